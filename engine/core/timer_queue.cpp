@@ -1,0 +1,342 @@
+#include "engine/core/timer_queue.h"
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+TimerQueue::~TimerQueue() { clear(); }
+
+// ---------------------------------------------------------------- heap
+
+bool TimerQueue::less(int32_t a, int32_t b) const {
+    const Timer& x = timers_[static_cast<size_t>(a)];
+    const Timer& y = timers_[static_cast<size_t>(b)];
+    return x.due < y.due || (x.due == y.due && x.order < y.order);
+}
+
+void TimerQueue::siftUp(size_t i) {
+    int32_t t = heap_[i];
+    while (i > 0) {
+        size_t parent = (i - 1) / 2;
+        if (!less(t, heap_[parent])) break;
+        heap_[i] = heap_[parent];
+        timers_[static_cast<size_t>(heap_[i])].heapPos = static_cast<int32_t>(i);
+        i = parent;
+    }
+    heap_[i] = t;
+    timers_[static_cast<size_t>(t)].heapPos = static_cast<int32_t>(i);
+}
+
+void TimerQueue::siftDown(size_t i) {
+    int32_t t = heap_[i];
+    size_t n = heap_.size();
+    for (;;) {
+        size_t l = 2 * i + 1;
+        if (l >= n) break;
+        size_t best = (l + 1 < n && less(heap_[l + 1], heap_[l])) ? l + 1 : l;
+        if (!less(heap_[best], t)) break;
+        heap_[i] = heap_[best];
+        timers_[static_cast<size_t>(heap_[i])].heapPos = static_cast<int32_t>(i);
+        i = best;
+    }
+    heap_[i] = t;
+    timers_[static_cast<size_t>(t)].heapPos = static_cast<int32_t>(i);
+}
+
+void TimerQueue::push(int32_t t) {
+    heap_.push_back(t);
+    siftUp(heap_.size() - 1);
+}
+
+void TimerQueue::removeFromHeap(int32_t t) {
+    Timer& timer = timers_[static_cast<size_t>(t)];
+    if (timer.heapPos < 0) return;
+    size_t i = static_cast<size_t>(timer.heapPos);
+    timer.heapPos = -1;
+    int32_t last = heap_.back();
+    heap_.pop_back();
+    if (i == heap_.size()) return;
+    heap_[i] = last;
+    timers_[static_cast<size_t>(last)].heapPos = static_cast<int32_t>(i);
+    siftDown(i);
+    siftUp(static_cast<size_t>(timers_[static_cast<size_t>(last)].heapPos));
+}
+
+// ---------------------------------------------------------------- timer slots
+
+int32_t TimerQueue::allocTimer() {
+    int32_t t;
+    if (!freeTimers_.empty()) {
+        t = freeTimers_.back();
+        freeTimers_.pop_back();
+    } else {
+        t = static_cast<int32_t>(timers_.size());
+        timers_.emplace_back();
+    }
+    timers_[static_cast<size_t>(t)] = Timer{};
+    timers_[static_cast<size_t>(t)].live = true;
+    return t;
+}
+
+void TimerQueue::freeTimer(int32_t t) {
+    removeFromHeap(t);
+    unlinkOwner(t);
+    timers_[static_cast<size_t>(t)].live = false;
+    freeTimers_.push_back(t);
+}
+
+void TimerQueue::linkOwner(int32_t t) {
+    Timer& timer = timers_[static_cast<size_t>(t)];
+    if (!timer.owner) return;
+    timer.prev = -1;
+    timer.next = timer.owner->firstTimer_;
+    if (timer.next >= 0) timers_[static_cast<size_t>(timer.next)].prev = t;
+    timer.owner->firstTimer_ = t;
+}
+
+void TimerQueue::unlinkOwner(int32_t t) {
+    Timer& timer = timers_[static_cast<size_t>(t)];
+    if (!timer.owner) return;
+    if (timer.prev >= 0)
+        timers_[static_cast<size_t>(timer.prev)].next = timer.next;
+    else
+        timer.owner->firstTimer_ = timer.next;
+    if (timer.next >= 0) timers_[static_cast<size_t>(timer.next)].prev = timer.prev;
+    timer.prev = timer.next = -1;
+    timer.owner = nullptr;
+}
+
+// ---------------------------------------------------------------- calls
+
+void TimerQueue::scheduleCall(Component& owner, OperationFn fn, float delay, float period) {
+    if (!fn) return;
+    int32_t t = allocTimer();
+    Timer& timer = timers_[static_cast<size_t>(t)];
+    timer.kind = Kind::Call;
+    timer.owner = &owner;
+    timer.fn = fn;
+    timer.period = period;
+    timer.due = now_ + (delay > 0.f ? delay : 0.f);
+    timer.order = order_++;
+    linkOwner(t);
+    push(t);
+}
+
+int TimerQueue::cancel(Component& owner, OperationFn fn) {
+    int count = 0;
+    for (int32_t t = owner.firstTimer_; t >= 0;) {
+        int32_t next = timers_[static_cast<size_t>(t)].next;
+        if (timers_[static_cast<size_t>(t)].fn == fn) {
+            freeTimer(t);
+            ++count;
+        }
+        t = next;
+    }
+    return count;
+}
+
+bool TimerQueue::isScheduled(const Component& owner, OperationFn fn) const {
+    for (int32_t t = owner.firstTimer_; t >= 0; t = timers_[static_cast<size_t>(t)].next)
+        if (timers_[static_cast<size_t>(t)].fn == fn) return true;
+    return false;
+}
+
+void TimerQueue::cancelAll(Component& owner) {
+    while (owner.firstTimer_ >= 0) freeTimer(owner.firstTimer_);
+    stopSequences(owner);
+}
+
+void TimerQueue::scheduleDestroy(HandleId target, bool isComponent, float delay) {
+    int32_t t = allocTimer();
+    Timer& timer = timers_[static_cast<size_t>(t)];
+    timer.kind = isComponent ? Kind::DestroyComponent : Kind::DestroyObject;
+    timer.target = target;
+    timer.due = now_ + (delay > 0.f ? delay : 0.f);
+    timer.order = order_++;
+    push(t);
+}
+
+// ---------------------------------------------------------------- sequences
+
+void TimerQueue::startSequence(Component& owner, Sequence::Handle h) {
+    if (!h) return;
+    int32_t s;
+    if (!freeSequences_.empty()) {
+        s = freeSequences_.back();
+        freeSequences_.pop_back();
+    } else {
+        s = static_cast<int32_t>(sequences_.size());
+        sequences_.emplace_back();
+    }
+    SequenceRecord& rec = sequences_[static_cast<size_t>(s)];
+    uint32_t generation = rec.generation + 1;
+    rec = SequenceRecord{};
+    rec.generation = generation;
+    rec.handle = h;
+    rec.owner = &owner;
+    rec.live = true;
+    h.promise().slot = s;
+    rec.next = owner.firstSequence_;
+    if (rec.next >= 0) sequences_[static_cast<size_t>(rec.next)].prev = s;
+    owner.firstSequence_ = s;
+    resume(s);  // runs up to its first wait
+}
+
+void TimerQueue::resume(int32_t s) {
+    SequenceRecord& rec = sequences_[static_cast<size_t>(s)];
+    rec.running = true;
+    rec.handle.resume();
+    SequenceRecord& after = sequences_[static_cast<size_t>(s)];  // the vector may have grown
+    after.running = false;
+    if (after.stopRequested || after.handle.done()) destroySequence(s);
+}
+
+void TimerQueue::destroySequence(int32_t s) {
+    SequenceRecord& rec = sequences_[static_cast<size_t>(s)];
+    if (!rec.live) return;
+    if (rec.running) {
+        rec.stopRequested = true;  // destroyed once it suspends
+        return;
+    }
+    if (rec.timer >= 0) {
+        Timer& t = timers_[static_cast<size_t>(rec.timer)];
+        if (t.live && t.kind == Kind::Resume && t.sequence == s) freeTimer(rec.timer);
+        rec.timer = -1;
+    }
+    if (rec.owner) {
+        if (rec.prev >= 0)
+            sequences_[static_cast<size_t>(rec.prev)].next = rec.next;
+        else
+            rec.owner->firstSequence_ = rec.next;
+        if (rec.next >= 0) sequences_[static_cast<size_t>(rec.next)].prev = rec.prev;
+    }
+    Sequence::Handle h = rec.handle;
+    rec.handle = {};
+    rec.owner = nullptr;
+    rec.live = false;
+    rec.generation++;  // parked end-of-frame entries no longer match
+    freeSequences_.push_back(s);
+    if (h) h.destroy();
+}
+
+void TimerQueue::stopSequences(Component& owner) {
+    for (int32_t s = owner.firstSequence_; s >= 0;) {
+        int32_t next = sequences_[static_cast<size_t>(s)].next;
+        destroySequence(s);
+        s = next;
+    }
+}
+
+void TimerQueue::waitSeconds(Sequence::Handle h, float seconds) {
+    int32_t s = h.promise().slot;
+    if (s < 0) return;
+    SequenceRecord& rec = sequences_[static_cast<size_t>(s)];
+    int32_t t = allocTimer();
+    Timer& timer = timers_[static_cast<size_t>(t)];
+    timer.kind = Kind::Resume;
+    timer.sequence = s;
+    timer.owner = nullptr;
+    timer.due = now_ + (seconds > 0.f ? seconds : 0.f);
+    timer.order = order_++;
+    rec.timer = t;
+    push(t);
+}
+
+void TimerQueue::park(std::vector<Parked>& list, Sequence::Handle h) {
+    int32_t s = h.promise().slot;
+    if (s < 0) return;
+    list.push_back({s, sequences_[static_cast<size_t>(s)].generation});
+}
+
+void TimerQueue::waitEndOfFrame(Sequence::Handle h) { park(endOfFrame_, h); }
+void TimerQueue::waitNextFrame(Sequence::Handle h) { park(nextFrame_, h); }
+
+void TimerQueue::runParked(std::vector<Parked>& list, std::vector<Parked>& scratch) {
+    scratch.clear();
+    scratch.swap(list);  // what parks while these run waits for the next round
+    for (const Parked& p : scratch) {
+        SequenceRecord& rec = sequences_[static_cast<size_t>(p.sequence)];
+        if (rec.live && rec.generation == p.generation) resume(p.sequence);
+    }
+    scratch.clear();
+}
+
+// ---------------------------------------------------------------- running
+
+void TimerQueue::runDue(double now) {
+    now_ = now;
+    uint64_t limit = order_;  // timers scheduled from here on wait for the next frame
+    while (!heap_.empty()) {
+        int32_t t = heap_.front();
+        Timer& timer = timers_[static_cast<size_t>(t)];
+        if (timer.due > now_) break;
+        if (timer.order >= limit) {
+            removeFromHeap(t);
+            deferred_.push_back({t, timer.order});
+            continue;
+        }
+        switch (timer.kind) {
+            case Kind::Call: {
+                Component* owner = timer.owner;
+                OperationFn fn = timer.fn;
+                if (timer.period > 0.f) {
+                    removeFromHeap(t);
+                    timer.due += timer.period;
+                    timer.order = order_++;
+                    deferred_.push_back({t, timer.order});
+                } else {
+                    freeTimer(t);
+                }
+                fn(*owner);
+                break;
+            }
+            case Kind::Resume: {
+                int32_t s = timer.sequence;
+                freeTimer(t);
+                SequenceRecord& rec = sequences_[static_cast<size_t>(s)];
+                if (rec.live && rec.timer == t) {
+                    rec.timer = -1;
+                    resume(s);
+                }
+                break;
+            }
+            case Kind::DestroyObject:
+            case Kind::DestroyComponent: {
+                HandleId target = timer.target;
+                bool isComponent = timer.kind == Kind::DestroyComponent;
+                freeTimer(t);
+                if (Engine* e = Engine::current()) {
+                    if (isComponent)
+                        e->world().destroy(componentSlots().get(target));
+                    else
+                        e->world().destroy(objectSlots().get(target));
+                }
+                break;
+            }
+        }
+    }
+    for (const Deferred& d : deferred_) {
+        const Timer& timer = timers_[static_cast<size_t>(d.timer)];
+        if (timer.live && timer.order == d.order && timer.heapPos < 0) push(d.timer);
+    }
+    deferred_.clear();
+    runParked(nextFrame_, nextFrameScratch_);
+}
+
+void TimerQueue::runEndOfFrame() { runParked(endOfFrame_, endOfFrameScratch_); }
+
+void TimerQueue::clear() {
+    for (size_t s = 0; s < sequences_.size(); ++s)
+        if (sequences_[s].live) {
+            sequences_[s].running = false;
+            destroySequence(static_cast<int32_t>(s));
+        }
+    for (size_t t = 0; t < timers_.size(); ++t)
+        if (timers_[t].live) freeTimer(static_cast<int32_t>(t));
+    heap_.clear();
+    endOfFrame_.clear();
+    nextFrame_.clear();
+}
+
+}  // namespace engine

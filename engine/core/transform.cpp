@@ -1,0 +1,85 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+namespace {
+const Transform* parentOf(const Transform& t) {
+    Object* p = t.object().parent();
+    return p ? &p->transform() : nullptr;
+}
+}  // namespace
+
+Vec3 Transform::position() const {
+    const Transform* p = parentOf(*this);
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parentOf(*this);
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parentOf(*this);
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(Vec3 world) {
+    const Transform* p = parentOf(*this);
+    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(Quat world) {
+    const Transform* p = parentOf(*this);
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+Mat4 Transform::localMatrix() const {
+    Mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = Vec4(localPosition_, 1.f);
+    return m;
+}
+
+Mat4 Transform::localToWorld() const {
+    const Transform* p = parentOf(*this);
+    return p ? p->localToWorld() * localMatrix() : localMatrix();
+}
+
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.f)); }
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.f)); }
+
+void Transform::translate(Vec3 delta, bool worldSpace) {
+    setPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
+    Quat q = fromEuler(eulerDegrees);
+    if (worldSpace)
+        setRotation(q * rotation());
+    else
+        localRotation_ = glm::normalize(localRotation_ * q);
+}
+
+void Transform::rotate(Vec3 axis, float degrees, bool worldSpace) {
+    Quat q = angleAxis(degrees, axis);
+    if (worldSpace)
+        setRotation(q * rotation());
+    else
+        localRotation_ = glm::normalize(localRotation_ * q);
+}
+
+void Transform::lookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 dir = target - position();
+    if (glm::length(dir) < 1e-9f) return;
+    setRotation(lookRotation(dir, worldUp));
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Transform: an object's pose, local to its parent, with world-space accessors.
+//
+// World values are computed from the parent chain on demand, so a parent's move is seen by its
+// children at once. Rotations are quaternions; Euler accessors use the engine's Z, X, Y order.
+#pragma once
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return toEuler(localRotation_); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return toEuler(rotation()); }
+    void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
+    void setPositionAndRotation(Vec3 p, Quat q) {
+        setPosition(p);
+        setRotation(q);
+    }
+
+    Vec3 forward() const { return rotation() * vec3::forward; }
+    Vec3 up() const { return rotation() * vec3::up; }
+    Vec3 right() const { return rotation() * vec3::right; }
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+
+    // Moves by `delta`, in world axes or (the default) in this object's own axes.
+    void translate(Vec3 delta, bool worldSpace = false);
+    // Rotates by Euler angles in degrees about this object's own axes (or the world axes).
+    void rotate(Vec3 eulerDegrees, bool worldSpace = false);
+    void rotate(Vec3 axis, float degrees, bool worldSpace = false);
+    // Turns so that forward points at `target`.
+    void lookAt(Vec3 target, Vec3 worldUp = vec3::up);
+
+    Object& object() const { return owner_; }
+
+private:
+    Object& owner_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+};
+
+}  // namespace engine
