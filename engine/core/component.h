@@ -22,7 +22,7 @@ class Sequence;
 class World;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -70,7 +70,7 @@ public:
     void startSequence(Sequence sequence);
     void stopAllSequences();
 
-private:
+  private:
     friend class World;
     friend class Object;
     friend class TimerQueue;

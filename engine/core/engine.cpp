@@ -24,7 +24,9 @@ Engine::~Engine() {
     if (currentEngine == this) currentEngine = nullptr;
 }
 
-Engine* Engine::current() { return currentEngine; }
+Engine* Engine::current() {
+    return currentEngine;
+}
 
 void Engine::addSystem(EngineSystem* system) {
     if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end())
@@ -38,7 +40,8 @@ void Engine::removeSystem(EngineSystem* system) {
 void Engine::startWith(std::string_view scene) {
     scenes_.load(scene);
     scenes_.applyPending(world_, [this] {
-        for (EngineSystem* s : systems_) s->sceneUnloading();
+        for (EngineSystem* s : systems_)
+            s->sceneUnloading();
     });
 }
 
@@ -50,7 +53,8 @@ void Engine::frame(float realDeltaTime) {
     t.unscaledTime += real;
     t.time += t.deltaTime;
 
-    for (EngineSystem* s : systems_) s->beginFrame();
+    for (EngineSystem* s : systems_)
+        s->beginFrame();
 
     // Physics steps owed by scaled time.
     t.accumulator += t.deltaTime;
@@ -63,7 +67,8 @@ void Engine::frame(float realDeltaTime) {
         t.inPhysicsStep = true;
         t.deltaTime = t.fixedDeltaTime;
         world_.dispatchPhysics();
-        for (EngineSystem* s : systems_) s->physicsStep(t.fixedDeltaTime);
+        for (EngineSystem* s : systems_)
+            s->physicsStep(t.fixedDeltaTime);
         t.inPhysicsStep = false;
         t.deltaTime = frameDelta;
     }
@@ -72,20 +77,25 @@ void Engine::frame(float realDeltaTime) {
 
     world_.runStarts();
     world_.dispatchUpdate();
-    for (EngineSystem* s : systems_) s->update();
+    for (EngineSystem* s : systems_)
+        s->update();
     timers_.runDue(t.time);
     world_.dispatchLate();
-    for (EngineSystem* s : systems_) s->afterUpdate();
+    for (EngineSystem* s : systems_)
+        s->afterUpdate();
 
-    for (EngineSystem* s : systems_) s->render();
+    for (EngineSystem* s : systems_)
+        s->render();
 
     timers_.runEndOfFrame();
     world_.flushDestroys();
     scenes_.applyPending(world_, [this] {
-        for (EngineSystem* s : systems_) s->sceneUnloading();
+        for (EngineSystem* s : systems_)
+            s->sceneUnloading();
     });
     world_.compactLists();
-    for (EngineSystem* s : systems_) s->endOfFrame();
+    for (EngineSystem* s : systems_)
+        s->endOfFrame();
     ++t.frameCount;
 }
 
@@ -107,16 +117,30 @@ void Engine::destroy(Component* component, float delay) {
 
 // ---------------------------------------------------------------- facade
 
-float Time::deltaTime() { return currentEngine ? currentEngine->time().deltaTime : 0.f; }
-float Time::unscaledDeltaTime() { return currentEngine ? currentEngine->time().unscaledDeltaTime : 0.f; }
-float Time::timeScale() { return currentEngine ? currentEngine->time().timeScale : 1.f; }
+float Time::deltaTime() {
+    return currentEngine ? currentEngine->time().deltaTime : 0.f;
+}
+float Time::unscaledDeltaTime() {
+    return currentEngine ? currentEngine->time().unscaledDeltaTime : 0.f;
+}
+float Time::timeScale() {
+    return currentEngine ? currentEngine->time().timeScale : 1.f;
+}
 void Time::setTimeScale(float scale) {
     if (currentEngine) currentEngine->time().timeScale = std::max(0.f, scale);
 }
-double Time::time() { return currentEngine ? currentEngine->time().time : 0.0; }
-double Time::unscaledTime() { return currentEngine ? currentEngine->time().unscaledTime : 0.0; }
-float Time::fixedDeltaTime() { return currentEngine ? currentEngine->time().fixedDeltaTime : 0.02f; }
-uint64_t Time::frameCount() { return currentEngine ? currentEngine->time().frameCount : 0; }
+double Time::time() {
+    return currentEngine ? currentEngine->time().time : 0.0;
+}
+double Time::unscaledTime() {
+    return currentEngine ? currentEngine->time().unscaledTime : 0.0;
+}
+float Time::fixedDeltaTime() {
+    return currentEngine ? currentEngine->time().fixedDeltaTime : 0.02f;
+}
+uint64_t Time::frameCount() {
+    return currentEngine ? currentEngine->time().frameCount : 0;
+}
 
 void Scenes::load(std::string_view name) {
     if (currentEngine) currentEngine->scenes().load(name);
@@ -127,8 +151,12 @@ void Scenes::load(int buildIndex) {
 std::shared_ptr<SceneLoad> Scenes::loadAsync(std::string_view name) {
     return currentEngine ? currentEngine->scenes().loadAsync(name) : nullptr;
 }
-std::string Scenes::activeName() { return currentEngine ? currentEngine->scenes().activeName() : std::string(); }
-int Scenes::activeIndex() { return currentEngine ? currentEngine->scenes().activeIndex() : -1; }
+std::string Scenes::activeName() {
+    return currentEngine ? currentEngine->scenes().activeName() : std::string();
+}
+int Scenes::activeIndex() {
+    return currentEngine ? currentEngine->scenes().activeIndex() : -1;
+}
 
 Object* createObject(std::string name, Object* parent) {
     return currentEngine ? &currentEngine->world().create(std::move(name), parent) : nullptr;
@@ -142,7 +170,9 @@ void destroy(Object* object, float delay) {
 void destroy(Component* component, float delay) {
     if (currentEngine) currentEngine->destroy(component, delay);
 }
-Object* findWithTag(std::string_view tag) { return currentEngine ? currentEngine->world().findWithTag(tag) : nullptr; }
+Object* findWithTag(std::string_view tag) {
+    return currentEngine ? currentEngine->world().findWithTag(tag) : nullptr;
+}
 void keepAcrossLoads(Object& object) {
     if (currentEngine) currentEngine->world().keepAcrossLoads(object);
 }
@@ -157,10 +187,13 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void onProcessReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void onProcessReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void resetProcessState() {
-    for (auto& r : resets()) r();
+    for (auto& r : resets())
+        r();
     Log::clear();
     Random::seed(0);
 }

@@ -26,12 +26,12 @@
 namespace engine {
 
 struct TimeState {
-    float deltaTime = 0.f;          // scaled frame time (the fixed step inside physics steps)
+    float deltaTime = 0.f;  // scaled frame time (the fixed step inside physics steps)
     float unscaledDeltaTime = 0.f;
     float timeScale = 1.f;
     float fixedDeltaTime = 0.02f;
     float maxRealDeltaTime = 0.333f;
-    double time = 0.0;              // scaled time since start
+    double time = 0.0;  // scaled time since start
     double unscaledTime = 0.0;
     double fixedTime = 0.0;
     uint64_t frameCount = 0;
@@ -40,7 +40,7 @@ struct TimeState {
 };
 
 class Engine {
-public:
+  public:
     static constexpr int kMaxPhysicsSteps = 8;
 
     Engine();
@@ -77,7 +77,7 @@ public:
     void destroy(Object* object, float delay = 0.f);
     void destroy(Component* component, float delay = 0.f);
 
-private:
+  private:
     World world_;
     TimerQueue timers_;
     SceneManager scenes_;
@@ -89,7 +89,7 @@ private:
 // ---- Facade used by game code; each call is a no-op (or a default) when no engine runs. ----
 
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float timeScale();
@@ -101,7 +101,7 @@ public:
 };
 
 class Scenes {
-public:
+  public:
     static void load(std::string_view name);
     static void load(int buildIndex);
     static std::shared_ptr<SceneLoad> loadAsync(std::string_view name);

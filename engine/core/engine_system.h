@@ -6,7 +6,7 @@
 namespace engine {
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // Start of the frame: gather input.
     virtual void beginFrame() {}

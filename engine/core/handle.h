@@ -22,7 +22,7 @@ struct HandleId {
 // so handles stay safe across engine restarts in tests.
 template <class T>
 class SlotTable {
-public:
+  public:
     HandleId add(T* ptr) {
         uint32_t index;
         if (!free_.empty()) {
@@ -54,7 +54,7 @@ public:
     }
     size_t liveCount() const { return slots_.size() - free_.size(); }
 
-private:
+  private:
     struct Slot {
         T* ptr;
         uint32_t generation;

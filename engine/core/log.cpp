@@ -32,15 +32,23 @@ void Log::write(Level level, std::string_view line) {
     s.lines.push_back(std::move(text));
 }
 
-void Log::setEcho(bool echo) { state().echo = echo; }
-void Log::setClock(std::function<double()> clock) { state().clock = std::move(clock); }
-const std::vector<std::string>& Log::history() { return state().lines; }
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
+void Log::setClock(std::function<double()> clock) {
+    state().clock = std::move(clock);
+}
+const std::vector<std::string>& Log::history() {
+    return state().lines;
+}
 bool Log::contains(std::string_view text) {
     for (const auto& l : state().lines)
         if (l.find(text) != std::string::npos) return true;
     return false;
 }
-void Log::clear() { state().lines.clear(); }
+void Log::clear() {
+    state().lines.clear();
+}
 void Log::reset() {
     LogState& s = state();
     s.lines.clear();

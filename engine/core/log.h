@@ -13,7 +13,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     enum class Level { Info, Warning, Error };
 
     template <class... Args>
@@ -39,7 +39,7 @@ public:
     static void clear();
     static void reset();
 
-private:
+  private:
     template <class... Args>
     static std::string concat(const Args&... args) {
         std::ostringstream out;

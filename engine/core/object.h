@@ -18,7 +18,7 @@ namespace engine {
 class World;
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
@@ -87,7 +87,8 @@ public:
     void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         getAll<T>(out);
-        for (Object* ch : children_) ch->getAllInChildren<T>(out, includeInactive);
+        for (Object* ch : children_)
+            ch->getAllInChildren<T>(out, includeInactive);
     }
     // The nearest T on this object or among its ancestors.
     template <class T>
@@ -99,7 +100,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     explicit Object(World& world, std::string name);

@@ -1,5 +1,6 @@
 #include "engine/core/operation_registry.h"
 
+#include <cstdint>
 #include <deque>
 #include <typeinfo>
 #include <unordered_map>
@@ -44,7 +45,32 @@ const Operation* OperationRegistry::find(std::string_view fullName) {
     return it == e.byName.end() ? nullptr : it->second;
 }
 
+namespace {
+// Delayed calls look the same (type, literal name) pairs up over and over; a small direct-mapped
+// cache keyed by the type's identity and the name's address skips hashing the type name each time.
+struct CacheLine {
+    const std::type_info* type = nullptr;
+    const char* name = nullptr;
+    size_t size = 0;
+    const Operation* op = nullptr;
+};
+CacheLine cache[256];
+size_t cacheSlot(const std::type_info* t, const char* n) {
+    auto x = reinterpret_cast<uintptr_t>(t) ^ (reinterpret_cast<uintptr_t>(n) * 0x9e3779b97f4a7c15ull);
+    return (x >> 7) & 255;
+}
+}  // namespace
+
 const Operation* OperationRegistry::find(const Component& c, std::string_view name) {
+    const std::type_info* type = &typeid(c);
+    CacheLine& line = cache[cacheSlot(type, name.data())];
+    if (line.type == type && line.name == name.data() && line.size == name.size()) return line.op;
+    const Operation* op = findUncached(c, name);
+    if (op) line = {type, name.data(), name.size(), op};
+    return op;
+}
+
+const Operation* OperationRegistry::findUncached(const Component& c, std::string_view name) {
     Entries& e = entries();
     if (auto it = e.byType.find(std::type_index(typeid(c))); it != e.byType.end())
         for (const Operation* op : it->second)
@@ -55,9 +81,13 @@ const Operation* OperationRegistry::find(const Component& c, std::string_view na
     return nullptr;
 }
 
-const std::vector<Operation>& OperationRegistry::all() { return entries().snapshot; }
+const std::vector<Operation>& OperationRegistry::all() {
+    return entries().snapshot;
+}
 
 void OperationRegistry::clear() {
+    for (CacheLine& line : cache)
+        line = {};
     Entries& e = entries();
     e.list.clear();
     e.snapshot.clear();

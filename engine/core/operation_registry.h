@@ -19,16 +19,16 @@ namespace engine {
 class Component;
 
 struct Operation {
-    std::string type;       // "PlayScreen"
-    std::string name;       // "play"
-    std::string fullName;   // "PlayScreen.play"
+    std::string type;      // "PlayScreen"
+    std::string name;      // "play"
+    std::string fullName;  // "PlayScreen.play"
     std::type_index typeId{typeid(void)};
     OperationFn fn = nullptr;
     bool (*matches)(const Component&) = nullptr;  // is the component of this type (or derived)?
 };
 
 class OperationRegistry {
-public:
+  public:
     template <auto Method>
     static void add(std::string_view type, std::string_view name) {
         using T = typename MemberOf<decltype(Method)>::type;
@@ -42,7 +42,7 @@ public:
     static void call(const Operation& op, Component& c) { op.fn(c); }
     static void clear();
 
-private:
+  private:
     template <class M>
     struct MemberOf;
     template <class T>
@@ -57,6 +57,7 @@ private:
     static bool matchesType(const Component& c) {
         return dynamic_cast<const T*>(&c) != nullptr;
     }
+    static const Operation* findUncached(const Component& c, std::string_view name);
     static void addEntry(std::string_view type, std::string_view name, std::type_index id, OperationFn fn,
                          bool (*matches)(const Component&));
 };

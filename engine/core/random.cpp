@@ -12,7 +12,9 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::seed(uint64_t seed) {
@@ -38,8 +40,12 @@ uint32_t Random::next() {
     return result;
 }
 
-float Random::value() { return static_cast<float>(next() >> 8) / static_cast<float>((1u << 24) - 1); }
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::value() {
+    return static_cast<float>(next() >> 8) / static_cast<float>((1u << 24) - 1);
+}
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 int Random::range(int min, int max) {
     if (max <= min) return min;
     uint32_t span = static_cast<uint32_t>(max - min);

@@ -20,7 +20,7 @@ HandleId handleOf(const Component* c);
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? handleOf(target) : HandleId{}) {}
@@ -40,7 +40,7 @@ public:
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     void reset() { id_ = {}; }
 
-private:
+  private:
     HandleId id_{};
 };
 

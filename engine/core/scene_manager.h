@@ -19,13 +19,13 @@ class World;
 
 struct SceneLoad {
     std::string scene;
-    float progress = 0.f;      // 0 .. 0.9 while the switch is held back, 1 once switched
-    bool allowSwitch = true;   // set false to hold the switch back, true to release it
+    float progress = 0.f;     // 0 .. 0.9 while the switch is held back, 1 once switched
+    bool allowSwitch = true;  // set false to hold the switch back, true to release it
     bool done = false;
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
 
     void add(std::string name, Builder builder);
@@ -47,7 +47,7 @@ public:
     void applyPending(World& world, const std::function<void()>& beforeUnload);
     void clearBuildList() { scenes_.clear(); }
 
-private:
+  private:
     struct Entry {
         std::string name;
         Builder builder;

@@ -18,10 +18,12 @@
 namespace engine {
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         int32_t slot = -1;  // the engine's record of this running sequence
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -45,7 +47,7 @@ public:
     // Hands the coroutine over to the engine.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_{};
 };
 
@@ -69,8 +71,14 @@ struct WaitNextFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
-inline WaitEndOfFrame waitEndOfFrame() { return {}; }
-inline WaitNextFrame waitNextFrame() { return {}; }
+inline WaitSeconds waitSeconds(float seconds) {
+    return {seconds};
+}
+inline WaitEndOfFrame waitEndOfFrame() {
+    return {};
+}
+inline WaitNextFrame waitNextFrame() {
+    return {};
+}
 
 }  // namespace engine

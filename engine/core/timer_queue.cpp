@@ -5,7 +5,9 @@
 
 namespace engine {
 
-TimerQueue::~TimerQueue() { clear(); }
+TimerQueue::~TimerQueue() {
+    clear();
+}
 
 // ---------------------------------------------------------------- heap
 
@@ -143,7 +145,8 @@ bool TimerQueue::isScheduled(const Component& owner, OperationFn fn) const {
 }
 
 void TimerQueue::cancelAll(Component& owner) {
-    while (owner.firstTimer_ >= 0) freeTimer(owner.firstTimer_);
+    while (owner.firstTimer_ >= 0)
+        freeTimer(owner.firstTimer_);
     stopSequences(owner);
 }
 
@@ -249,8 +252,12 @@ void TimerQueue::park(std::vector<Parked>& list, Sequence::Handle h) {
     list.push_back({s, sequences_[static_cast<size_t>(s)].generation});
 }
 
-void TimerQueue::waitEndOfFrame(Sequence::Handle h) { park(endOfFrame_, h); }
-void TimerQueue::waitNextFrame(Sequence::Handle h) { park(nextFrame_, h); }
+void TimerQueue::waitEndOfFrame(Sequence::Handle h) {
+    park(endOfFrame_, h);
+}
+void TimerQueue::waitNextFrame(Sequence::Handle h) {
+    park(nextFrame_, h);
+}
 
 void TimerQueue::runParked(std::vector<Parked>& list, std::vector<Parked>& scratch) {
     scratch.clear();
@@ -324,7 +331,9 @@ void TimerQueue::runDue(double now) {
     runParked(nextFrame_, nextFrameScratch_);
 }
 
-void TimerQueue::runEndOfFrame() { runParked(endOfFrame_, endOfFrameScratch_); }
+void TimerQueue::runEndOfFrame() {
+    runParked(endOfFrame_, endOfFrameScratch_);
+}
 
 void TimerQueue::clear() {
     for (size_t s = 0; s < sequences_.size(); ++s)

@@ -18,7 +18,7 @@ class Component;
 using OperationFn = void (*)(Component&);
 
 class TimerQueue {
-public:
+  public:
     TimerQueue() = default;
     ~TimerQueue();
     TimerQueue(const TimerQueue&) = delete;
@@ -50,7 +50,7 @@ public:
     size_t pendingCount() const { return heap_.size(); }
     size_t sequenceCount() const { return sequences_.size() - freeSequences_.size(); }
 
-private:
+  private:
     enum class Kind : uint8_t { Call, Resume, DestroyObject, DestroyComponent };
     struct Timer {
         double due = 0;

@@ -11,7 +11,7 @@ namespace engine {
 class Object;
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
@@ -57,7 +57,7 @@ public:
 
     Object& object() const { return owner_; }
 
-private:
+  private:
     Object& owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};

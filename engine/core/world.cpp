@@ -19,8 +19,12 @@ SlotTable<Component>& componentSlots() {
     static SlotTable<Component> table;
     return table;
 }
-HandleId handleOf(const Object* o) { return o->id(); }
-HandleId handleOf(const Component* c) { return c->id(); }
+HandleId handleOf(const Object* o) {
+    return o->id();
+}
+HandleId handleOf(const Component* c) {
+    return c->id();
+}
 
 // ---------------------------------------------------------------- dispatch lists
 
@@ -55,8 +59,12 @@ void World::DispatchList::compact(IndexOf indexOf) {
 Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 Object::~Object() = default;
 
-void Object::setActive(bool active) { world_.setObjectActive(*this, active); }
-void Object::setParent(Object* parent, bool keepWorldPose) { world_.reparent(*this, parent, keepWorldPose); }
+void Object::setActive(bool active) {
+    world_.setObjectActive(*this, active);
+}
+void Object::setParent(Object* parent, bool keepWorldPose) {
+    world_.reparent(*this, parent, keepWorldPose);
+}
 void Object::attach(std::unique_ptr<Component> c, uint8_t hookMask) {
     world_.attachComponent(*this, std::move(c), hookMask);
 }
@@ -81,7 +89,8 @@ Object* Object::find(std::string_view path) const {
 
 std::string Object::path() const {
     std::string p = "/" + name_;
-    for (const Object* o = parent_; o; o = o->parent_) p = "/" + o->name_ + p;
+    for (const Object* o = parent_; o; o = o->parent_)
+        p = "/" + o->name_ + p;
     return p;
 }
 
@@ -91,13 +100,19 @@ bool Object::isDescendantOf(const Object& other) const {
     return false;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-void Component::setEnabled(bool enabled) { object_->world_.setComponentEnabled(*this, enabled); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+void Component::setEnabled(bool enabled) {
+    object_->world_.setComponentEnabled(*this, enabled);
+}
 
 // ---------------------------------------------------------------- world
 
 World::World() = default;
-World::~World() { clearAll(); }
+World::~World() {
+    clearAll();
+}
 
 bool World::parentActiveOf(const Object& o) const {
     if (o.parent_) return o.parent_->activeInHierarchy_;
@@ -181,7 +196,8 @@ void World::awaken(Object& root) {
 
 void World::activateRoots(SceneSlot slot) {
     std::vector<Object*> roots = roots_[slot];
-    for (Object* r : roots) awaken(*r);
+    for (Object* r : roots)
+        awaken(*r);
 }
 
 void World::queueStart(Component& c) {
@@ -223,7 +239,8 @@ void World::collectHierarchy(Object& o, bool parentActive, std::vector<Object*>&
     if (now == o.activeInHierarchy_) return;  // nothing below changes either
     o.activeInHierarchy_ = now;
     changed.push_back(&o);
-    for (Object* ch : o.children_) collectHierarchy(*ch, now, changed);
+    for (Object* ch : o.children_)
+        collectHierarchy(*ch, now, changed);
 }
 
 void World::refreshHierarchy(Object& root) {
@@ -280,7 +297,8 @@ void World::reparent(Object& o, Object* parent, bool keepWorldPose) {
     int slot = parent ? parent->sceneSlot_ : o.sceneSlot_;
     std::vector<Object*> subtree;
     collectSubtree(o, subtree);
-    for (Object* s : subtree) s->sceneSlot_ = slot;
+    for (Object* s : subtree)
+        s->sceneSlot_ = slot;
     if (parent) {
         parent->children_.push_back(&o);
     } else {
@@ -299,12 +317,14 @@ void World::reparent(Object& o, Object* parent, bool keepWorldPose) {
 
 void World::keepAcrossLoads(Object& o) {
     Object* root = &o;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     if (root->sceneSlot_ == kPersistent) return;
     eraseRoot(*root);
     std::vector<Object*> subtree;
     collectSubtree(*root, subtree);
-    for (Object* s : subtree) s->sceneSlot_ = kPersistent;
+    for (Object* s : subtree)
+        s->sceneSlot_ = kPersistent;
     roots_[kPersistent].push_back(root);
 }
 
@@ -312,7 +332,8 @@ void World::collectSubtree(Object& o, std::vector<Object*>& out) {
     size_t begin = out.size();
     out.push_back(&o);
     for (size_t i = begin; i < out.size(); ++i)
-        for (Object* ch : out[i]->children_) out.push_back(ch);
+        for (Object* ch : out[i]->children_)
+            out.push_back(ch);
 }
 
 // ---------------------------------------------------------------- queries
@@ -326,7 +347,8 @@ Object* World::findWithTag(std::string_view tag) const {
                 stack.pop_back();
                 if (!o->activeInHierarchy_ || o->destroyQueued_) continue;
                 if (o->tag_ == tag) return o;
-                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                    stack.push_back(*it);
             }
         }
     }
@@ -342,14 +364,16 @@ void World::findAllWithTag(std::string_view tag, std::vector<Object*>& out) cons
                 stack.pop_back();
                 if (!o->activeInHierarchy_ || o->destroyQueued_) continue;
                 if (o->tag_ == tag) out.push_back(o);
-                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                    stack.push_back(*it);
             }
         }
     }
 }
 
 Object* World::findPath(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -441,7 +465,8 @@ void World::destroyNow(Object& root) {
         eraseRoot(root);
     }
     // Children before parents, so no parent is freed while a child still points at it.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) release(**it);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        release(**it);
     needsSweep_ = true;
 }
 
@@ -458,8 +483,9 @@ void World::release(Object& o) {
 void World::sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;
-    all_.erase(std::remove_if(all_.begin(), all_.end(), [](const std::unique_ptr<Object>& p) { return !p->id_; }),
-               all_.end());
+    all_.erase(
+        std::remove_if(all_.begin(), all_.end(), [](const std::unique_ptr<Object>& p) { return !p->id_; }),
+        all_.end());
 }
 
 void World::flushDestroys() {
@@ -494,12 +520,14 @@ void World::flushDestroys() {
 void World::clearSlot(SceneSlot slot, bool runHooks) {
     std::vector<Object*> roots = roots_[slot];
     if (runHooks) {
-        for (Object* r : roots) destroyNow(*r);
+        for (Object* r : roots)
+            destroyNow(*r);
     } else {
         for (Object* r : roots) {
             std::vector<Object*> subtree;
             collectSubtree(*r, subtree);
-            for (Object* o : subtree) release(*o);
+            for (Object* o : subtree)
+                release(*o);
         }
         roots_[slot].clear();
         needsSweep_ = true;
@@ -513,11 +541,14 @@ void World::promoteStaging() {
     for (Object* r : staged) {
         std::vector<Object*> subtree;
         collectSubtree(*r, subtree);
-        for (Object* o : subtree) o->sceneSlot_ = kRunning;
+        for (Object* o : subtree)
+            o->sceneSlot_ = kRunning;
         roots_[kRunning].push_back(r);
     }
-    for (Object* r : staged) refreshHierarchy(*r);
-    for (Object* r : staged) awaken(*r);
+    for (Object* r : staged)
+        refreshHierarchy(*r);
+    for (Object* r : staged)
+        awaken(*r);
 }
 
 void World::clearAll() {

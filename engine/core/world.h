@@ -23,7 +23,7 @@ struct Prefab {
 };
 
 class World {
-public:
+  public:
     enum SceneSlot : int { kPersistent = 0, kRunning = 1, kStaging = 2 };
 
     World();
@@ -79,7 +79,7 @@ public:
 
     size_t updateCount() const { return update_.items.size() - update_.holes; }
 
-private:
+  private:
     friend class Object;
     friend class Component;
 

@@ -29,7 +29,9 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.f;
 inline constexpr float kRad2Deg = 180.f / kPi;
 
-inline Quat identityQuat() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat identityQuat() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
 
 // Rotation of `degrees` about `axis` (need not be normalised).
 Quat angleAxis(float degrees, Vec3 axis);
