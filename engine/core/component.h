@@ -38,6 +38,8 @@ class Component {
     bool isActiveAndEnabled() const { return live_; }
     // True from the moment a destroy of this component (or its object) took effect.
     bool destroyed() const { return destroyed_; }
+    // True from the moment destroy() was asked for (it takes effect at the end of the frame).
+    bool destroyQueued() const { return destroyQueued_; }
 
     // --- Lifecycle hooks, called by the engine only. ---
     virtual void onCreate() {}

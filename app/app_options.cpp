@@ -1,0 +1,146 @@
+#include "app/app_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+bool parseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+bool parseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: snapmire [options]\n"
+           "       snapmire prefs dump | get KEY | set KEY int|float VALUE   [--prefs PATH]\n"
+           "options:\n"
+           "  --headless          run without a window or sound, at a fixed frame time\n"
+           "  --dt SECONDS        frame time of the headless loop (default 1/60)\n"
+           "  --realtime          pace the headless loop to real time\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --frames N          stop after N frames\n"
+           "  --scene NAME        start from this scene instead of the splash\n"
+           "  --script FILE       run a play script and exit (non-zero when it fails)\n"
+           "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --no-render         do not draw (the default when headless without --screenshot)\n"
+           "  --log               print the debug log to standard error\n"
+           "  --seed N            seed of the game's random source (default 1)\n"
+           "  --prefs PATH        preference store file (default: the user's data folder)\n"
+           "  --fresh             start from an empty, temporary preference store\n"
+           "  --offline           behave as if there were no internet connection\n"
+           "  --fullscreen        open the window in full screen\n"
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --help              this text\n";
+}
+
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    size_t i = 0;
+    if (!args.empty() && args[0] == "prefs") {
+        for (i = 1; i < args.size(); ++i) {
+            if (args[i] == "--prefs" && i + 1 < args.size()) {
+                o.prefsPath = args[++i];
+            } else {
+                o.toolArgs.push_back(args[i]);
+            }
+        }
+        if (o.toolArgs.empty()) {
+            error = "prefs needs a command: dump, get KEY or set KEY int|float VALUE";
+            return std::nullopt;
+        }
+        return o;
+    }
+    auto value = [&](const std::string& flag) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--log") {
+            o.log = true;
+        } else if (a == "--fresh") {
+            o.fresh = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--no-render") {
+            o.noRender = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--dt" || a == "--seconds") {
+            const std::string* v = value(a);
+            double d;
+            if (!v) return std::nullopt;
+            if (!parseDouble(*v, d) || d <= 0 || (a == "--dt" && d > 1.0)) {
+                error = a + " takes a positive number of seconds" + (a == "--dt" ? " up to 1" : "") + ", not '" + *v + "'";
+                return std::nullopt;
+            }
+            if (a == "--dt")
+                o.dt = static_cast<float>(d);
+            else
+                o.seconds = d;
+        } else if (a == "--frames" || a == "--seed") {
+            const std::string* v = value(a);
+            uint64_t n;
+            if (!v) return std::nullopt;
+            if (!parseUnsigned(*v, n)) {
+                error = a + " takes a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            if (a == "--frames")
+                o.frames = n;
+            else
+                o.seed = n;
+        } else if (a == "--scene" || a == "--script" || a == "--prefs" || a == "--screenshot") {
+            const std::string* v = value(a);
+            if (!v) return std::nullopt;
+            if (a == "--scene") o.scene = *v;
+            if (a == "--script") o.script = *v;
+            if (a == "--prefs") o.prefsPath = *v;
+            if (a == "--screenshot") o.screenshot = *v;
+        } else if (a == "--size") {
+            const std::string* v = value(a);
+            if (!v) return std::nullopt;
+            size_t x = v->find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !parseUnsigned(v->substr(0, x), w) || !parseUnsigned(v->substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--size takes WIDTHxHEIGHT, like 1280x720, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.fresh && !o.prefsPath.empty()) {
+        error = "--fresh and --prefs cannot be used together";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

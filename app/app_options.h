@@ -1,0 +1,37 @@
+// AppOptions: the command line of the snapmire executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    bool realtime = false;
+    bool log = false;
+    bool fresh = false;
+    bool offline = false;
+    bool noRender = false;
+    bool fullscreen = false;
+    float dt = 1.f / 60.f;
+    std::optional<double> seconds;
+    std::optional<uint64_t> frames;
+    std::string scene;        // start here instead of the splash
+    std::string script;       // play script to run
+    std::string prefsPath;    // preference store file
+    std::string screenshot;   // PNG written after the last frame
+    uint64_t seed = 1;
+    int width = 1280;
+    int height = 720;
+    std::vector<std::string> toolArgs;  // "prefs ..." subcommand
+    bool help = false;
+};
+
+// Parses argv; on a malformed command line returns nothing and fills `error`.
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace app

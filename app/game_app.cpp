@@ -1,0 +1,74 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/scenes/scene_list.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/kits/tween/tween.h"
+#include "engine/prefs/memory_pref_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_system.h"
+#include "engine/prefs/sqlite_pref_store.h"
+
+namespace app {
+
+// The services, declared in the order they run each frame.
+struct GameApp::Services {
+    engine::Tween tween;
+    engine::PrefsSystem prefs;
+};
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    if (engine_) {
+        engine_.reset();  // components go first, while the services still exist
+        engine::Prefs::shutdown();
+    }
+    services_.reset();
+}
+
+bool GameApp::init(std::string& error) {
+    engine::Log::setEcho(options_.log);
+    engine::Random::seed(options_.seed);
+
+    if (options_.fresh) {
+        engine::Prefs::use(std::make_unique<engine::MemoryPrefStore>());
+    } else {
+        std::filesystem::path path =
+            options_.prefsPath.empty() ? engine::defaultPrefStorePath() : std::filesystem::path(options_.prefsPath);
+        // Never refuses to run: an unusable file is set aside, an unreachable one gives a memory store.
+        engine::Prefs::use(engine::SqlitePrefStore::openForGame(path));
+    }
+
+    engine_ = std::make_unique<engine::Engine>();
+    services_ = std::make_unique<Services>();
+    engine_->addSystem(&services_->tween);
+    engine_->addSystem(&services_->prefs);
+    content::registerGame(engine_->scenes());
+    return true;
+}
+
+bool GameApp::startFirstScene(std::string& error) {
+    engine::SceneManager& scenes = engine_->scenes();
+    if (!options_.scene.empty()) {
+        if (!scenes.has(options_.scene)) {
+            error = "there is no scene named '" + options_.scene + "'; the scenes are:";
+            for (int i = 0; i < scenes.count(); ++i) error += " " + scenes.nameAt(i);
+            return false;
+        }
+        engine_->startWith(options_.scene);
+        return true;
+    }
+    engine_->startWith(scenes.nameAt(0));
+    return true;
+}
+
+bool GameApp::screenshot(const std::string& path, std::string& error) {
+    error = "screenshots need the renderer, which this build does not have yet";
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// GameApp: one running game: the engine, its services in frame order, the preference store, the
+// build list and the operations, set up from the command line.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+#include "engine/core/engine.h"
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+
+    // Opens the preference store and builds the services. False with a message on failure.
+    bool init(std::string& error);
+    // Loads the first scene: --scene, or the splash at build position 0.
+    bool startFirstScene(std::string& error);
+
+    engine::Engine& engine() { return *engine_; }
+    const AppOptions& options() const { return options_; }
+    // Renders and writes a PNG of the current frame (headless: an offscreen renderer is made on
+    // first use). False with a message when no renderer can be had.
+    bool screenshot(const std::string& path, std::string& error);
+
+private:
+    struct Services;
+    AppOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<Services> services_;
+    std::string freshStoreDir_;
+};
+
+}  // namespace app

@@ -1,0 +1,26 @@
+// The headless loop: runs the engine at a fixed frame time with no window, as fast as the machine
+// allows or paced to real time, until a stop condition or Ctrl-C.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/engine.h"
+
+namespace app {
+
+struct HeadlessLoopOptions {
+    float dt = 1.f / 60.f;
+    bool realtime = false;
+    std::optional<double> seconds;  // of unscaled time, so a paused game still stops
+    std::optional<uint64_t> frames;
+};
+
+// Returns the number of frames run.
+uint64_t runHeadlessLoop(engine::Engine& engine, const HeadlessLoopOptions& options);
+
+// Installs the Ctrl-C handler the loops poll; a second Ctrl-C ends the process at once.
+void installInterruptHandler();
+bool interrupted();
+
+}  // namespace app

@@ -1,0 +1,79 @@
+// snapmire: plays the game in a window, or headless for tests, tools and machines without a screen.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+#include "app/game_app.h"
+#include "app/headless_loop.h"
+#include "app/play_script.h"
+#include "app/prefs_tool.h"
+#include "engine/prefs/sqlite_pref_store.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = app::parseOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "snapmire: %s\n\n%s", error.c_str(), app::usageText());
+        return 2;
+    }
+    app::AppOptions options = *parsed;
+    if (options.help) {
+        std::fputs(app::usageText(), stdout);
+        return 0;
+    }
+    if (!options.toolArgs.empty()) {
+        std::filesystem::path store =
+            options.prefsPath.empty() ? engine::defaultPrefStorePath() : std::filesystem::path(options.prefsPath);
+        return app::runPrefsTool(options.toolArgs, store, std::cout, std::cerr);
+    }
+
+    // The window arrives with the renderer; until then every run is headless.
+    options.headless = true;
+
+    app::GameApp game(options);
+    if (!game.init(error)) {
+        std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+        return 1;
+    }
+    app::installInterruptHandler();
+
+    if (!options.script.empty()) {
+        auto script = app::PlayScript::load(options.script, error);
+        if (!script) {
+            std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+            return 2;
+        }
+        if (!game.startFirstScene(error)) {
+            std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+            return 2;
+        }
+        app::ScriptHooks hooks;
+        hooks.screenshot = [&game](const std::string& path, std::string& why) { return game.screenshot(path, why); };
+        std::string failure;
+        if (!script->run(game.engine(), options.dt, hooks, failure)) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            return 1;
+        }
+        std::printf("%s: passed\n", options.script.c_str());
+        return 0;
+    }
+
+    if (!game.startFirstScene(error)) {
+        std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+        return 2;
+    }
+    app::HeadlessLoopOptions loop;
+    loop.dt = options.dt;
+    loop.realtime = options.realtime;
+    loop.seconds = options.seconds;
+    loop.frames = options.frames;
+    app::runHeadlessLoop(game.engine(), loop);
+    if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
+        std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

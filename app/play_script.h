@@ -1,0 +1,57 @@
+// PlayScript: a line-based script that drives the game headless and checks what happens.
+//
+// One command a line, '#' starts a comment. The commands are listed in README.md ("Play scripts").
+// A script fails at the first malformed line or failed expectation, naming the line.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace app {
+
+struct ScriptHooks {
+    // Writes a PNG of the current frame; empty when no renderer is available.
+    std::function<bool(const std::string& path, std::string& error)> screenshot;
+};
+
+class PlayScript : public engine::EngineSystem {
+public:
+    struct Line {
+        int number = 0;
+        std::string text;
+        std::vector<std::string> words;
+    };
+
+    static std::optional<PlayScript> parse(const std::string& source, const std::string& name, std::string& error);
+    static std::optional<PlayScript> load(const std::filesystem::path& path, std::string& error);
+
+    // Runs the whole script on `engine` with a fixed frame time. Returns false with `failure`
+    // ("script.txt:12: expect scene PlayScreen1: the scene is Loading") when a line fails.
+    bool run(engine::Engine& engine, float dt, const ScriptHooks& hooks, std::string& failure);
+
+    void sceneUnloading() override;
+
+private:
+    bool execute(const Line& line, std::string& why);
+    bool expect(const std::vector<std::string>& w, size_t at, std::string& why);
+    void frames(long count);
+
+    std::string name_;
+    std::vector<Line> lines_;
+    engine::Engine* engine_ = nullptr;
+    float dt_ = 1.f / 60.f;
+    const ScriptHooks* hooks_ = nullptr;
+    struct Deferred {
+        Line line;
+        size_t at;
+    };
+    std::vector<Deferred> atSwitch_;
+    std::string deferredFailure_;
+};
+
+}  // namespace app

@@ -1,0 +1,73 @@
+// Runs every play script in app/tests/scripts against the real game on a fresh store, and checks
+// that broken scripts fail naming their line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/game_app.h"
+#include "app/play_script.h"
+
+namespace {
+
+std::filesystem::path scriptsDir() { return std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "app/tests/scripts"; }
+
+// Runs `source` from the splash on a fresh in-memory store; returns the failure text, empty on success.
+std::string runScript(const std::string& source, const std::string& name) {
+    engine::resetProcessState();
+    app::AppOptions options;
+    options.headless = true;
+    options.fresh = true;
+    app::GameApp game(options);
+    std::string error;
+    if (!game.init(error) || !game.startFirstScene(error)) return "setup: " + error;
+    auto script = app::PlayScript::parse(source, name, error);
+    if (!script) return error;
+    std::string failure;
+    app::ScriptHooks hooks;
+    if (!script->run(game.engine(), options.dt, hooks, failure)) return failure.empty() ? "failed" : failure;
+    return {};
+}
+
+}  // namespace
+
+TEST(PlayScripts, EveryScriptInTheFolderPasses) {
+    int ran = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scriptsDir())) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(runScript(source, entry.path().filename().string()), "");
+        ++ran;
+    }
+    EXPECT_GT(ran, 0);
+}
+
+TEST(PlayScripts, FailuresNameTheLine) {
+    struct Case {
+        const char* source;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"frames 1\nexpect scene Nowhere\n", "t:2: expect scene Nowhere: the scene is Splash"},
+        {"frames x\n", "t:1: frames x: frames takes a whole number, not x"},
+        {"# comment\n\nbogus 1\n", "t:3: bogus 1: unknown command bogus"},
+        {"load Nowhere\n", "t:1: load Nowhere: there is no scene named Nowhere"},
+        {"set pref TotalCoins int 12\nexpect pref TotalCoins 13\n", "t:2: expect pref TotalCoins 13: TotalCoins is 12"},
+        {"set pref Vol float 0.25\nexpect pref Vol 0.5\n", "t:2: expect pref Vol 0.5: Vol is 0.25"},
+        {"set pref A int 3000000000\n", "t:1: set pref A int 3000000000: not a 32-bit integer: 3000000000"},
+        {"expect active /Nope\n", "t:1: expect active /Nope: no object at /Nope"},
+        {"frames 2\ntimescale 0\nwait 1\n", "t:3: wait 1: game time did not advance (time scale 0)"},
+        {"call Nobody.nothing\n", "t:1: call Nobody.nothing: no operation named Nobody.nothing is registered"},
+        {"at switch expect scene X\n", "t:1: at switch expect scene X: the scene never switched"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(runScript(c.source, "t"), c.failure) << c.source;
+}
+
+TEST(PlayScripts, ValuesCompareAsTheirStoredKind) {
+    EXPECT_EQ(runScript("set pref V float 0.1\nexpect pref V 0.1\nexpect pref Absent 0\nexpect pref Absent 0.0\n"
+                        "set pref N int -7\nexpect pref N -7\n",
+                        "t"),
+              "");
+}

@@ -1,0 +1,20 @@
+#include "content/scenes/scene_list.h"
+
+#include "content/scenes/frontend_scenes.h"
+#include "engine/core/scene_manager.h"
+#include "game/frontend/frontend_operations.h"
+#include "game/state/scene_names.h"
+
+namespace content {
+
+void registerGame(engine::SceneManager& scenes) {
+    game::registerFrontendOperations();
+
+    namespace names = game::state::scenes;
+    // Build positions: the splash first (the app starts there), the main menu at 1.
+    scenes.add(names::kSplash, buildSplashScene);
+    scenes.add(names::kMainMenu, buildMainMenuScene);
+    scenes.add(names::kLoading, buildLoadingScene);
+}
+
+}  // namespace content

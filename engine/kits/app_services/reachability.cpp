@@ -1,0 +1,31 @@
+#include "engine/kits/app_services/reachability.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+namespace {
+Reachability::State& current() {
+    static Reachability::State s = Reachability::State::ViaLocalAreaNetwork;
+    static const bool registered = [] {
+        onProcessReset([] { current() = Reachability::State::ViaLocalAreaNetwork; });
+        return true;
+    }();
+    (void)registered;
+    return s;
+}
+}  // namespace
+
+Reachability::State Reachability::state() {
+    return current();
+}
+
+void Reachability::setState(State state) {
+    current() = state;
+}
+
+void Reachability::setOffline(bool offline) {
+    current() = offline ? State::NotReachable : State::ViaLocalAreaNetwork;
+}
+
+}  // namespace engine

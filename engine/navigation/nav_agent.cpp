@@ -1,0 +1,81 @@
+#include "engine/navigation/nav_agent.h"
+
+#include <DetourCrowd.h>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/navigation/nav_mesh_system.h"
+
+namespace engine {
+
+namespace {
+bool warnedNoSystem = false;
+}
+
+bool NavAgent::setDestination(Vec3 target) {
+    if (!registered_) {
+        // Remembered for when the agent is enabled.
+        destination_ = target;
+        hasDestination_ = true;
+        destinationDirty_ = true;
+        return false;
+    }
+    // The same point again (a civilian re-aims every frame) keeps the current path.
+    Vec3 d = target - destination_;
+    if (hasDestination_ && !destinationDirty_ && !state_.failed && glm::dot(d, d) < 1e-4f) return true;
+    destination_ = target;
+    hasDestination_ = true;
+    destinationDirty_ = true;
+    return true;
+}
+
+void NavAgent::resetPath() {
+    hasDestination_ = false;
+    destinationDirty_ = false;
+    state_ = State{};
+    if (!registered_ || crowdIndex_ < 0) return;
+    if (NavMeshSystem* sys = NavMeshSystem::current(); sys && sys->crowd()) sys->crowd()->resetMoveTarget(crowdIndex_);
+}
+
+void NavAgent::warp(Vec3 position) {
+    warpTo_ = position;
+    warpPending_ = true;
+    transform().setPosition(position + Vec3(0.f, baseOffset, 0.f));
+    velocity_ = Vec3(0.f);
+}
+
+bool NavAgent::hasPath() const { return hasDestination_ && state_.hasPath; }
+
+bool NavAgent::pathPending() const { return hasDestination_ && (destinationDirty_ || state_.pending); }
+
+bool NavAgent::pathPartial() const { return hasDestination_ && state_.partial; }
+
+float NavAgent::remainingDistance() const {
+    return hasPath() ? state_.remaining : std::numeric_limits<float>::infinity();
+}
+
+bool NavAgent::isOnNavMesh() const { return registered_ && crowdIndex_ >= 0 && state_.onMesh; }
+
+void NavAgent::onEnable() {
+    NavMeshSystem* sys = NavMeshSystem::current();
+    if (!sys) {
+        if (!warnedNoSystem) Log::warning("navmesh: no navigation service is running; agents stand still");
+        warnedNoSystem = true;
+        return;
+    }
+    // The agent starts on the mesh with no state from before it was disabled.
+    state_ = State{};
+    if (hasDestination_) destinationDirty_ = true;
+    sys->registerAgent(*this);
+}
+
+void NavAgent::onDisable() {
+    if (!registered_) return;
+    if (NavMeshSystem* sys = NavMeshSystem::current()) sys->unregisterAgent(*this);
+    registered_ = false;
+    crowdIndex_ = -1;
+}
+
+void NavAgent::onDestroy() { onDisable(); }
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// NavMeshSystem: the navigation service of the running scene. It holds the current mesh and moves
+// every enabled NavAgent along its path on each physics step.
+//
+// The app adds one to the engine (engine.addSystem(&nav)); a scene builder gives it the scene's mesh
+// with setMesh() or buildMesh(). Agents register themselves when enabled and leave when disabled or
+// destroyed, so the system never holds on to a dead agent. The mesh stays until it is replaced.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/ref.h"
+#include "engine/navigation/nav_mesh.h"
+
+class dtCrowd;
+
+namespace engine {
+
+class NavAgent;
+
+class NavMeshSystem : public EngineSystem {
+public:
+    struct Settings {
+        int maxAgents = 128;          // grows (doubling) when more agents are enabled at once
+        float maxAgentRadius = 2.f;   // the largest agent radius the neighbour search allows for
+        bool avoidance = true;        // agents steer around each other
+    };
+
+    NavMeshSystem();
+    explicit NavMeshSystem(Settings settings);
+    ~NavMeshSystem() override;
+
+    // The system of the running engine, or null.
+    static NavMeshSystem* current();
+
+    // Replaces the mesh (null clears it). Enabled agents are put back on the new mesh where they stand.
+    void setMesh(std::unique_ptr<NavMesh> mesh);
+    // Builds (or loads from the cache) and installs the mesh; false when nothing could be built.
+    bool buildMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
+                   const std::filesystem::path& cacheDir = {}, NavBuildReport* report = nullptr);
+    const NavMesh* mesh() const { return mesh_.get(); }
+
+    // Mesh queries; all fail without a mesh.
+    bool nearestPoint(Vec3 point, Vec3& out, Vec3 searchExtents = Vec3(2.f, 4.f, 2.f)) const;
+    NavPathStatus findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
+
+    size_t agentCount() const { return liveAgents_; }
+
+    void physicsStep(float step) override;
+
+    // --- Used by NavAgent. ---
+    void registerAgent(NavAgent& agent);
+    void unregisterAgent(NavAgent& agent);
+    dtCrowd* crowd() const { return crowd_.get(); }
+
+private:
+    void rebuildCrowd(int capacity);
+    bool addToCrowd(NavAgent& agent);
+    void syncAgent(NavAgent& agent, int index);
+    void applyAgent(NavAgent& agent, int index, float step);
+
+    Settings settings_;
+    std::unique_ptr<NavMesh> mesh_;
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    int capacity_ = 0;
+    std::vector<Ref<NavAgent>> slots_;  // crowd index -> agent
+    std::vector<Ref<NavAgent>> waiting_;  // enabled agents not (yet) in a crowd: no mesh, or off it
+    size_t liveAgents_ = 0;
+};
+
+}  // namespace engine

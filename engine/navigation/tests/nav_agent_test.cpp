@@ -1,0 +1,181 @@
+// Agents walking the mesh: waypoint loops, removal at any moment, settings changed on the fly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh_system.h"
+#include "engine/navigation/tests/nav_test_geometry.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+bool insideBlock(Vec3 p) { return std::abs(p.x - 20.f) < 2.f && std::abs(p.z - 20.f) < 2.f; }
+
+class NavAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProcessState();
+        engine = std::make_unique<Engine>();
+        engine->addSystem(&nav);
+        NavMeshSettings s;
+        s.tileSize = 32;
+        ASSERT_TRUE(nav.buildMesh(test::hillWithBlock(), s));
+    }
+    void TearDown() override { engine.reset(); }
+
+    NavAgent& spawn(Vec3 at, const char* name = "walker") {
+        Object& o = engine->world().create(name);
+        o.transform().setPosition(at);
+        return o.add<NavAgent>();
+    }
+    // Runs frames until `done` holds or `seconds` pass; true when it held.
+    template <class Done>
+    bool runUntil(Done done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            engine->frame(kDt);
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    NavMeshSystem nav;  // declared first: outlives the engine
+    std::unique_ptr<Engine> engine;
+};
+
+}  // namespace
+
+TEST_F(NavAgentTest, WalksALoopOfFourWaypointsAroundTheBlock) {
+    // The corners of a square around the block: every leg has the block in the way of a straight
+    // diagonal, and the loop is walked twice.
+    const Vec3 waypoints[4] = {Vec3(12, 0, 12), Vec3(28, 0, 28), Vec3(12, 0, 28), Vec3(28, 0, 12)};
+    NavAgent& agent = spawn(Vec3(5.f, 2.f, 5.f));
+    agent.speed = 3.f;
+    Ref<NavAgent> ref(&agent);
+    int next = 0, reached = 0;
+    bool crossedBlock = false;
+    bool done = runUntil(
+        [&] {
+            NavAgent* a = ref.get();
+            Vec3 p = a->transform().position();
+            crossedBlock |= insideBlock(p);
+            Vec3 d = p - waypoints[next];
+            if (d.x * d.x + d.z * d.z < 0.5f * 0.5f) {
+                ++reached;
+                next = (next + 1) % 4;
+            }
+            a->setDestination(waypoints[next]);  // re-aimed every frame, as the game does
+            return reached == 8;
+        },
+        120.f);
+    EXPECT_TRUE(done) << "reached " << reached << " waypoints";
+    EXPECT_FALSE(crossedBlock);
+    EXPECT_TRUE(agent.isOnNavMesh());
+}
+
+TEST_F(NavAgentTest, ArrivesFacesItsWayAndReportsThePath) {
+    NavAgent& agent = spawn(Vec3(5.f, 0.f, 5.f));
+    agent.baseOffset = 0.25f;
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_TRUE(std::isinf(agent.remainingDistance()));
+    agent.setDestination(Vec3(5.f, 0.f, 15.f));
+    EXPECT_TRUE(agent.pathPending());
+    engine->frame(kDt);
+    engine->frame(kDt);
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_FALSE(agent.pathPending());
+    EXPECT_NEAR(agent.remainingDistance(), 10.f, 0.5f);
+
+    runUntil([&] { return agent.transform().position().z > 10.f; }, 10.f);
+    // Heading along +Z, standing base offset above the mesh.
+    EXPECT_GT(glm::dot(agent.transform().forward(), vec3::forward), 0.95f);
+    float meshY = 0.f;
+    ASSERT_TRUE(nav.mesh()->heightAt(agent.transform().position(), meshY));
+    EXPECT_NEAR(agent.transform().position().y, meshY + 0.25f, 0.05f);
+
+    EXPECT_TRUE(runUntil([&] { return agent.remainingDistance() < 0.05f && glm::length(agent.velocity()) < 0.05f; },
+                         10.f));
+    EXPECT_TRUE(agent.hasPath());
+    agent.resetPath();
+    EXPECT_FALSE(agent.hasPath());
+}
+
+TEST_F(NavAgentTest, SpeedZeroAndStoppingDistanceHaltTheAgent) {
+    NavAgent& a = spawn(Vec3(5.f, 0.f, 5.f), "a");
+    NavAgent& b = spawn(Vec3(35.f, 0.f, 5.f), "b");
+    a.setDestination(Vec3(5.f, 0.f, 35.f));
+    b.setDestination(Vec3(35.f, 0.f, 25.f));
+    b.stoppingDistance = 4.f;
+    runUntil([] { return false; }, 1.f);
+    a.speed = 0.f;
+    runUntil([] { return false; }, 1.f);  // brakes
+    Vec3 held = a.transform().position();
+    runUntil([] { return false; }, 2.f);
+    EXPECT_LT(glm::length(a.transform().position() - held), 0.01f);
+    EXPECT_TRUE(a.hasPath());
+
+    runUntil([] { return false; }, 10.f);
+    float left = glm::length(Vec3(35.f, 0.f, 25.f) - b.transform().position());
+    EXPECT_GT(left, 3.f);
+    EXPECT_LT(left, 4.5f);
+    EXPECT_LT(glm::length(b.velocity()), 0.05f);
+}
+
+TEST_F(NavAgentTest, RemovedMidPathBreaksNothing) {
+    // One agent loses its component, one its whole object, one is disabled and enabled again; a
+    // fourth keeps walking through all of it.
+    NavAgent& byComponent = spawn(Vec3(5.f, 0.f, 5.f), "c");
+    NavAgent& byObject = spawn(Vec3(7.f, 0.f, 5.f), "o");
+    NavAgent& toggled = spawn(Vec3(9.f, 0.f, 5.f), "t");
+    NavAgent& witness = spawn(Vec3(11.f, 0.f, 5.f), "w");
+    for (NavAgent* a : {&byComponent, &byObject, &toggled, &witness}) a->setDestination(Vec3(30.f, 0.f, 35.f));
+    Ref<NavAgent> component(&byComponent), toggledRef(&toggled), witnessRef(&witness);
+    ObjectRef object(&byObject.object());
+    runUntil([] { return false; }, 1.f);
+    ASSERT_EQ(nav.agentCount(), 4u);
+
+    destroy(&byComponent);
+    destroy(&byObject.object());
+    toggled.setEnabled(false);
+    Vec3 toggledAt = toggled.transform().position();
+    runUntil([] { return false; }, 0.5f);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(nav.agentCount(), 1u);
+    EXPECT_EQ(toggledRef.get()->transform().position(), toggledAt);
+    EXPECT_FALSE(toggledRef.get()->isOnNavMesh());
+
+    toggledRef.get()->setEnabled(true);
+    // A delayed destroy in the middle of a physics step's frame, and a mesh swap under everyone.
+    destroy(&witnessRef.get()->object(), 3.f);
+    NavMeshSettings s;
+    nav.buildMesh(test::hillWithBlock(), s);
+    EXPECT_TRUE(runUntil([&] { return !witnessRef && toggledRef.get()->remainingDistance() < 0.5f; }, 30.f));
+    EXPECT_EQ(nav.agentCount(), 1u);
+    toggledRef.get()->resetPath();
+    nav.setMesh(nullptr);
+    runUntil([] { return false; }, 0.2f);
+    destroy(&toggledRef.get()->object());
+    engine->frame(kDt);
+    EXPECT_EQ(nav.agentCount(), 0u);
+}
+
+TEST_F(NavAgentTest, AgentsWaitForAMeshAndGrowThePool) {
+    nav.setMesh(nullptr);
+    NavAgent& early = spawn(Vec3(6.f, 0.f, 6.f));
+    early.setDestination(Vec3(6.f, 0.f, 12.f));
+    engine->frame(kDt);
+    EXPECT_FALSE(early.isOnNavMesh());
+    NavMeshSettings s;
+    ASSERT_TRUE(nav.buildMesh(test::hillWithBlock(), s));
+    // More agents than the initial pool holds.
+    std::vector<Ref<NavAgent>> crowd;
+    for (int i = 0; i < 140; ++i) crowd.emplace_back(&spawn(Vec3(2.f + (i % 12) * 3.f, 0.f, 30.f + (i / 12) * 0.8f)));
+    EXPECT_TRUE(runUntil([&] { return early.transform().position().z > 11.f; }, 10.f));
+    for (auto& r : crowd) EXPECT_TRUE(r.get()->isOnNavMesh());
+    EXPECT_EQ(nav.agentCount(), 141u);
+}

@@ -1,0 +1,385 @@
+#include "engine/prefs/sqlite_pref_store.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/prefs/data_folder.h"
+#include "engine/prefs/memory_pref_store.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// kind 0 = integer, 1 = float; the checks keep a damaged writer from storing a value the game
+// could not read back.
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs("
+    " key TEXT PRIMARY KEY NOT NULL CHECK(typeof(key) = 'text' AND length(key) > 0),"
+    " kind INTEGER NOT NULL CHECK(kind IN (0, 1)),"
+    " value NOT NULL CHECK((kind = 0 AND typeof(value) = 'integer') OR (kind = 1 AND typeof(value) = 'real'))"
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+bool isCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string describeError(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return text.empty() ? sqlite3_errstr(rc) : text;
+}
+
+// Runs a statement that returns at most one text row of interest; rc is the final result code.
+std::optional<std::string> firstText(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return std::nullopt;
+    std::optional<std::string> text;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(stmt, 0);
+        text = t ? reinterpret_cast<const char*>(t) : "";
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    return text;
+}
+
+std::string timeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Moves `file` to "<file>.corrupt-<stamp>" (or "...-2", "-3" when that exists), never replacing an
+// earlier one; the log and rollback companions move along so the copy stays openable.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
+    const std::string base = file.string() + ".corrupt-" + timeStamp();
+    fs::path target;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        // A hard link fails when the name is taken, so the move cannot replace an earlier copy.
+        if (::link(file.c_str(), candidate.c_str()) == 0) {
+            ::unlink(file.c_str());
+            target = candidate;
+            break;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT) {
+            error = "it disappeared while being kept aside";
+            return std::nullopt;
+        }
+        // Filesystems without hard links: check, then rename.
+        std::error_code ec;
+        if (fs::exists(candidate, ec)) continue;
+        fs::rename(file, candidate, ec);
+        if (ec) {
+            error = "it could not be renamed: " + ec.message();
+            return std::nullopt;
+        }
+        target = candidate;
+        break;
+    }
+    if (target.empty()) {
+        error = "no free name to keep it aside under";
+        return std::nullopt;
+    }
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-journal"}) {
+        fs::path companion = file.string() + suffix;
+        if (fs::exists(companion, ec)) fs::rename(companion, target.string() + suffix, ec);
+    }
+    fs::remove(file.string() + "-shm", ec);
+    return target;
+}
+
+}  // namespace
+
+std::filesystem::path defaultPrefStorePath() {
+    return dataFolder() / "prefs.db";
+}
+
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, Options options)
+    : path_(std::move(path)), options_(options) {}
+
+SqlitePrefStore::~SqlitePrefStore() {
+    if (hasPendingChanges() && !flush())
+        Log::warning("preferences: the last changes could not be saved to ", path_.string());
+    closeFile();
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::path& path, const Options& options,
+                                                       std::string* error) {
+    std::string local;
+    std::string& err = error ? *error : local;
+    err.clear();
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (!exists && !options.createIfMissing) {
+        err = "there is no preference store at " + path.string();
+        return nullptr;
+    }
+    if (!exists && path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+
+    std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, options));
+    std::optional<OpenFailure> failure = store->openFile(options.createIfMissing);
+    if (!failure) return store;
+    store->closeFile();
+    if (!failure->badFile || !options.setAsideBadFile) {
+        err = "the preference store " + path.string() + " could not be opened: " + failure->reason;
+        return nullptr;
+    }
+    if (!store->replaceBadFile(failure->reason, &err)) return nullptr;
+    return store;
+}
+
+std::unique_ptr<PrefStore> SqlitePrefStore::openForGame(const std::filesystem::path& path) {
+    std::string error;
+    if (auto store = open(path, Options{}, &error)) return store;
+    Log::warning("preferences: ", error, "; this run keeps its preferences in memory only");
+    return std::make_unique<MemoryPrefStore>();
+}
+
+bool SqlitePrefStore::replaceBadFile(const std::string& reason, std::string* error) {
+    std::string moveError;
+    std::optional<std::filesystem::path> aside = moveAside(path_, moveError);
+    if (!aside) {
+        if (error)
+            *error = "the preference store " + path_.string() + " is unreadable (" + reason +
+                     ") and could not be kept aside: " + moveError;
+        return false;
+    }
+    setAsidePath_ = *aside;
+    Log::warning("preferences: ", path_.string(), " could not be read (", reason, "); it was kept as ",
+                 aside->string(), " and the game starts with fresh preferences");
+    if (std::optional<OpenFailure> again = openFile(true)) {
+        closeFile();
+        if (error) *error = "a fresh preference store " + path_.string() + " could not be made: " + again->reason;
+        return false;
+    }
+    return true;
+}
+
+std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::openFile(bool create) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 250);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (auto failure = checkAndLoad()) return failure;
+    return prepareStatements();
+}
+
+std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::useWriteAheadLog() {
+    int rc = SQLITE_OK;
+    std::optional<std::string> mode = firstText(db_, "PRAGMA journal_mode = WAL", rc);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    if (mode != "wal") return OpenFailure{false, "write-ahead logging is not available here"};
+    const char* sync = options_.syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
+    rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    return std::nullopt;
+}
+
+std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
+    int rc = SQLITE_OK;
+    std::optional<std::string> check = firstText(db_, "PRAGMA quick_check", rc);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    if (!check || *check != "ok") return OpenFailure{true, "integrity check failed: " + check.value_or("no result")};
+
+    std::optional<std::string> version = firstText(db_, "PRAGMA user_version", rc);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    std::optional<std::string> objects = firstText(db_, "SELECT count(*) FROM sqlite_schema", rc);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+
+    if (version == "0" && objects == "0") {
+        // A new file: lay out the table.
+        if (auto failure = useWriteAheadLog()) return failure;
+        char* message = nullptr;
+        rc = sqlite3_exec(db_, (std::string("BEGIN;") + kCreateSchema + "COMMIT;").c_str(), nullptr, nullptr,
+                          &message);
+        std::string text = message ? message : describeError(db_, rc);
+        sqlite3_free(message);
+        if (rc != SQLITE_OK) {
+            rollbackIfOpen();
+            return OpenFailure{isCorruption(rc), "the table could not be created: " + text};
+        }
+        return std::nullopt;
+    }
+    if (version == "0") return OpenFailure{true, "it is some other database, not a preference store"};
+    if (version != std::to_string(kSchemaVersion))
+        return OpenFailure{true, "unknown layout version " + version.value_or("?")};
+
+    // The table must have exactly the columns this code writes.
+    sqlite3_stmt* info = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &info, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    std::string columns;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(info, 0);
+        columns += name ? reinterpret_cast<const char*>(name) : "";
+        columns += ',';
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    if (columns != "key,kind,value,") return OpenFailure{true, "the prefs table is missing or has an unknown layout"};
+
+    sqlite3_stmt* rows = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    int skipped = 0;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        const bool textKey = sqlite3_column_type(rows, 0) == SQLITE_TEXT;
+        std::string key = textKey ? std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
+                                                static_cast<size_t>(sqlite3_column_bytes(rows, 0)))
+                                  : std::string();
+        const int kind = sqlite3_column_int(rows, 1);
+        const int type = sqlite3_column_type(rows, 2);
+        bool ok = !key.empty();
+        if (ok && kind == 0 && type == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(rows, 2);
+            ok = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+            if (ok) loadEntry(std::move(key), PrefValue::ofInt(static_cast<int32_t>(v)));
+        } else if (ok && kind == 1 && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            double v = sqlite3_column_double(rows, 2);
+            ok = std::isinf(v) || std::fabs(v) <= std::numeric_limits<float>::max();
+            if (ok) loadEntry(std::move(key), PrefValue::ofFloat(static_cast<float>(v)));
+        } else {
+            ok = false;
+        }
+        if (!ok) ++skipped;
+    }
+    sqlite3_finalize(rows);
+    if (rc != SQLITE_DONE) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    // Only now that the file is known to be ours may it be changed.
+    if (auto failure = useWriteAheadLog()) return failure;
+    if (skipped > 0)
+        Log::warning("preferences: ", skipped, " damaged entr", skipped == 1 ? "y" : "ies", " in ", path_.string(),
+                     " could not be read and were left out");
+    return std::nullopt;
+}
+
+std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::prepareStatements() {
+    struct Item {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    };
+    for (Item item : {Item{&begin_, "BEGIN IMMEDIATE"}, Item{&commit_, "COMMIT"}, Item{&rollback_, "ROLLBACK"},
+                      Item{&upsert_, kUpsert}}) {
+        int rc = sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr);
+        if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    }
+    return std::nullopt;
+}
+
+void SqlitePrefStore::closeFile() {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqlitePrefStore::rollbackIfOpen() {
+    if (!db_ || sqlite3_get_autocommit(db_)) return;
+    if (rollback_) {
+        sqlite3_reset(rollback_);
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+    } else {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+bool SqlitePrefStore::writeBatch(std::span<const PrefChange> changes, int& rc) {
+    auto run = [&](sqlite3_stmt* stmt) {
+        rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    };
+    if (!run(begin_)) return false;
+    for (const PrefChange& change : changes) {
+        sqlite3_bind_text(upsert_, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, static_cast<int>(change.value.kind));
+        if (change.value.kind == PrefKind::Int)
+            sqlite3_bind_int(upsert_, 3, change.value.intValue);
+        else
+            sqlite3_bind_double(upsert_, 3, change.value.floatValue);
+        const bool ok = run(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (!ok) return false;
+    }
+    return run(commit_);
+}
+
+bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
+    if (!db_) {
+        // The file was lost earlier (kept aside, fresh one not creatable): try again.
+        if (openFile(true)) {
+            closeFile();
+            if (!failing_) Log::warning("preferences: ", path_.string(), " cannot be written; retrying every frame");
+            failing_ = true;
+            return false;
+        }
+        requestFullRewrite();
+        return false;
+    }
+    int rc = SQLITE_OK;
+    if (writeBatch(changes, rc)) {
+        if (failing_) Log::info("preferences: saving to ", path_.string(), " works again");
+        failing_ = false;
+        return true;
+    }
+    const std::string reason = describeError(db_, rc);
+    rollbackIfOpen();
+    if (isCorruption(rc)) {
+        // The file went bad under us: keep it aside and rewrite everything into a fresh one.
+        closeFile();
+        std::string error;
+        if (replaceBadFile(reason, &error)) {
+            requestFullRewrite();
+        } else {
+            Log::warning("preferences: ", error);
+            failing_ = true;
+        }
+        return false;
+    }
+    if (!failing_)
+        Log::warning("preferences: saving to ", path_.string(), " failed (", reason, "); retrying every frame");
+    failing_ = true;
+    return false;
+}
+
+void SqlitePrefStore::makeDurable() {
+    if (!db_) return;
+    int logFrames = 0;
+    int folded = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
+    // Another connection reading the file can hold part of the log back; the next load retries.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::warning("preferences: ", path_.string(), " could not be synced (", describeError(db_, rc), ")");
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Mesh: triangles with positions, normals, texture coordinates and vertex colours.
+//
+// Meshes are shared between renderers (a crocodile's legs are one cylinder mesh scaled four times).
+// The CPU copy stays; the GPU buffers are made on first draw and refreshed after markDirty().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+struct Vertex {
+    Vec3 position{0.f};
+    Vec3 normal{0.f, 1.f, 0.f};
+    Vec2 uv{0.f};
+    Vec4 color{1.f};
+};
+
+class Mesh {
+  public:
+    Mesh() = default;
+    Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t> indices);
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Recomputes the bounds and schedules a GPU upload; call after editing the arrays.
+    void markDirty();
+    Vec3 boundsCenter() const { return boundsCenter_; }
+    float boundsRadius() const { return boundsRadius_; }
+
+    // --- Used by the renderer (needs a current GPU context). ---
+    // Binds the vertex array; instances are read from `instanceBuffer` at `byteOffset`
+    // (attribute slots 4..8: model matrix columns and tint).
+    void bind(unsigned instanceBuffer, size_t byteOffset);
+    void releaseGpu();
+
+  private:
+    void computeBounds();
+
+    Vec3 boundsCenter_{0.f};
+    float boundsRadius_ = 0.f;
+    unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
+    unsigned gpuEpoch_ = 0;
+    bool dirty_ = true;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace engine

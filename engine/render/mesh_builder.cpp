@@ -1,0 +1,276 @@
+#include "engine/render/mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::meshes {
+
+namespace {
+
+// Builds a faceted mesh: every triangle gets its own three vertices with the face normal.
+// Faces point away from `center` (closed primitives) or upwards (ground, grids); the winding is
+// then fixed so that front faces are counter-clockwise on screen.
+struct FacetBuilder {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    Vec3 center{0.f};
+    bool upward = false;
+
+    void tri(const Vertex& a, Vertex b, Vertex c) {
+        Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        float len = glm::length(n);
+        if (len < 1e-12f) return;
+        n /= len;
+        Vec3 outward = upward ? Vec3(0.f, 1.f, 0.f) : (a.position + b.position + c.position) / 3.f - center;
+        // In the left-handed view a counter-clockwise triangle's cross product points away from
+        // the viewer, so a front face has its cross product against its outward normal.
+        if (glm::dot(n, outward) > 0.f) {
+            std::swap(b, c);
+        } else {
+            n = -n;
+        }
+        for (Vertex v : {a, b, c}) {
+            v.normal = n;
+            indices.push_back(static_cast<uint32_t>(vertices.size()));
+            vertices.push_back(v);
+        }
+    }
+    void quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+        tri(a, b, c);
+        tri(a, c, d);
+    }
+    MeshPtr build(std::string name) {
+        return std::make_shared<Mesh>(std::move(name), std::move(vertices), std::move(indices));
+    }
+};
+
+Vertex vtx(Vec3 p, Vec2 uv, Vec4 color = Vec4(1.f)) {
+    Vertex v;
+    v.position = p;
+    v.uv = uv;
+    v.color = color;
+    return v;
+}
+
+// A lathe: rings of points around Y given by (radius, height) profile points.
+MeshPtr lathe(std::string name, const std::vector<Vec2>& profile, int segments, float centerY = 0.f) {
+    FacetBuilder b;
+    b.center = Vec3(0.f, centerY, 0.f);
+    for (size_t r = 0; r + 1 < profile.size(); ++r) {
+        for (int s = 0; s < segments; ++s) {
+            float a0 = 2.f * kPi * s / segments, a1 = 2.f * kPi * (s + 1) / segments;
+            float u0 = static_cast<float>(s) / segments, u1 = static_cast<float>(s + 1) / segments;
+            float v0 = static_cast<float>(r) / (profile.size() - 1), v1 = static_cast<float>(r + 1) / (profile.size() - 1);
+            auto at = [&](size_t ri, float a) {
+                return Vec3(std::sin(a) * profile[ri].x, profile[ri].y, std::cos(a) * profile[ri].x);
+            };
+            Vertex p00 = vtx(at(r, a0), {u0, v0}), p01 = vtx(at(r, a1), {u1, v0});
+            Vertex p10 = vtx(at(r + 1, a0), {u0, v1}), p11 = vtx(at(r + 1, a1), {u1, v1});
+            // Seen from outside, going up the profile: p00, p10, p11 is clockwise.
+            b.tri(p00, p10, p01);
+            b.tri(p01, p10, p11);
+        }
+    }
+    return b.build(std::move(name));
+}
+
+void capDisc(FacetBuilder& b, float y, float radius, int segments, bool up) {
+    Vertex c = vtx({0.f, y, 0.f}, {0.5f, 0.5f});
+    for (int s = 0; s < segments; ++s) {
+        float a0 = 2.f * kPi * s / segments, a1 = 2.f * kPi * (s + 1) / segments;
+        Vertex p0 = vtx({std::sin(a0) * radius, y, std::cos(a0) * radius}, {0.5f + 0.5f * std::sin(a0), 0.5f + 0.5f * std::cos(a0)});
+        Vertex p1 = vtx({std::sin(a1) * radius, y, std::cos(a1) * radius}, {0.5f + 0.5f * std::sin(a1), 0.5f + 0.5f * std::cos(a1)});
+        if (up)
+            b.tri(c, p0, p1);
+        else
+            b.tri(c, p1, p0);
+    }
+}
+
+}  // namespace
+
+MeshPtr box() {
+    static MeshPtr shared = [] {
+        FacetBuilder b;
+        const float h = 0.5f;
+        // Each face as four corners, clockwise seen from outside (left-handed).
+        auto face = [&](Vec3 n, Vec3 u, Vec3 v) {
+            Vec3 c = n * h;
+            Vertex a = vtx(c - u * h - v * h, {0.f, 0.f}), bb = vtx(c - u * h + v * h, {0.f, 1.f});
+            Vertex cc = vtx(c + u * h + v * h, {1.f, 1.f}), d = vtx(c + u * h - v * h, {1.f, 0.f});
+            b.quad(a, bb, cc, d);
+        };
+        face({0, 0, -1}, {1, 0, 0}, {0, 1, 0});
+        face({0, 0, 1}, {-1, 0, 0}, {0, 1, 0});
+        face({1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+        face({-1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+        face({0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+        face({0, -1, 0}, {1, 0, 0}, {0, 0, -1});
+        return b.build("box");
+    }();
+    return shared;
+}
+
+MeshPtr makeSphere(int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    std::vector<Vec2> profile;
+    for (int r = 0; r <= rings; ++r) {
+        float t = kPi * r / rings;  // 0 at the bottom pole
+        profile.push_back({0.5f * std::sin(t), -0.5f * std::cos(t)});
+    }
+    return lathe("sphere", profile, segments);
+}
+
+MeshPtr makeCylinder(int segments) {
+    FacetBuilder b;
+    segments = std::max(segments, 3);
+    MeshPtr side = lathe("cylinder", {{0.5f, -0.5f}, {0.5f, 0.5f}}, segments);
+    b.vertices = side->vertices;
+    b.indices = side->indices;
+    capDisc(b, 0.5f, 0.5f, segments, true);
+    capDisc(b, -0.5f, 0.5f, segments, false);
+    return b.build("cylinder");
+}
+
+MeshPtr makeCapsule(int segments, int rings) {
+    std::vector<Vec2> profile;
+    rings = std::max(rings, 2);
+    const float r = 0.25f;  // 1 tall, 0.5 wide: two hemispheres of radius 0.25 around 0.5 of shaft
+    for (int i = 0; i <= rings / 2; ++i) {
+        float t = (kPi * 0.5f) * i / (rings / 2);
+        profile.push_back({r * std::sin(t), -0.25f - r * std::cos(t)});
+    }
+    for (int i = 0; i <= rings / 2; ++i) {
+        float t = (kPi * 0.5f) * i / (rings / 2);
+        profile.push_back({r * std::cos(t), 0.25f + r * std::sin(t)});
+    }
+    // Scale the radius up so the capsule is 1 across like the other primitives.
+    for (Vec2& p : profile) p.x *= 2.f;
+    return lathe("capsule", profile, std::max(segments, 3));
+}
+
+MeshPtr makeCone(int segments) {
+    FacetBuilder b;
+    segments = std::max(segments, 3);
+    MeshPtr side = lathe("cone", {{0.5f, 0.f}, {0.f, 1.f}}, segments, 0.3f);
+    b.center = Vec3(0.f, 0.3f, 0.f);
+    b.vertices = side->vertices;
+    b.indices = side->indices;
+    capDisc(b, 0.f, 0.5f, segments, false);
+    return b.build("cone");
+}
+
+MeshPtr sphere() {
+    static MeshPtr shared = makeSphere(12, 8);
+    return shared;
+}
+MeshPtr cylinder() {
+    static MeshPtr shared = makeCylinder(10);
+    return shared;
+}
+MeshPtr capsule() {
+    static MeshPtr shared = makeCapsule(10, 6);
+    return shared;
+}
+MeshPtr cone() {
+    static MeshPtr shared = makeCone(10);
+    return shared;
+}
+MeshPtr quad() {
+    static MeshPtr shared = makeGrid(1.f, 1.f, 1, 1);
+    return shared;
+}
+MeshPtr disc() {
+    static MeshPtr shared = [] {
+        FacetBuilder b;
+        b.upward = true;
+        capDisc(b, 0.f, 0.5f, 16, true);
+        return b.build("disc");
+    }();
+    return shared;
+}
+
+MeshPtr makeGrid(float sizeX, float sizeZ, int cellsX, int cellsZ, Vec4 color) {
+    cellsX = std::max(cellsX, 1);
+    cellsZ = std::max(cellsZ, 1);
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    vertices.reserve(static_cast<size_t>(cellsX + 1) * (cellsZ + 1));
+    for (int z = 0; z <= cellsZ; ++z)
+        for (int x = 0; x <= cellsX; ++x) {
+            float u = static_cast<float>(x) / cellsX, v = static_cast<float>(z) / cellsZ;
+            vertices.push_back(vtx({(u - 0.5f) * sizeX, 0.f, (v - 0.5f) * sizeZ}, {u, v}, color));
+        }
+    for (int z = 0; z < cellsZ; ++z)
+        for (int x = 0; x < cellsX; ++x) {
+            uint32_t i0 = z * (cellsX + 1) + x, i1 = i0 + 1, i2 = i0 + (cellsX + 1), i3 = i2 + 1;
+            // Counter-clockwise on screen seen from above (see FacetBuilder).
+            indices.insert(indices.end(), {i0, i3, i2, i0, i1, i3});
+        }
+    return std::make_shared<Mesh>("grid", std::move(vertices), std::move(indices));
+}
+
+MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int step) {
+    FacetBuilder b;
+    b.upward = true;
+    if (field.empty()) return b.build("terrain");
+    step = std::max(step, 1);
+    auto colorAt = [&](float height, float slope) {
+        Vec4 c = height < colors.sandBelow           ? colors.sand
+                 : height < colors.sandBelow + 1.f   ? glm::mix(colors.sand, colors.grass, height - colors.sandBelow)
+                 : height < colors.forestAbove       ? colors.grass
+                 : height < colors.forestAbove + 2.f ? glm::mix(colors.grass, colors.forest, (height - colors.forestAbove) * 0.5f)
+                                                     : colors.forest;
+        if (slope > colors.rockSlope) c = colors.rock;
+        return c;
+    };
+    int nx = (field.countX - 1) / step, nz = (field.countZ - 1) / step;
+    size_t tris = static_cast<size_t>(nx) * nz * 2;
+    b.vertices.reserve(tris * 3);
+    b.indices.reserve(tris * 3);
+    auto point = [&](int ix, int iz) {
+        int sx = std::min(ix * step, field.countX - 1), sz = std::min(iz * step, field.countZ - 1);
+        Vec3 p = field.origin + Vec3(sx * field.cellSize, field.at(sx, sz), sz * field.cellSize);
+        return vtx(p, {p.x / 8.f, p.z / 8.f});
+    };
+    for (int z = 0; z < nz; ++z)
+        for (int x = 0; x < nx; ++x) {
+            Vertex a = point(x, z), bb = point(x, z + 1), c = point(x + 1, z + 1), d = point(x + 1, z);
+            // One colour per facet, from its mean height and steepness.
+            auto shade = [&](Vertex& p, Vertex& q, Vertex& r) {
+                Vec3 n = glm::normalize(glm::cross(q.position - p.position, r.position - p.position));
+                float h = (p.position.y + q.position.y + r.position.y) / 3.f - field.origin.y;
+                Vec4 col = colorAt(h, 1.f - std::abs(n.y));
+                // A little variation so large flat areas are not one flat colour.
+                float jitter = 0.96f + 0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) * 43758.5453f), 1.f);
+                col = Vec4(Vec3(col) * jitter, col.w);
+                p.color = q.color = r.color = col;
+                b.tri(p, q, r);
+            };
+            Vertex a1 = a, b1 = bb, c1 = c, a2 = a, c2 = c, d2 = d;
+            shade(a1, b1, c1);
+            shade(a2, c2, d2);
+        }
+    return b.build("terrain");
+}
+
+MeshPtr makeRibbon(const std::vector<Vec3>& points, float width, Vec4 color) {
+    FacetBuilder b;
+    b.upward = true;
+    if (points.size() < 2) return b.build("ribbon");
+    float half = width * 0.5f;
+    const Vec3 lift(0.f, 0.05f, 0.f);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Vec3 dir = points[i + 1] - points[i];
+        dir.y = 0.f;
+        if (glm::length(dir) < 1e-5f) continue;
+        Vec3 side = glm::normalize(Vec3(dir.z, 0.f, -dir.x)) * half;
+        Vertex p0 = vtx(points[i] - side + lift, {0.f, 0.f}, color), p1 = vtx(points[i] + side + lift, {1.f, 0.f}, color);
+        Vertex p2 = vtx(points[i + 1] + side + lift, {1.f, 1.f}, color), p3 = vtx(points[i + 1] - side + lift, {0.f, 1.f}, color);
+        b.quad(p0, p3, p2, p1);
+    }
+    return b.build("ribbon");
+}
+
+}  // namespace engine::meshes

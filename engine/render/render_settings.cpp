@@ -1,0 +1,34 @@
+#include "engine/render/render_settings.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+RenderSettings& RenderSettings::current() {
+    static RenderSettings settings;
+    static bool hooked = [] {
+        onProcessReset([] { settings = RenderSettings{}; });
+        return true;
+    }();
+    (void)hooked;
+    return settings;
+}
+
+void RenderSettings::reset() {
+    current() = RenderSettings{};
+}
+
+RenderSettings RenderSettings::underwater() {
+    RenderSettings s;
+    s.skyTop = {0.02f, 0.18f, 0.30f};
+    s.skyHorizon = {0.05f, 0.36f, 0.46f};  // the fog colour, so the far seabed melts into the water
+    s.ambient = {0.30f, 0.42f, 0.48f};
+    s.fog = true;
+    s.fogColor = {0.05f, 0.36f, 0.46f};
+    s.fogStart = 5.f;
+    s.fogEnd = 90.f;
+    s.tint = {0.0f, 0.35f, 0.45f, 0.12f};
+    return s;
+}
+
+}  // namespace engine

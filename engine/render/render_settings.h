@@ -1,0 +1,28 @@
+// RenderSettings: the scene-wide look (sky, ambient light, fog, underwater tint).
+//
+// One set is live at a time; scene builders write it when they build a scene, and a scene load
+// resets it to the defaults (a clear day) so no scene inherits another's fog.
+#pragma once
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+struct RenderSettings {
+    Vec3 skyTop{0.32f, 0.55f, 0.86f};
+    Vec3 skyHorizon{0.78f, 0.88f, 0.96f};
+    Vec3 ambient{0.42f, 0.45f, 0.50f};
+    bool fog = false;
+    Vec3 fogColor{0.78f, 0.88f, 0.96f};
+    float fogStart = 80.f;
+    float fogEnd = 400.f;
+    // Colour mixed over the whole view (0 alpha = none): blue-green for the underwater world.
+    Vec4 tint{0.f};
+
+    static RenderSettings& current();
+    static void reset();
+    // A preset for the underwater levels: dense blue-green fog, tint, dim ambient.
+    static RenderSettings underwater();
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// RenderSystem: draws the frame, every enabled camera by depth order and then the UI on top.
+//
+// The app adds it to the engine (engine.addSystem) once it has a GPU context: either on the game
+// window (createForWindow) or offscreen (createOffscreen) for screenshots and tests without a
+// display. It draws into its own framebuffer at the screen size, then shows it on the window, so
+// the last frame can be captured at any time (saveScreenshot, readPixels).
+//
+// Overlays: other services add a draw callback (the UI canvases, ads, the minimap markers) that
+// runs after the 3D cameras each frame, in the order they were added.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/render/gpu_context.h"
+#include "engine/render/png_io.h"
+#include "engine/render/ui_painter.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Camera;
+class Material;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int instances = 0;
+    int64_t triangles = 0;
+    int uiQuads = 0;
+};
+
+class RenderSystem : public EngineSystem {
+  public:
+    // Offscreen at width x height; null (with `error`) when no GPU context can be made.
+    static std::unique_ptr<RenderSystem> createOffscreen(int width, int height, std::string* error = nullptr);
+    // On an SDL window made with SDL_WINDOW_OPENGL; follows the window's size.
+    static std::unique_ptr<RenderSystem> createForWindow(SDL_Window* window, bool vsync,
+                                                         std::string* error = nullptr);
+    ~RenderSystem() override;
+
+    // The render system that exists now, or null.
+    static RenderSystem* instance();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Changes the size of the frame (the window loop calls it on resize).
+    void resize(int width, int height);
+
+    // Draws the frame now (the engine calls it once per frame).
+    void render() override;
+    void sceneUnloading() override;
+
+    // The last drawn frame, top row first. Empty before the first frame.
+    PixelImage readPixels();
+    // Writes the last drawn frame as a PNG; false (logged) when nothing was drawn or writing fails.
+    bool saveScreenshot(const std::string& path);
+
+    using Overlay = std::function<void(UiPainter&)>;
+    // Returns an id for removeOverlay. Overlays run in the order added, after the built-in UI.
+    int addOverlay(Overlay overlay);
+    void removeOverlay(int id);
+
+    UiPainter& painter() { return *painter_; }
+    const RenderStats& stats() const { return stats_; }
+    GpuContext& context() { return *context_; }
+
+    // Draws the frame even when no camera is enabled (a clear of the background colour) so the UI
+    // of menu scenes shows; true by default.
+    bool clearWhenNoCamera = true;
+
+  private:
+    RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height);
+    bool init(std::string* error);
+    void ensureTarget();
+    void drawCamera(Camera& camera, double time);
+    void drawSky(Camera& camera, const Mat4& view, const Mat4& proj);
+    void collectBatches(Camera& camera, const Mat4& viewProj);
+    void drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj, double time);
+    void drawParticles(Camera& camera, const Mat4& viewProj);
+    void drawTint();
+    void blitToWindow();
+
+    struct Item {
+        uint64_t key;
+        uint32_t renderer;  // index into the renderers snapshot
+        float depth;
+    };
+    struct Instance {
+        float model[16];
+        float tint[4];
+    };
+
+    std::unique_ptr<GpuContext> context_;
+    SDL_Window* window_ = nullptr;
+    int width_ = 0, height_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    unsigned litProgram_ = 0, skyProgram_ = 0;
+    unsigned instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    unsigned emptyVao_ = 0;
+    std::unique_ptr<UiPainter> painter_;
+    std::vector<Item> items_;
+    std::vector<Instance> instances_;
+    std::vector<Camera*> cameras_;
+    std::vector<std::pair<int, Overlay>> overlays_;
+    int nextOverlayId_ = 1;
+    RenderStats stats_;
+    bool drewFrame_ = false;
+    struct Uniforms;
+    std::unique_ptr<Uniforms> u_;
+};
+
+}  // namespace engine

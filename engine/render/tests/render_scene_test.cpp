@@ -1,0 +1,227 @@
+// Renders small scenes offscreen and checks the picture: where the sky, the ground, objects, a UI
+// button and a corner map view land, and with which colours.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas_drawer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_draw_list.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixel(const PixelImage& img, int x, int y) {
+    return {img.channel(x, y, 0), img.channel(x, y, 1), img.channel(x, y, 2)};
+}
+
+class RenderScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetProcessState();
+        engine_ = std::make_unique<Engine>();
+        std::string error;
+        render_ = RenderSystem::createOffscreen(kWidth, kHeight, &error);
+        // No silent skip: without a GPU context the renderer cannot be trusted on any machine.
+        ASSERT_TRUE(render_) << "no offscreen OpenGL context: " << error;
+        engine_->addSystem(render_.get());
+    }
+    void TearDown() override {
+        if (engine_ && render_) engine_->removeSystem(render_.get());
+        engine_.reset();
+        render_.reset();
+    }
+
+    // A flat ground of one colour with the camera 4 units up, looking slightly down along +Z.
+    void buildGroundScene() {
+        Heightfield field;
+        field.origin = {-200.f, 0.f, -200.f};
+        field.cellSize = 20.f;
+        field.countX = field.countZ = 21;
+        field.heights.assign(21 * 21, 0.f);
+        meshes::TerrainColors colors;
+        colors.sandBelow = -100.f;  // all grass
+        colors.forestAbove = 100.f;
+        auto& ground = engine_->world().create("Terrain");
+        ground.add<MeshRenderer>(meshes::makeTerrain(field, colors), makeMaterial("ground", Vec4(1.f)));
+
+        auto& sun = engine_->world().create("Sun");
+        sun.transform().setEulerAngles({50.f, 30.f, 0.f});
+        sun.add<Light>();
+
+        auto& cam = engine_->world().create("Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0.f, 4.f, -30.f});
+        cam.transform().setEulerAngles({8.f, 0.f, 0.f});
+        camera_ = &cam.add<Camera>();
+    }
+
+    PixelImage frame() {
+        engine_->frame(1.f / 60.f);
+        return render_->readPixels();
+    }
+
+    static constexpr int kWidth = 160, kHeight = 90;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<RenderSystem> render_;
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(RenderScene, SkyTerrainAndUiButtonLandWhereTheyShould) {
+    buildGroundScene();
+    UiDrawList buttons;
+    buttons.reset(nullptr, 0, 1.f);
+    const ScreenRect buttonRect{10.f, 60.f, 50.f, 20.f};
+    UiDrawItem& face = buttons.add();
+    face.rect = buttonRect;
+    face.color = {0.9f, 0.1f, 0.1f, 1.f};
+    face.cornerRadius = 4.f;
+    UiDrawItem& label = buttons.add();  // may move `face`: it is not used below
+    label.kind = UiDrawKind::Text;
+    label.rect = buttonRect;
+    label.text = "PLAY";
+    label.textSize = 14.f;
+    label.textAlign = UiTextAlign::Center;
+    label.color = {1.f, 1.f, 1.f, 1.f};
+    render_->addOverlay([&](UiPainter& p) { drawUiList(p, buttons); });
+
+    PixelImage img = frame();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+
+    Rgb sky = pixel(img, 80, 3);
+    EXPECT_GT(sky.b, sky.r + 40) << "sky at the top should be blue";
+    EXPECT_GT(sky.b, 150);
+
+    Rgb ground = pixel(img, 120, 85);
+    EXPECT_GT(ground.g, ground.r + 20) << "terrain at the bottom should be grass green";
+    EXPECT_GT(ground.g, ground.b + 20);
+
+    // The button's face, clear of its label, is the button colour.
+    Rgb button = pixel(img, 13, 63);
+    EXPECT_GT(button.r, 200);
+    EXPECT_LT(button.g, 50);
+    EXPECT_LT(button.b, 50);
+    // The label draws white glyph pixels inside the face.
+    int white = 0;
+    for (int y = 60; y < 80; ++y)
+        for (int x = 10; x < 60; ++x) {
+            Rgb p = pixel(img, x, y);
+            white += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+        }
+    EXPECT_GT(white, 10) << "the button label should show";
+    // Outside the button the ground shows again.
+    Rgb beside = pixel(img, 70, 70);
+    EXPECT_GT(beside.g, beside.r);
+}
+
+TEST_F(RenderScene, SharedMaterialTextureAndHiddenRenderers) {
+    buildGroundScene();
+    auto skin = makeMaterial("skin", Vec4(1.f, 0.1f, 0.1f, 1.f));
+    auto& left = engine_->world().create("Left");
+    left.transform().setPosition({-3.f, 3.f, -20.f});
+    left.transform().setLocalScale(Vec3(3.f));
+    left.add<MeshRenderer>(meshes::box(), skin);
+    auto& right = engine_->world().create("Right");
+    right.transform().setPosition({3.f, 3.f, -20.f});
+    right.transform().setLocalScale(Vec3(3.f));
+    auto& rightRenderer = right.add<MeshRenderer>(meshes::sphere(), skin);
+
+    auto isRed = [](Rgb p) { return p.r > 120 && p.r > p.g * 2 && p.r > p.b * 2; };
+    PixelImage img = frame();
+    // Left of centre shows the box, right of centre the sphere, both red.
+    ASSERT_TRUE(isRed(pixel(img, 57, 40))) << pixel(img, 57, 40).r << "," << pixel(img, 57, 40).g;
+    ASSERT_TRUE(isRed(pixel(img, 103, 40)));
+
+    // A colour scheme set on the shared material shows on every renderer using it.
+    skin->color = Vec4(1.f);
+    skin->mainTexture = Texture::solid({0.1f, 0.2f, 1.f, 1.f});
+    img = frame();
+    for (int x : {57, 103}) {
+        Rgb p = pixel(img, x, 40);
+        EXPECT_GT(p.b, p.r * 2) << "x=" << x;
+    }
+
+    // A disabled renderer (a net nobody touched) draws nothing.
+    rightRenderer.setEnabled(false);
+    img = frame();
+    EXPECT_GT(pixel(img, 57, 40).b, pixel(img, 57, 40).r * 2);
+    Rgb behind = pixel(img, 103, 40);
+    EXPECT_FALSE(behind.b > behind.r * 2 && behind.b > behind.g * 2);
+
+    // Destroyed objects disappear too, with no dangling renderer.
+    engine::destroy(&left);
+    frame();  // the destroy takes effect at the end of this frame
+    img = frame();
+    Rgb gone = pixel(img, 57, 40);
+    EXPECT_FALSE(gone.b > gone.r * 2 && gone.b > gone.g * 2);
+}
+
+TEST_F(RenderScene, CamerasDrawByDepthAndTheMapViewSitsInItsCorner) {
+    buildGroundScene();
+    auto& mapObject = engine_->world().create("MapCamera");
+    mapObject.transform().setPosition({0.f, 100.f, 0.f});
+    mapObject.transform().setEulerAngles({90.f, 0.f, 0.f});
+    Camera& map = mapObject.add<Camera>();
+    map.depth = 5;
+    map.orthographic = true;
+    map.viewport = {0.75f, 0.7f, 0.25f, 0.3f};
+    map.clear = Camera::Clear::SolidColor;
+    map.backgroundColor = {1.f, 0.f, 1.f, 1.f};
+    map.farClip = 50.f;  // sees nothing but its background: a clean colour to find
+
+    PixelImage img = frame();
+    Rgb corner = pixel(img, 150, 5);  // top right
+    EXPECT_GT(corner.r, 240);
+    EXPECT_LT(corner.g, 15);
+    EXPECT_GT(corner.b, 240);
+    Rgb outside = pixel(img, 100, 5);
+    EXPECT_LT(outside.r, 240) << "the map view must stay inside its viewport";
+
+    // Looking down at the ground from close by, the map view shows the terrain instead.
+    map.farClip = 500.f;
+    img = frame();
+    corner = pixel(img, 150, 5);
+    EXPECT_GT(corner.g, corner.r);
+
+    // Disabling it leaves the main camera's sky in the corner.
+    map.setEnabled(false);
+    img = frame();
+    corner = pixel(img, 150, 5);
+    EXPECT_GT(corner.b, corner.r + 40);
+    EXPECT_EQ(render_->stats().cameras, 1);
+}
+
+TEST_F(RenderScene, FogAndTintColourTheUnderwaterView) {
+    buildGroundScene();
+    RenderSettings::current() = RenderSettings::underwater();
+    PixelImage img = frame();
+    // Far ground just under the horizon is the fog colour seen through the tint.
+    const RenderSettings& rs = RenderSettings::current();
+    const Vec3 expected = glm::mix(rs.fogColor, Vec3(rs.tint), rs.tint.w) * 255.f;
+    Rgb far = pixel(img, 80, 36);
+    EXPECT_NEAR(far.r, expected.x, 25);
+    EXPECT_NEAR(far.g, expected.y, 25);
+    EXPECT_NEAR(far.b, expected.z, 25);
+    // Near ground keeps some of its own green.
+    Rgb near = pixel(img, 80, 88);
+    EXPECT_GT(near.g, far.g);
+
+    // A scene load resets the look to a clear day.
+    render_->sceneUnloading();
+    EXPECT_FALSE(RenderSettings::current().fog);
+}
+
+}  // namespace

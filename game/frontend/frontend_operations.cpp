@@ -1,0 +1,15 @@
+#include "game/frontend/frontend_operations.h"
+
+#include "engine/core/operation_registry.h"
+#include "game/frontend/loading.h"
+#include "game/frontend/loadingscene.h"
+
+namespace game {
+
+void registerFrontendOperations() {
+    using engine::OperationRegistry;
+    OperationRegistry::add<&Loading::_Loading>("Loading", "_Loading");
+    OperationRegistry::add<&loadingscene::success>("loadingscene", "success");
+}
+
+}  // namespace game

@@ -1,0 +1,6 @@
+// Registers the bindable operations of the front-end components.
+#pragma once
+
+namespace game {
+void registerFrontendOperations();
+}
