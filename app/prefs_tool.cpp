@@ -21,7 +21,8 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-constexpr const char* kUsageText = "usage: snapmire prefs dump | get KEY | set KEY int|float VALUE  [--prefs PATH]";
+constexpr const char* kUsageText =
+    "usage: snapmire prefs dump | get KEY | set KEY int|float VALUE  [--prefs PATH]";
 
 std::string formatValue(const PrefValue& v) {
     if (v.kind == PrefKind::Int) return std::to_string(v.intValue);
@@ -119,7 +120,8 @@ int set(const std::filesystem::path& path, const std::string& key, const std::st
     } else if (kindWord == "float") {
         kind = PrefKind::Float;
     } else {
-        err << "snapmire prefs: the kind must be int or float, not \"" << kindWord << "\"\n" << kUsageText << '\n';
+        err << "snapmire prefs: the kind must be int or float, not \"" << kindWord << "\"\n"
+            << kUsageText << '\n';
         return kUsage;
     }
     std::string problem;
@@ -130,8 +132,8 @@ int set(const std::filesystem::path& path, const std::string& key, const std::st
     }
     const game::state::keys::KeyInfo* known = game::state::keys::keyInfo(key);
     if (known && known->kind != kind) {
-        err << "snapmire prefs: the game uses \"" << key << "\" as " << engine::kindName(known->kind) << ", not "
-            << kindWord << '\n';
+        err << "snapmire prefs: the game uses \"" << key << "\" as " << engine::kindName(known->kind)
+            << ", not " << kindWord << '\n';
         return kUsage;
     }
 
@@ -153,8 +155,8 @@ int set(const std::filesystem::path& path, const std::string& key, const std::st
 
 }  // namespace
 
-int runPrefsTool(const std::vector<std::string>& argsIn, const std::filesystem::path& storePath, std::ostream& out,
-                 std::ostream& err) {
+int runPrefsTool(const std::vector<std::string>& argsIn, const std::filesystem::path& storePath,
+                 std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
     if (!args.empty() && args.front() == "prefs") args.erase(args.begin());
     const std::filesystem::path path = storePath.empty() ? engine::defaultPrefStorePath() : storePath;

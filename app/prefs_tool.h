@@ -19,7 +19,7 @@ namespace app {
 // `args` are the words after "prefs" (a leading "prefs" is skipped too). An empty `storePath`
 // means the game's default store. Returns the process exit code: 0 done, 1 the key is not set or
 // the store cannot be used, 2 a malformed command.
-int runPrefsTool(const std::vector<std::string>& args, const std::filesystem::path& storePath, std::ostream& out,
-                 std::ostream& err);
+int runPrefsTool(const std::vector<std::string>& args, const std::filesystem::path& storePath,
+                 std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -14,6 +14,7 @@
 // frozen: its state, time and parameters stay as they are until it is enabled again.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ struct Operation;
 class Animator : public Component {
   public:
     Animator() = default;
-    explicit Animator(std::shared_ptr<const AnimatorController> controller) { setController(std::move(controller)); }
+    explicit Animator(std::shared_ptr<const AnimatorController> controller) {
+        setController(std::move(controller));
+    }
 
     // Whether states bound to transform clips write the object's local pose.
     bool applyTransformClips = true;
@@ -92,14 +95,15 @@ class Animator : public Component {
     void callEvent(const StateEvent& event);
     bool conditionsHold(const AnimatorTransition& t) const;
     void consumeTriggers(const AnimatorTransition& t);
-    const AnimatorTransition* dueTransition(const AnimatorLayer& layer, const LayerState& ls,
-                                            float prevNorm, float norm) const;
+    const AnimatorTransition* dueTransition(const AnimatorLayer& layer, const LayerState& ls, float prevNorm,
+                                            float norm, bool includeStart) const;
     void applyPose(const AnimatorState& state, float time);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<ParamValue> params_;
     std::vector<LayerState> layers_;
     std::vector<const Operation*> eventOps_;  // resolved on first use
+    std::vector<uint8_t> eventTried_;         // 0 not looked up, 1 looked up, 2 reported as failing
     float speed_ = 1.f;
     uint32_t generation_ = 0;  // bumped by setController/play so events can tell they were superseded
 };

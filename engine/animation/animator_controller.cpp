@@ -19,9 +19,12 @@ std::string indexed(const std::string& field, size_t i) {
 
 const char* typeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -87,8 +90,10 @@ AnimatorTransition& AnimatorController::addTransition(std::string_view from, std
     return t;
 }
 
-AnimatorTransition& AnimatorController::addExitTransition(std::string_view from, std::string to, float exitTime,
-                                                          std::vector<AnimatorCondition> conditions, int layer) {
+AnimatorTransition& AnimatorController::addExitTransition(std::string_view from, std::string to,
+                                                          float exitTime,
+                                                          std::vector<AnimatorCondition> conditions,
+                                                          int layer) {
     AnimatorTransition& t = addTransition(from, std::move(to), std::move(conditions), layer);
     t.hasExitTime = true;
     t.exitTime = exitTime;
@@ -168,7 +173,8 @@ void AnimatorController::finalize(std::string_view file) {
             AnimatorCondition& cond = t.conditions[c];
             const std::string cat = indexed(at + ".conditions", c);
             cond.parameterIndex = findParameter(cond.parameter);
-            if (cond.parameterIndex < 0) fail(file, cat + ".parameter", "no parameter \"" + cond.parameter + "\"");
+            if (cond.parameterIndex < 0)
+                fail(file, cat + ".parameter", "no parameter \"" + cond.parameter + "\"");
             const AnimatorParameterType type = parameters[static_cast<size_t>(cond.parameterIndex)].type;
             const bool fits = (cond.mode == ConditionMode::Greater || cond.mode == ConditionMode::Less)
                                   ? type == AnimatorParameterType::Float
@@ -176,7 +182,8 @@ void AnimatorController::finalize(std::string_view file) {
                                                                    : type == AnimatorParameterType::Bool;
             if (!fits)
                 fail(file, cat + ".mode",
-                     std::string("does not apply to the ") + typeName(type) + " parameter \"" + cond.parameter + "\"");
+                     std::string("does not apply to the ") + typeName(type) + " parameter \"" +
+                         cond.parameter + "\"");
             if (!std::isfinite(cond.threshold)) fail(file, cat + ".threshold", "is not a finite number");
         }
     };
@@ -191,16 +198,19 @@ void AnimatorController::finalize(std::string_view file) {
             AnimatorState& s = layer.states[si];
             const std::string sat = indexed(lat + ".states", si);
             if (s.name.empty()) fail(file, sat + ".name", "is empty");
-            if (!seen.insert(s.name).second) fail(file, sat + ".name", "\"" + s.name + "\" is declared twice");
+            if (!seen.insert(s.name).second)
+                fail(file, sat + ".name", "\"" + s.name + "\" is declared twice");
             if (!std::isfinite(s.speed) || s.speed < 0.f) fail(file, sat + ".speed", "must be 0 or more");
-            if (!std::isfinite(s.length) || s.length < 0.f) fail(file, sat + ".length", "must be 0 seconds or more");
+            if (!std::isfinite(s.length) || s.length < 0.f)
+                fail(file, sat + ".length", "must be 0 seconds or more");
             s.clipIndex = -1;
             if (!s.clip.empty()) {
                 for (size_t c = 0; c < clips.size(); ++c)
                     if (clips[c].name == s.clip) s.clipIndex = static_cast<int>(c);
                 if (s.clipIndex < 0) fail(file, sat + ".clip", "no clip \"" + s.clip + "\"");
             }
-            if (s.length == 0.f) s.length = s.clipIndex >= 0 ? clips[static_cast<size_t>(s.clipIndex)].length : 1.f;
+            if (s.length == 0.f)
+                s.length = s.clipIndex >= 0 ? clips[static_cast<size_t>(s.clipIndex)].length : 1.f;
             if (s.length <= 0.f) s.length = 1.f;  // a clip without keys: treat as a one-second pose
             for (size_t e = 0; e < s.events.size(); ++e) {
                 const std::string eat = indexed(sat + ".events", e);
@@ -214,23 +224,27 @@ void AnimatorController::finalize(std::string_view file) {
                 for (const ClipEvent& ce : clips[static_cast<size_t>(s.clipIndex)].events) {
                     bool already = false;
                     for (const StateEvent& se : s.events)
-                        if (se.operation == ce.operation && se.normalizedTime == ce.time / s.length) already = true;
+                        if (se.operation == ce.operation && se.normalizedTime == ce.time / s.length)
+                            already = true;
                     if (!already) s.events.push_back({ce.time / s.length, ce.operation});
                 }
             }
-            for (StateEvent& e : s.events) e.index = static_cast<int>(eventCount_++);
+            for (StateEvent& e : s.events)
+                e.index = static_cast<int>(eventCount_++);
         }
         layer.defaultIndex = 0;
         if (!layer.defaultState.empty()) {
             layer.defaultIndex = -1;
             for (size_t si = 0; si < layer.states.size(); ++si)
                 if (layer.states[si].name == layer.defaultState) layer.defaultIndex = static_cast<int>(si);
-            if (layer.defaultIndex < 0) fail(file, lat + ".default", "no state \"" + layer.defaultState + "\"");
+            if (layer.defaultIndex < 0)
+                fail(file, lat + ".default", "no state \"" + layer.defaultState + "\"");
         }
         for (size_t si = 0; si < layer.states.size(); ++si) {
             AnimatorState& s = layer.states[si];
             for (size_t t = 0; t < s.transitions.size(); ++t)
-                resolveTransition(s.transitions[t], layer, indexed(indexed(lat + ".states", si) + ".transitions", t));
+                resolveTransition(s.transitions[t], layer,
+                                  indexed(indexed(lat + ".states", si) + ".transitions", t));
         }
         for (size_t t = 0; t < layer.anyState.size(); ++t)
             resolveTransition(layer.anyState[t], layer, indexed(lat + ".anyState", t));

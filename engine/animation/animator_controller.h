@@ -18,12 +18,12 @@
 //     "clips": [ {"name": "flyIn", "loop": false,
 //                 "position": [ {"time": 0, "value": [0, 10, -20]}, {"time": 4, "value": [0, 2, -6]} ],
 //                 "rotation": [ {"time": 0, "euler": [30, 0, 0]}, {"time": 4, "euler": [10, 0, 0]} ],
-//                 "events":   [ {"time": 4, "operation": "ParkingAnim.arrived"} ] } ],
+//                 "events":   [ {"time": 4, "operation": "CameraRig.arrived"} ] } ],
 //     "layers": [ {
 //       "name": "Base", "default": "swim",
 //       "states": [
 //         {"name": "swim", "length": 1.0, "loop": true, "speed": 1,
-//          "events": [ {"time": 0.5, "operation": "FrogAI.StopHere"} ],
+//          "events": [ {"time": 0.5, "operation": "Creature.rest"} ],
 //          "transitions": [ {"to": "run", "conditions": [ {"parameter": "Run"} ]} ]},
 //         {"name": "run", "length": 0.6,
 //          "transitions": [ {"to": "swim", "exitTime": 1.0} ]},
@@ -32,6 +32,8 @@
 //                                                     "threshold": 0.1} ]} ] } ]
 //   }
 //
+// Times of state events are normalised (0.5 is half way through the state); times of clip keys and
+// clip events are seconds. A state that plays a clip loops as the clip does unless it sets "loop".
 // Condition modes: "greater" / "less" (float, with "threshold"), "true" / "false" (bool), and for a
 // trigger no mode (or "set"). A state with a clip and no length takes the clip's length. Errors
 // throw AnimationAssetError naming the file, the field and the problem.
@@ -70,7 +72,9 @@ struct AnimatorCondition {
     float threshold = 0.f;
     int parameterIndex = -1;  // resolved by finalize
 
-    static AnimatorCondition greater(std::string p, float t) { return {std::move(p), ConditionMode::Greater, t}; }
+    static AnimatorCondition greater(std::string p, float t) {
+        return {std::move(p), ConditionMode::Greater, t};
+    }
     static AnimatorCondition less(std::string p, float t) { return {std::move(p), ConditionMode::Less, t}; }
     static AnimatorCondition isTrue(std::string p) { return {std::move(p), ConditionMode::IsTrue}; }
     static AnimatorCondition isFalse(std::string p) { return {std::move(p), ConditionMode::IsFalse}; }
@@ -146,7 +150,8 @@ class AnimatorController {
     bool finalized() const { return finalized_; }
 
     // --- Loading. ---
-    static std::shared_ptr<const AnimatorController> fromJson(const nlohmann::json& data, std::string_view file);
+    static std::shared_ptr<const AnimatorController> fromJson(const nlohmann::json& data,
+                                                              std::string_view file);
     static std::shared_ptr<const AnimatorController> fromText(std::string_view text, std::string_view file);
     static std::shared_ptr<const AnimatorController> loadFile(const std::string& path);
 
@@ -167,6 +172,7 @@ class AnimatorController {
 };
 
 // Loads a standalone transform clip (the "clips" entry format above) from JSON.
-TransformClip transformClipFromJson(const nlohmann::json& data, std::string_view file, std::string_view field);
+TransformClip transformClipFromJson(const nlohmann::json& data, std::string_view file,
+                                    std::string_view field);
 
 }  // namespace engine

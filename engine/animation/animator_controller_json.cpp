@@ -37,7 +37,8 @@ class Reader {
     void allow(std::initializer_list<const char*> keys) const {
         for (auto it = node_.begin(); it != node_.end(); ++it) {
             bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
+            for (const char* k : keys)
+                known = known || it.key() == k;
             if (!known) fail(it.key(), "unknown field");
         }
     }
@@ -114,7 +115,8 @@ std::vector<AnimatorCondition> readConditions(const Reader& r, const AnimatorCon
             cond.mode = ConditionMode::IsFalse;
         } else if (mode.empty()) {
             if (type != AnimatorParameterType::Trigger)
-                cr.fail("mode", "is missing (\"greater\"/\"less\" for a float, \"true\"/\"false\" for a bool)");
+                cr.fail("mode",
+                        "is missing (\"greater\"/\"less\" for a float, \"true\"/\"false\" for a bool)");
             cond.mode = ConditionMode::IsTrue;
         } else {
             cr.fail("mode", "\"" + mode + "\" is not one of greater, less, true, false, set");
@@ -145,7 +147,8 @@ void readTransitions(const Reader& r, const char* key, const AnimatorController&
                      std::vector<AnimatorTransition>& out) {
     const json* list = r.list(key);
     if (!list) return;
-    for (size_t i = 0; i < list->size(); ++i) out.push_back(readTransition(Reader((*list)[i], r.file(), item(r, key, i)), c));
+    for (size_t i = 0; i < list->size(); ++i)
+        out.push_back(readTransition(Reader((*list)[i], r.file(), item(r, key, i)), c));
 }
 
 }  // namespace
@@ -182,7 +185,8 @@ TransformClip transformClipFromJson(const json& data, std::string_view file, std
     return clip;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const json& data, std::string_view file) {
+std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const json& data,
+                                                                       std::string_view file) {
     Reader r(data, file, "");
     r.allow({"name", "parameters", "clips", "layers"});
     auto c = std::make_shared<AnimatorController>(r.text("name", false));
@@ -226,8 +230,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const jso
             s.name = sr.text("name", true);
             s.length = sr.number("length", 0.f);
             s.speed = sr.number("speed", 1.f);
-            s.loop = sr.flag("loop", false);
             s.clip = sr.text("clip", false);
+            // A state that plays a clip loops as the clip does unless it says otherwise.
+            bool clipLoops = false;
+            for (const TransformClip& clip : c->clips)
+                clipLoops = clipLoops || (clip.name == s.clip && clip.loop);
+            s.loop = sr.flag("loop", clipLoops);
             if (const json* events = sr.list("events")) {
                 for (size_t e = 0; e < events->size(); ++e) {
                     Reader er((*events)[e], file, item(sr, "events", e));
@@ -245,7 +253,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const jso
     return c;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::string_view text, std::string_view file) {
+std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::string_view text,
+                                                                       std::string_view file) {
     json data;
     try {
         data = json::parse(text.begin(), text.end());

@@ -67,6 +67,15 @@ class ClipPlayer : public Component {
     float lengthOf(const Clip& c) const;
     void fire(const TransformClip& motion, float from, float to, bool includeStart);
 
+    // Operations of the events already passed, looked up once. The motions are held by `clips`.
+    struct EventLink {
+        const TransformClip* motion;
+        const ClipEvent* event;
+        std::string operation;  // guards against a replaced clip reusing an address
+        const Operation* op;
+        bool reported;
+    };
+    std::vector<EventLink> links_;
     int current_ = -1;
     bool playing_ = false;
     bool fresh_ = false;

@@ -23,8 +23,8 @@ void checkKeys(const std::vector<Key>& keys, std::string_view file, const std::s
 // Index of the last key at or before `time` (keys sorted, at least one).
 template <class Key>
 size_t keyBefore(const std::vector<Key>& keys, float time) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Key& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin()) - 1;
 }
 
@@ -37,7 +37,8 @@ void TransformClip::finalize(std::string_view file, std::string_view field) {
     checkKeys(events, file, base + ".events");
     for (size_t i = 0; i < events.size(); ++i)
         if (events[i].operation.find('.') == std::string::npos)
-            throw AnimationAssetError(std::string(file), base + ".events[" + std::to_string(i) + "].operation",
+            throw AnimationAssetError(std::string(file),
+                                      base + ".events[" + std::to_string(i) + "].operation",
                                       "must name an operation as \"Type.operation\"");
     if (!std::isfinite(length) || length < 0.f)
         throw AnimationAssetError(std::string(file), base + ".length", "must be 0 seconds or more");
@@ -46,7 +47,8 @@ void TransformClip::finalize(std::string_view file, std::string_view field) {
         if (!rotation.empty()) length = std::max(length, rotation.back().time);
         if (!events.empty()) length = std::max(length, events.back().time);
     }
-    for (auto& k : rotation) k.value = glm::normalize(k.value);
+    for (auto& k : rotation)
+        k.value = glm::normalize(k.value);
 }
 
 Vec3 TransformClip::samplePosition(float time) const {

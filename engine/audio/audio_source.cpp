@@ -14,7 +14,9 @@ void AudioSource::setClip(ClipRef clip) {
 
 void AudioSource::play() {
     if (!isActiveAndEnabled()) {
-        Log::warning("AudioSource on '", object().name(), "' cannot play while it is disabled");
+        if (!warnedDisabled_)
+            Log::warning("AudioSource on '", object().name(), "' cannot play while it is disabled");
+        warnedDisabled_ = true;
         return;
     }
     if (!clip_ || clip_->frameCount() == 0) return;

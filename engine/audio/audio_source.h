@@ -39,8 +39,9 @@ class AudioSource : public Component {
     friend class Mixer;
     ClipRef clip_;
     bool playing_ = false;
-    double position_ = 0.0;     // in clip frames
-    uint32_t mixerSerial_ = 0;  // the mixer that lists this source as a voice (0: none)
+    bool warnedDisabled_ = false;  // the disabled-play warning is logged once per source
+    double position_ = 0.0;        // in clip frames
+    uint32_t mixerSerial_ = 0;     // the mixer that lists this source as a voice (0: none)
 };
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 #include "engine/audio/synth.h"
 
@@ -32,7 +32,8 @@ void ensureBuiltIns(Library& lib) {
         for (size_t i; (i = next.fetch_add(1)) < names.size();)
             built[i] = Synth::make(names[i]);
     };
-    unsigned helpers = std::min(3u, std::thread::hardware_concurrency() > 1 ? std::thread::hardware_concurrency() - 1 : 0u);
+    unsigned helpers =
+        std::min(3u, std::thread::hardware_concurrency() > 1 ? std::thread::hardware_concurrency() - 1 : 0u);
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < helpers; ++t)
         threads.emplace_back(work);

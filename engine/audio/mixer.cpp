@@ -5,8 +5,10 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -20,6 +22,15 @@ Mixer::Mixer(std::unique_ptr<AudioDevice> device)
     block_.assign(size_t(kSampleRate * kMaxBlockSeconds) + 1, 0.f);
     voices_.reserve(256);
     currentMixer = this;
+}
+
+std::unique_ptr<Mixer> Mixer::open(bool soundCard) {
+    if (soundCard) {
+        std::string error;
+        if (auto device = SdlAudioDevice::open(error)) return std::make_unique<Mixer>(std::move(device));
+        Log::warning("audio: ", error, "; the game runs without sound");
+    }
+    return std::make_unique<Mixer>();
 }
 
 Mixer::~Mixer() {

@@ -31,6 +31,10 @@ class Mixer : public EngineSystem {
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
+    // The app's mixer: on the sound card when asked for and one can be opened, otherwise silent (the
+    // reason is logged, and the game plays on without sound).
+    static std::unique_ptr<Mixer> open(bool soundCard);
+
     // The most recently created live mixer, or null.
     static Mixer* instance();
 

@@ -20,6 +20,8 @@ class SdlAudioDevice : public AudioDevice {
     const char* name() const override { return "sdl"; }
     void submit(const float* samples, size_t count) override;
     uint64_t underruns() const { return ring_.underruns(); }
+    // Samples waiting for the sound card.
+    size_t queued() const { return ring_.queued(); }
 
   private:
     SdlAudioDevice();

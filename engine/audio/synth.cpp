@@ -23,7 +23,9 @@ double sine(double x) {
     const double folded = std::copysign(kPi, x) - x;  // mirror the outer quarters inwards, branch-free
     x = std::fabs(x) > kPi / 2 ? folded : x;
     const double x2 = x * x;
-    return x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
+    return x * (1.0 +
+                x2 * (-1.0 / 6 +
+                      x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
 }
 double cosine(double x) {
     return sine(x + kTau / 4);
@@ -152,8 +154,8 @@ std::vector<float> scream() {
         double f = 620.0 + 320.0 * sine(u * 3.14159) + 18.0 * sine(kTau * 7.0 * t);
         phase += kTau * f / kRate;
         // A bright, voice-like wave: fundamental and odd harmonics.
-        float v = float(sine(phase) + 0.45 * sine(3 * phase) + 0.25 * sine(5 * phase) +
-                        0.12 * sine(2 * phase));
+        float v =
+            float(sine(phase) + 0.45 * sine(3 * phase) + 0.25 * sine(5 * phase) + 0.12 * sine(2 * phase));
         float env = float(std::min(1.0, t / 0.04) * std::min(1.0, (0.9 - t) / 0.25));
         b[i] = v * env;
     }
@@ -299,8 +301,9 @@ std::vector<float> forest() {
             double gust = 0.6 + 0.4 * sine(kTau * t / 8.0);
             b[i] = float(gust) * lp(noise.next()) * 0.8f;
         }
-        const double calls[][3] = {{0.4, 3200, 4200}, {0.7, 3400, 4400}, {2.2, 2600, 3600}, {3.9, 3000, 4100},
-                                   {4.15, 3100, 4300}, {4.4, 2900, 4000}, {6.3, 2500, 3300}};
+        const double calls[][3] = {{0.4, 3200, 4200}, {0.7, 3400, 4400},  {2.2, 2600, 3600},
+                                   {3.9, 3000, 4100}, {4.15, 3100, 4300}, {4.4, 2900, 4000},
+                                   {6.3, 2500, 3300}};
         for (auto& c : calls)
             addChirp(b, c[0], 0.14, c[1], c[2], 0.15f);
     });
@@ -385,7 +388,8 @@ const std::vector<std::string_view>& Synth::clipNames() {
 
 ClipRef Synth::make(std::string_view name) {
     for (const Recipe& r : kRecipes)
-        if (r.name == name) return std::make_shared<AudioClip>(std::string(name), Mixer::kSampleRate, r.build());
+        if (r.name == name)
+            return std::make_shared<AudioClip>(std::string(name), Mixer::kSampleRate, r.build());
     return nullptr;
 }
 
@@ -395,7 +399,7 @@ void Synth::addTone(std::vector<float>& out, double start, double duration, doub
     const double sustainEnd = std::max(attack, duration - release);
     for (size_t i = 0; i < n && a + i < out.size(); ++i) {
         double t = double(i) / kRate;
-        double env = t < attack ? t / attack
+        double env = t < attack       ? t / attack
                      : t < sustainEnd ? 1.0
                                       : std::max(0.0, 1.0 - (t - sustainEnd) / std::max(release, 1e-6));
         // Harmonic h at 1/h^2, by the recurrence sin((h+1)x) = 2 cos(x) sin(hx) - sin((h-1)x).

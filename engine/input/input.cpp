@@ -13,7 +13,9 @@ Input* current = nullptr;
 
 constexpr std::array<std::string_view, 4> kAxisNames = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
 
-bool isOver(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool isOver(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 // A stick value with the dead zone removed and the rest stretched back to -1..1.
 float deadZoned(float v, float zone) {
@@ -24,7 +26,9 @@ float deadZoned(float v, float zone) {
 }
 
 // The value of larger magnitude, so one source at full deflection always reads exactly +-1.
-float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float stronger(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 }  // namespace
 
 Input::Input() {
@@ -40,7 +44,9 @@ Input::~Input() {
     if (current == this) current = nullptr;
 }
 
-Input* Input::instance() { return current; }
+Input* Input::instance() {
+    return current;
+}
 
 int Input::axisId(std::string_view name) {
     for (int i = 0; i < kAxisCount; ++i)
@@ -57,8 +63,9 @@ Touch* Input::findTouch(int finger) {
 void Input::beginFrame() {
     if (Engine* e = Engine::current()) {
         uint64_t frame = e->time().frameCount;
-        if (frame == lastFrame_) return;
+        if (frame == lastFrame_ && e == lastEngine_) return;
         lastFrame_ = frame;
+        lastEngine_ = e;
     }
 
     // Last frame's transitions are over; lifted fingers leave the list.
@@ -112,7 +119,8 @@ void Input::beginFrame() {
         Touch& t = touches_[i];
         if (t.phase == TouchPhase::Began) continue;
         t.deltaPosition = t.position - previous_[i];
-        if (!isOver(t.phase)) t.phase = t.deltaPosition == Vec2(0.f) ? TouchPhase::Stationary : TouchPhase::Moved;
+        if (!isOver(t.phase))
+            t.phase = t.deltaPosition == Vec2(0.f) ? TouchPhase::Stationary : TouchPhase::Moved;
     }
 
     mouseDelta_ = pendingMotion_;
@@ -167,9 +175,15 @@ bool Input::getKeyUp(Key key) {
     auto k = static_cast<size_t>(key);
     return current && k < current->up_.size() && current->up_[k];
 }
-bool Input::getKey(std::string_view name) { return getKey(keyFromName(name)); }
-bool Input::getKeyDown(std::string_view name) { return getKeyDown(keyFromName(name)); }
-bool Input::getKeyUp(std::string_view name) { return getKeyUp(keyFromName(name)); }
+bool Input::getKey(std::string_view name) {
+    return getKey(keyFromName(name));
+}
+bool Input::getKeyDown(std::string_view name) {
+    return getKeyDown(keyFromName(name));
+}
+bool Input::getKeyUp(std::string_view name) {
+    return getKeyUp(keyFromName(name));
+}
 
 float Input::axisValue(int axis) const {
     auto key = [this](Key k) { return held_[static_cast<size_t>(k)]; };
@@ -218,7 +232,9 @@ float Input::getAxis(std::string_view name) {
     return current ? current->axisValue(axis) : 0.f;
 }
 
-int Input::touchCount() { return current ? static_cast<int>(current->touches_.size()) : 0; }
+int Input::touchCount() {
+    return current ? static_cast<int>(current->touches_.size()) : 0;
+}
 
 Touch Input::getTouch(int index) {
     if (!current || index < 0 || index >= static_cast<int>(current->touches_.size())) return Touch{};
@@ -230,10 +246,25 @@ std::span<const Touch> Input::touches() {
     return {current->touches_.data(), current->touches_.size()};
 }
 
-Vec2 Input::mousePosition() { return current ? current->mousePosition_ : Vec2(0.f); }
-Vec2 Input::mouseDelta() { return current ? current->mouseDelta_ : Vec2(0.f); }
-int Input::screenWidth() { return current ? current->width_ : 1280; }
-int Input::screenHeight() { return current ? current->height_ : 720; }
+Vec2 Input::mousePosition() {
+    return current ? current->mousePosition_ : Vec2(0.f);
+}
+Vec2 Input::mouseDelta() {
+    return current ? current->mouseDelta_ : Vec2(0.f);
+}
+int Input::unusedFinger(int from) {
+    int id = from;
+    if (current)
+        while (current->findTouch(id)) ++id;
+    return id;
+}
+
+int Input::screenWidth() {
+    return current ? current->width_ : 1280;
+}
+int Input::screenHeight() {
+    return current ? current->height_ : 720;
+}
 
 // ---- Injection ----
 
@@ -265,7 +296,9 @@ void Input::injectMousePosition(Vec2 position) {
     injectPointer(TouchPhase::Moved, position, kMouseFinger);
 }
 
-void Input::injectMouseMotion(Vec2 delta) { pendingMotion_ += delta; }
+void Input::injectMouseMotion(Vec2 delta) {
+    pendingMotion_ += delta;
+}
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
     auto a = static_cast<size_t>(axis);
@@ -279,7 +312,9 @@ bool Input::setScriptAxis(std::string_view name, float value) {
     return true;
 }
 
-void Input::clearScriptAxes() { script_.fill(0.f); }
+void Input::clearScriptAxes() {
+    script_.fill(0.f);
+}
 
 void Input::setControlAxis(std::string_view name, float value) {
     int axis = axisId(name);

@@ -94,6 +94,8 @@ class Input : public EngineSystem {
     // fingers Canceled.
     void releaseAll();
     void setScreenSize(int width, int height);
+    // A finger id no touch uses now, from `from` up (play scripts pick fingers of their own).
+    static int unusedFinger(int from = 100);
 
     // ---- Used by on-screen controls (joystick, drag area): a value held until changed. ----
     void setControlAxis(std::string_view name, float value);
@@ -127,11 +129,12 @@ class Input : public EngineSystem {
     std::array<bool, kKeyCount> held_{}, down_{}, up_{}, changed_{};
     std::vector<Touch> touches_;
     std::vector<Vec2> previous_;  // each touch's position at the end of the last frame
-    std::vector<int> waiting_;  // fingers with an event put off to the next frame
+    std::vector<int> waiting_;    // fingers with an event put off to the next frame
     Vec2 mousePosition_{0.f}, mouseDelta_{0.f}, pendingMotion_{0.f};
     std::array<float, static_cast<int>(GamepadAxis::Count)> gamepad_{};
     std::array<float, kAxisCount> control_{}, script_{};
     int width_ = 1280, height_ = 720;
+    const void* lastEngine_ = nullptr;
     uint64_t lastFrame_ = ~0ull;
 };
 

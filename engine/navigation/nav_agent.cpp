@@ -4,12 +4,17 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/operation_registry.h"
 #include "engine/navigation/nav_mesh_system.h"
 
 namespace engine {
 
 namespace {
 bool warnedNoSystem = false;
+}
+
+void NavAgent::registerOperations() {
+    OperationRegistry::add<&NavAgent::resetPath>("NavAgent", "resetPath");
 }
 
 bool NavAgent::setDestination(Vec3 target) {
@@ -34,7 +39,8 @@ void NavAgent::resetPath() {
     destinationDirty_ = false;
     state_ = State{};
     if (!registered_ || crowdIndex_ < 0) return;
-    if (NavMeshSystem* sys = NavMeshSystem::current(); sys && sys->crowd()) sys->crowd()->resetMoveTarget(crowdIndex_);
+    if (NavMeshSystem* sys = NavMeshSystem::current(); sys && sys->crowd())
+        sys->crowd()->resetMoveTarget(crowdIndex_);
 }
 
 void NavAgent::warp(Vec3 position) {
@@ -44,17 +50,25 @@ void NavAgent::warp(Vec3 position) {
     velocity_ = Vec3(0.f);
 }
 
-bool NavAgent::hasPath() const { return hasDestination_ && state_.hasPath; }
+bool NavAgent::hasPath() const {
+    return hasDestination_ && state_.hasPath;
+}
 
-bool NavAgent::pathPending() const { return hasDestination_ && (destinationDirty_ || state_.pending); }
+bool NavAgent::pathPending() const {
+    return hasDestination_ && (destinationDirty_ || state_.pending);
+}
 
-bool NavAgent::pathPartial() const { return hasDestination_ && state_.partial; }
+bool NavAgent::pathPartial() const {
+    return hasDestination_ && state_.partial;
+}
 
 float NavAgent::remainingDistance() const {
     return hasPath() ? state_.remaining : std::numeric_limits<float>::infinity();
 }
 
-bool NavAgent::isOnNavMesh() const { return registered_ && crowdIndex_ >= 0 && state_.onMesh; }
+bool NavAgent::isOnNavMesh() const {
+    return registered_ && crowdIndex_ >= 0 && state_.onMesh;
+}
 
 void NavAgent::onEnable() {
     NavMeshSystem* sys = NavMeshSystem::current();
@@ -76,6 +90,8 @@ void NavAgent::onDisable() {
     crowdIndex_ = -1;
 }
 
-void NavAgent::onDestroy() { onDisable(); }
+void NavAgent::onDestroy() {
+    onDisable();
+}
 
 }  // namespace engine

@@ -16,19 +16,20 @@ namespace engine {
 class NavMeshSystem;
 
 class NavAgent : public Component {
-public:
-    float speed = 3.5f;              // top speed, m/s
-    float angularSpeed = 120.f;      // turning rate when facing the direction of travel, degrees/s
-    float acceleration = 8.f;        // m/s^2, speeding up and braking
-    float stoppingDistance = 0.f;    // the agent brakes to a halt this close to its destination
-    float baseOffset = 0.f;          // the object's height above the mesh surface
-    float radius = 0.5f;             // keeps this far from other agents
+  public:
+    float speed = 3.5f;            // top speed, m/s
+    float angularSpeed = 120.f;    // turning rate when facing the direction of travel, degrees/s
+    float acceleration = 8.f;      // m/s^2, speeding up and braking
+    float stoppingDistance = 0.f;  // the agent brakes to a halt this close to its destination
+    float baseOffset = 0.f;        // the object's height above the mesh surface
+    float radius = 0.5f;           // keeps this far from other agents
     float height = 2.f;
-    bool updateRotation = true;      // turn the object to face where it goes
-    bool isStopped = false;          // halts (braking) without forgetting the path
+    bool updateRotation = true;  // turn the object to face where it goes
+    bool isStopped = false;      // halts (braking) without forgetting the path
 
     // Heads for `target` (snapped to the mesh on the next step). Setting the same point again
-    // every frame is cheap and does not restart the path. False when the agent is not enabled.
+    // every frame is cheap and does not restart the path. False while the agent is not enabled
+    // (the point is kept and walked to once it is).
     bool setDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
     // Forgets the destination and brakes.
@@ -49,11 +50,14 @@ public:
     bool isOnNavMesh() const;
     Vec3 velocity() const { return velocity_; }
 
+    // Registers resetPath for play scripts and bindings.
+    static void registerOperations();
+
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class NavMeshSystem;
 
     Vec3 destination_{0.f};
@@ -66,7 +70,6 @@ private:
     int crowdIndex_ = -1;
     // The parameters last handed to the crowd, to push changes only.
     float sentSpeed_ = -1.f, sentAcceleration_ = -1.f, sentRadius_ = -1.f, sentHeight_ = -1.f;
-    bool sentBraking_ = false;
     // What the crowd reported on the last step.
     struct State {
         bool requested = false;  // a target was handed to the crowd
@@ -75,7 +78,7 @@ private:
         bool partial = false;
         bool failed = false;
         bool onMesh = false;
-        bool braking = false;    // within the stopping distance
+        bool braking = false;  // within the stopping distance
         float remaining = std::numeric_limits<float>::infinity();
     };
     State state_;

@@ -28,11 +28,11 @@ struct NavCylinder {
 };
 
 struct NavGeometry {
-    Heightfield terrain;                    // may be empty when the scene is all triangles
+    Heightfield terrain;  // may be empty when the scene is all triangles
     std::vector<NavBox> boxes;
     std::vector<NavCylinder> cylinders;
-    std::vector<Vec3> walkableTriangles;    // three corners per triangle; slopes above the limit are not walked
-    std::vector<Vec3> blockingTriangles;    // three corners per triangle; never walked on
+    std::vector<Vec3> walkableTriangles;  // three corners per triangle; slopes above the limit are not walked
+    std::vector<Vec3> blockingTriangles;  // three corners per triangle; never walked on
 
     bool empty() const {
         return terrain.empty() && boxes.empty() && cylinders.empty() && walkableTriangles.empty() &&

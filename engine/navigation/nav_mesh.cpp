@@ -57,7 +57,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMe
     std::unique_ptr<NavMesh> mesh;
     if (loaded) {
         mesh = NavMeshBuilder::assemble(tiles, settings);
-        if (!mesh) Log::warning("navmesh: cache file ", rep.cacheFile.string(), " could not be used; rebuilding");
+        if (!mesh)
+            Log::warning("navmesh: cache file ", rep.cacheFile.string(), " could not be used; rebuilding");
     }
     if (!mesh) {
         loaded = false;
@@ -97,7 +98,8 @@ int NavMesh::polygonCount() const {
 bool NavMesh::nearestPoint(Vec3 point, Vec3& out, Vec3 searchExtents) const {
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, &searchExtents.x, filter_.get(), &ref, nearest)) || !ref)
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, &searchExtents.x, filter_.get(), &ref, nearest)) ||
+        !ref)
         return false;
     out = Vec3(nearest[0], nearest[1], nearest[2]);
     return true;
@@ -107,7 +109,8 @@ bool NavMesh::heightAt(Vec3 point, float& height, float searchHeight) const {
     Vec3 ext(0.5f * settings_.cellSize + 0.01f, searchHeight, 0.5f * settings_.cellSize + 0.01f);
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, &ext.x, filter_.get(), &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, &ext.x, filter_.get(), &ref, nearest)) || !ref)
+        return false;
     float h = nearest[1];
     if (dtStatusFailed(query_->getPolyHeight(ref, &point.x, &h))) h = nearest[1];
     height = h;
@@ -119,22 +122,25 @@ NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) 
     const Vec3 ext(2.f, 4.f, 2.f);
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (dtStatusFailed(query_->findNearestPoly(&from.x, &ext.x, filter_.get(), &startRef, start)) || !startRef ||
-        dtStatusFailed(query_->findNearestPoly(&to.x, &ext.x, filter_.get(), &endRef, end)) || !endRef)
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, &ext.x, filter_.get(), &startRef, start)) ||
+        !startRef || dtStatusFailed(query_->findNearestPoly(&to.x, &ext.x, filter_.get(), &endRef, end)) ||
+        !endRef)
         return NavPathStatus::Failed;
     Scratch& s = *scratch_;
     int npolys = 0;
-    dtStatus st = query_->findPath(startRef, endRef, start, end, filter_.get(), s.polys.data(), &npolys, kMaxPathPolys);
+    dtStatus st =
+        query_->findPath(startRef, endRef, start, end, filter_.get(), s.polys.data(), &npolys, kMaxPathPolys);
     if (dtStatusFailed(st) || npolys == 0) return NavPathStatus::Failed;
     bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || s.polys[npolys - 1] != endRef;
     float target[3] = {end[0], end[1], end[2]};
     if (partial) query_->closestPointOnPoly(s.polys[npolys - 1], end, target, nullptr);
     int ncorners = 0;
-    if (dtStatusFailed(query_->findStraightPath(start, target, s.polys.data(), npolys, s.corners.data(), nullptr,
-                                                nullptr, &ncorners, kMaxPathPolys)))
+    if (dtStatusFailed(query_->findStraightPath(start, target, s.polys.data(), npolys, s.corners.data(),
+                                                nullptr, nullptr, &ncorners, kMaxPathPolys)))
         return NavPathStatus::Failed;
     corners.reserve(static_cast<size_t>(ncorners));
-    for (int i = 0; i < ncorners; ++i) corners.emplace_back(s.corners[i * 3], s.corners[i * 3 + 1], s.corners[i * 3 + 2]);
+    for (int i = 0; i < ncorners; ++i)
+        corners.emplace_back(s.corners[i * 3], s.corners[i * 3 + 1], s.corners[i * 3 + 2]);
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 
@@ -142,7 +148,8 @@ float NavMesh::pathLength(Vec3 from, Vec3 to) const {
     std::vector<Vec3> corners;
     if (findPath(from, to, corners) == NavPathStatus::Failed) return -1.f;
     float len = 0.f;
-    for (size_t i = 1; i < corners.size(); ++i) len += glm::length(corners[i] - corners[i - 1]);
+    for (size_t i = 1; i < corners.size(); ++i)
+        len += glm::length(corners[i] - corners[i - 1]);
     return len;
 }
 

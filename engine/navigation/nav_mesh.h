@@ -37,7 +37,7 @@ struct NavBuildReport {
 };
 
 class NavMesh {
-public:
+  public:
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
@@ -73,7 +73,7 @@ public:
     dtNavMeshQuery* detourQuery() const { return query_; }
     const dtQueryFilter& detourFilter() const { return *filter_; }
 
-private:
+  private:
     NavMesh();
     friend class NavMeshBuilder;
     friend class NavMeshCache;
@@ -85,7 +85,7 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     NavMeshSettings settings_;
     Vec3 boundsMin_{0.f}, boundsMax_{0.f};
-    struct Scratch;                      // path buffers reused between queries
+    struct Scratch;  // path buffers reused between queries
     std::unique_ptr<Scratch> scratch_;
 };
 

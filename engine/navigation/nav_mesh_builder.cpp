@@ -20,12 +20,13 @@ constexpr unsigned short kWalkFlag = 1;
 
 // Passes Recast's own error messages on to the log.
 class BuildContext : public rcContext {
-public:
+  public:
     BuildContext() : rcContext(true) { enableTimer(false); }
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR) Log::warning("navmesh: ", std::string_view(msg, static_cast<size_t>(len)));
+        if (category == RC_LOG_ERROR)
+            Log::warning("navmesh: ", std::string_view(msg, static_cast<size_t>(len)));
     }
 };
 
@@ -70,7 +71,9 @@ unsigned char slopeArea(Vec3 a, Vec3 b, Vec3 c, float maxSlopeDeg) {
     return std::abs(n.y) / len >= std::cos(maxSlopeDeg * kDeg2Rad) ? RC_WALKABLE_AREA : RC_NULL_AREA;
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool buildSoup(const NavGeometry& g, const NavMeshSettings& s, Soup& soup) {
     for (size_t i = 0; i < g.boxes.size(); ++i) {
@@ -230,7 +233,8 @@ bool buildTile(BuildContext& ctx, const NavGeometry& g, const NavMeshSettings& s
 
     TileIntermediates t;
     t.solid = rcAllocHeightfield();
-    if (!t.solid || !rcCreateHeightfield(&ctx, *t.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!t.solid ||
+        !rcCreateHeightfield(&ctx, *t.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return false;
 
     bool any = false;
@@ -279,13 +283,14 @@ bool buildTile(BuildContext& ctx, const NavGeometry& g, const NavMeshSettings& s
     if (!ok) return false;
 
     t.cset = rcAllocContourSet();
-    if (!t.cset || !rcBuildContours(&ctx, *t.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *t.cset)) return false;
+    if (!t.cset || !rcBuildContours(&ctx, *t.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *t.cset))
+        return false;
     if (t.cset->nconts == 0) return true;
     t.pmesh = rcAllocPolyMesh();
     if (!t.pmesh || !rcBuildPolyMesh(&ctx, *t.cset, cfg.maxVertsPerPoly, *t.pmesh)) return false;
     t.dmesh = rcAllocPolyMeshDetail();
-    if (!t.dmesh || !rcBuildPolyMeshDetail(&ctx, *t.pmesh, *t.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                                           *t.dmesh))
+    if (!t.dmesh || !rcBuildPolyMeshDetail(&ctx, *t.pmesh, *t.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *t.dmesh))
         return false;
     if (t.pmesh->nverts == 0 || t.pmesh->npolys == 0) return true;
     if (t.pmesh->nverts >= 0xffff) {
@@ -333,7 +338,8 @@ bool buildTile(BuildContext& ctx, const NavGeometry& g, const NavMeshSettings& s
 
 int log2Ceil(unsigned v) {
     int r = 0;
-    while ((1u << r) < v) ++r;
+    while ((1u << r) < v)
+        ++r;
     return r;
 }
 
@@ -345,8 +351,8 @@ bool NavMeshBuilder::buildTiles(const NavGeometry& g, const NavMeshSettings& s, 
     if (!g.terrain.empty()) {
         const Heightfield& hf = g.terrain;
         if (!(hf.cellSize > 0.f) || hf.heights.size() != static_cast<size_t>(hf.countX) * hf.countZ) {
-            Log::error("navmesh: terrain has ", hf.heights.size(), " heights for a ", hf.countX, " x ", hf.countZ,
-                       " grid of cell size ", hf.cellSize);
+            Log::error("navmesh: terrain has ", hf.heights.size(), " heights for a ", hf.countX, " x ",
+                       hf.countZ, " grid of cell size ", hf.cellSize);
             return false;
         }
     }
@@ -411,7 +417,8 @@ bool NavMeshBuilder::buildTiles(const NavGeometry& g, const NavMeshSettings& s, 
     out.boundsMin = bounds.min;
     out.boundsMax = bounds.max;
     if (static_cast<long long>(out.tilesX) * out.tilesZ > (1 << 14)) {
-        Log::error("navmesh: ", out.tilesX, " x ", out.tilesZ, " tiles is more than a mesh holds; raise tileSize");
+        Log::error("navmesh: ", out.tilesX, " x ", out.tilesZ,
+                   " tiles is more than a mesh holds; raise tileSize");
         return false;
     }
 
@@ -459,7 +466,8 @@ std::unique_ptr<NavMesh> NavMeshBuilder::assemble(const NavTileSet& set, const N
         auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.bytes.size()), DT_ALLOC_PERM));
         if (!data) return nullptr;
         std::memcpy(data, t.bytes.data(), t.bytes.size());
-        if (dtStatusFailed(mesh->mesh_->addTile(data, static_cast<int>(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(mesh->mesh_->addTile(data, static_cast<int>(t.bytes.size()), DT_TILE_FREE_DATA, 0,
+                                                nullptr))) {
             dtFree(data);
             Log::error("navmesh: tile ", t.x, ",", t.z, " was rejected");
             return nullptr;

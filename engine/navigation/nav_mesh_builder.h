@@ -18,7 +18,7 @@ struct NavTileData {
 
 // Everything needed to assemble a mesh: its tile grid and the tiles that have polygons.
 struct NavTileSet {
-    Vec3 origin{0.f};       // corner of tile (0, 0)
+    Vec3 origin{0.f};  // corner of tile (0, 0)
     float tileWorldSize = 0.f;
     int tilesX = 0, tilesZ = 0;
     Vec3 boundsMin{0.f}, boundsMax{0.f};
@@ -26,7 +26,7 @@ struct NavTileSet {
 };
 
 class NavMeshBuilder {
-public:
+  public:
     // Builds every tile; false (with a log line) when the geometry is empty or invalid.
     static bool buildTiles(const NavGeometry& geometry, const NavMeshSettings& settings, NavTileSet& out);
     // Makes a mesh from tiles (built now or read from the cache).

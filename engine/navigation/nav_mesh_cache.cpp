@@ -67,8 +67,8 @@ uint64_t NavMeshCache::key(const NavGeometry& g, const NavMeshSettings& s) {
     h.value(kFormatVersion);
     h.value(static_cast<uint32_t>(DT_NAVMESH_VERSION));
     for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope,
-                    s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
-                    s.detailSampleMaxError})
+                    s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError,
+                    s.detailSampleDistance, s.detailSampleMaxError})
         h.value(f);
     h.value(static_cast<int32_t>(s.tileSize));
     h.value(static_cast<int32_t>(s.partition));
@@ -98,7 +98,8 @@ uint64_t NavMeshCache::key(const NavGeometry& g, const NavMeshSettings& s) {
     }
     for (const auto* list : {&g.walkableTriangles, &g.blockingTriangles}) {
         h.value(static_cast<uint64_t>(list->size()));
-        for (Vec3 v : *list) h.vec(v);
+        for (Vec3 v : *list)
+            h.vec(v);
     }
     return h.h;
 }
@@ -138,8 +139,8 @@ bool NavMeshCache::load(const std::filesystem::path& file, uint64_t key, NavTile
     for (uint32_t i = 0; i < hdr.tileCount; ++i) {
         TileRecord rec{};
         if (!in.read(reinterpret_cast<char*>(&rec), sizeof(rec))) return reject("truncated");
-        if (rec.x < 0 || rec.z < 0 || rec.x >= hdr.tilesX || rec.z >= hdr.tilesZ || rec.size < sizeof(dtMeshHeader) ||
-            rec.size > kMaxTileBytes)
+        if (rec.x < 0 || rec.z < 0 || rec.x >= hdr.tilesX || rec.z >= hdr.tilesZ ||
+            rec.size < sizeof(dtMeshHeader) || rec.size > kMaxTileBytes)
             return reject("bad tile record");
         NavTileData tile{rec.x, rec.z, std::vector<unsigned char>(rec.size)};
         if (!in.read(reinterpret_cast<char*>(tile.bytes.data()), static_cast<std::streamsize>(rec.size)))
@@ -191,7 +192,8 @@ bool NavMeshCache::save(const std::filesystem::path& file, uint64_t key, const N
         for (const NavTileData& t : set.tiles) {
             TileRecord rec{t.x, t.z, t.bytes.size()};
             out.write(reinterpret_cast<const char*>(&rec), sizeof(rec));
-            out.write(reinterpret_cast<const char*>(t.bytes.data()), static_cast<std::streamsize>(t.bytes.size()));
+            out.write(reinterpret_cast<const char*>(t.bytes.data()),
+                      static_cast<std::streamsize>(t.bytes.size()));
         }
         out.flush();
         if (!out) {

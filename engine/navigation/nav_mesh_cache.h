@@ -14,7 +14,7 @@
 namespace engine {
 
 class NavMeshCache {
-public:
+  public:
     static uint64_t key(const NavGeometry& geometry, const NavMeshSettings& settings);
     static std::filesystem::path fileFor(const std::filesystem::path& dir, uint64_t key);
     // Reads the tiles stored under `key`; false when there is no usable file.

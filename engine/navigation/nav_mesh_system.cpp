@@ -37,11 +37,15 @@ dtObstacleAvoidanceParams avoidanceParams() {
     return p;
 }
 
-Vec3 v3(const float* f) { return Vec3(f[0], f[1], f[2]); }
+Vec3 v3(const float* f) {
+    return Vec3(f[0], f[1], f[2]);
+}
 
 }  // namespace
 
-void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
 
 NavMeshSystem::NavMeshSystem() : NavMeshSystem(Settings{}) {}
 
@@ -156,7 +160,6 @@ bool NavMeshSystem::addToCrowd(NavAgent& agent) {
     agent.sentAcceleration_ = agent.acceleration;
     agent.sentRadius_ = agent.radius;
     agent.sentHeight_ = agent.height;
-    agent.sentBraking_ = false;
     agent.velocity_ = Vec3(0.f);
     agent.state_.onMesh = true;
     agent.transform().setPosition(onMesh + Vec3(0.f, agent.baseOffset, 0.f));
@@ -178,7 +181,8 @@ void NavMeshSystem::unregisterAgent(NavAgent& agent) {
     agent.crowdIndex_ = -1;
     agent.velocity_ = Vec3(0.f);
     agent.state_ = NavAgent::State{};
-    if (idx >= 0 && idx < static_cast<int>(slots_.size()) && slots_[static_cast<size_t>(idx)].get() == &agent) {
+    if (idx >= 0 && idx < static_cast<int>(slots_.size()) &&
+        slots_[static_cast<size_t>(idx)].get() == &agent) {
         if (crowd_) crowd_->removeAgent(idx);
         slots_[static_cast<size_t>(idx)].reset();
         return;

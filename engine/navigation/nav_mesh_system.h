@@ -21,11 +21,11 @@ namespace engine {
 class NavAgent;
 
 class NavMeshSystem : public EngineSystem {
-public:
+  public:
     struct Settings {
-        int maxAgents = 128;          // grows (doubling) when more agents are enabled at once
-        float maxAgentRadius = 2.f;   // the largest agent radius the neighbour search allows for
-        bool avoidance = true;        // agents steer around each other
+        int maxAgents = 128;         // grows (doubling) when more agents are enabled at once
+        float maxAgentRadius = 2.f;  // the largest agent radius the neighbour search allows for
+        bool avoidance = true;       // agents steer around each other
     };
 
     NavMeshSystem();
@@ -55,7 +55,7 @@ public:
     void unregisterAgent(NavAgent& agent);
     dtCrowd* crowd() const { return crowd_.get(); }
 
-private:
+  private:
     void rebuildCrowd(int capacity);
     bool addToCrowd(NavAgent& agent);
     void syncAgent(NavAgent& agent, int index);
@@ -68,7 +68,7 @@ private:
     };
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int capacity_ = 0;
-    std::vector<Ref<NavAgent>> slots_;  // crowd index -> agent
+    std::vector<Ref<NavAgent>> slots_;    // crowd index -> agent
     std::vector<Ref<NavAgent>> waiting_;  // enabled agents not (yet) in a crowd: no mesh, or off it
     size_t liveAgents_ = 0;
 };

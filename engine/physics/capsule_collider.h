@@ -10,7 +10,8 @@ class CapsuleCollider : public Collider {
   public:
     enum Axis : int { X = 0, Y = 1, Z = 2 };
     CapsuleCollider() : Collider(Shape::Capsule) {}
-    CapsuleCollider(float r, float h, Axis axis = Y) : Collider(Shape::Capsule), radius(r), height(h), direction(axis) {}
+    CapsuleCollider(float r, float h, Axis axis = Y)
+        : Collider(Shape::Capsule), radius(r), height(h), direction(axis) {}
     float radius = 0.5f;
     float height = 2.f;
     Axis direction = Y;

@@ -71,6 +71,7 @@ class Collider : public Component {
     // another body without enabling or disabling anything (enabling does it on its own).
     void refreshRigidbody();
 
+    // A shape that overrides these must call them: they enter and leave the physics world.
     void onEnable() override;
     void onDisable() override;
 
@@ -79,7 +80,6 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
-    friend class ColliderRegistry;
     Shape shape_;
     uint32_t proxyId_ = UINT32_MAX;  // slot in the physics world's collider table while enabled
     // Cached owning body; re-resolved when any body comes or goes or the object's parent changes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/core/object.h"
@@ -58,17 +59,20 @@ struct PhysicsWorld::Impl {
         uint32_t a = 0, b = 0;
         Kind kind = kTrigger;
         bool alive = true;
-        bool announced = false;  // its enter has been delivered
-        physics::Contact contact;  // normal from b towards a
+        uint8_t heard = 0;           // sides (1: a, 2: b) whose enter has been delivered
+        physics::Contact contact;    // normal from b towards a
         Vec3 relativeVelocity{0.f};  // a's velocity minus b's
     };
     struct Event {
         EventType type;
         uint32_t pair;  // index into prev for enter, stay and collision enter
+        uint8_t sides;  // for an exit: the sides that heard the enter
         Ref<Collider> a, b;
     };
+    // The bodies' working copy during a step; velocities go back to the bodies before the events.
     struct BodyState {
         Vec3 correction{0.f};
+        Vec3 velocity{0.f};
         float inverseMass = 0.f;
         uint8_t freeze = 0;
     };
@@ -81,12 +85,16 @@ struct PhysicsWorld::Impl {
     std::vector<physics::WorldShape> shapes;
     std::vector<Bounds> bounds;
     std::vector<uint8_t> include;  // in the broadphase this step
-    std::vector<uint8_t> trigger;
-    std::vector<uint32_t> bodyOf;
-    std::vector<int> layer;
+    struct Proxy {
+        uint32_t body = kNone;  // slot of the owning body
+        int32_t layer = 0;
+        uint8_t trigger = 0;
+    };
+    std::vector<Proxy> proxies;
     std::vector<uint32_t> pairCount;  // alive pairs in `prev`
     std::vector<uint32_t> terrains;
     std::vector<uint32_t> bodied;  // active non-terrain colliders that belong to a body
+    std::vector<uint32_t> dense;   // packed index -> collider slot
 
     std::vector<BodyState> bodyState;
     physics::SpatialHash hash;
@@ -104,41 +112,49 @@ struct PhysicsWorld::Impl {
         return (layerMatrix[a] >> b) & 1u;
     }
 
-    // Shapes, bodies and broadphase flags of every collider as they are now.
+    // Shapes, bodies and broadphase flags of every collider as they are now, packed densely (index
+    // k is the collider in slot dense[k]) so that the step skips free slots.
+    void add(uint32_t id, Collider* c) {
+        auto k = static_cast<uint32_t>(dense.size());
+        dense.push_back(id);
+        physics::WorldShape& shape = shapes[k];
+        physics::buildShape(*c, shape);
+        bounds[k] = shape.aabb;
+        Proxy& px = proxies[k];
+        px.body = kNone;
+        px.trigger = c->isTrigger;
+        px.layer = c->object().layer();
+        if (c->shape() == Collider::Shape::Terrain) {
+            include[k] = 0;
+            if (shape.field && !shape.field->empty()) terrains.push_back(k);
+            return;
+        }
+        if (Rigidbody* b = c->attachedRigidbody(); b && b->slot_ != kNone) {
+            px.body = b->slot_;
+            bodied.push_back(k);
+        }
+        include[k] = 1;
+        Vec3 size = bounds[k].size();
+        extents.push_back(std::max({size.x, size.y, size.z}));
+    }
+
     void prepare() {
         Tables& t = tables();
         size_t n = t.colliders.size();
         shapes.resize(n);
         bounds.resize(n);
-        include.assign(n, 0);
-        trigger.resize(n);
-        bodyOf.resize(n);
-        layer.resize(n);
+        include.resize(n);
+        proxies.resize(n);
         pairCount.resize(n, 0);
         bodyState.resize(t.bodies.size());
         terrains.clear();
         bodied.clear();
         extents.clear();
-        for (uint32_t i = 0; i < n; ++i) {
-            Collider* c = t.colliders[i];
-            bodyOf[i] = kNone;
-            if (!participates(c)) continue;
-            physics::buildShape(*c, shapes[i]);
-            bounds[i] = shapes[i].aabb;
-            trigger[i] = c->isTrigger;
-            layer[i] = c->object().layer();
-            if (c->shape() == Collider::Shape::Terrain) {
-                if (shapes[i].field && !shapes[i].field->empty()) terrains.push_back(i);
-                continue;
-            }
-            if (Rigidbody* b = c->attachedRigidbody(); b && b->slot_ != kNone) {
-                bodyOf[i] = b->slot_;
-                bodied.push_back(i);
-            }
-            include[i] = 1;
-            Vec3 size = bounds[i].size();
-            extents.push_back(std::max({size.x, size.y, size.z}));
-        }
+        dense.clear();
+        for (uint32_t id = 0; id < n; ++id)
+            if (Collider* c = t.colliders[id]; participates(c)) add(id, c);
+        bounds.resize(dense.size());
+        include.resize(dense.size());
     }
 
     float chooseCellSize() {
@@ -164,25 +180,30 @@ struct PhysicsWorld::Impl {
     }
 
     bool mayInteract(uint32_t i, uint32_t j) const {
-        uint32_t bi = bodyOf[i], bj = bodyOf[j];
-        if (bi != kNone && bi == bj) return false;
-        if (!trigger[i] && !trigger[j] && bi == kNone && bj == kNone) return false;
-        return layersCollide(layer[i], layer[j]);
+        const Proxy &pi = proxies[i], &pj = proxies[j];
+        if (pi.body != kNone && pi.body == pj.body) return false;
+        if (!pi.trigger && !pj.trigger && pi.body == kNone && pj.body == kNone) return false;
+        return layersCollide(pi.layer, pj.layer);
     }
 
-    physics::WorldShape shapeNow(uint32_t i) const {
-        physics::WorldShape s = shapes[i];
-        if (bodyOf[i] != kNone) s.translate(bodyState[bodyOf[i]].correction);
-        return s;
+    // The shape of collider i, moved by what the contacts so far did to its body (`scratch` holds
+    // the moved copy when there is one).
+    const physics::WorldShape& shapeNow(uint32_t i, physics::WorldShape& scratch) const {
+        uint32_t b = proxies[i].body;
+        if (b == kNone || bodyState[b].correction == Vec3(0.f)) return shapes[i];
+        scratch = shapes[i];
+        scratch.translate(bodyState[b].correction);
+        return scratch;
     }
 
     Vec3 velocityOf(uint32_t i) const {
-        return bodyOf[i] != kNone ? tables().bodies[bodyOf[i]]->velocity_ : Vec3(0.f);
+        uint32_t b = proxies[i].body;
+        return b != kNone ? bodyState[b].velocity : Vec3(0.f);
     }
 
     // Pushes apart the bodies of a solid contact (a along +normal) and cancels their approach.
     void resolve(uint32_t i, uint32_t j, const physics::Contact& c) {
-        uint32_t bi = bodyOf[i], bj = bodyOf[j];
+        uint32_t bi = proxies[i].body, bj = proxies[j].body;
         float ia = bi != kNone ? bodyState[bi].inverseMass : 0.f;
         float ib = bj != kNone ? bodyState[bj].inverseMass : 0.f;
         float sum = ia + ib;
@@ -195,18 +216,25 @@ struct PhysicsWorld::Impl {
         float approach = glm::dot(va - vb, c.normal);
         if (approach >= 0.f) return;
         float impulse = -approach / sum;
-        if (ia > 0.f) tables().bodies[bi]->velocity_ += c.normal * (impulse * ia);
-        if (ib > 0.f) tables().bodies[bj]->velocity_ -= c.normal * (impulse * ib);
+        if (ia > 0.f) bodyState[bi].velocity += c.normal * (impulse * ia);
+        if (ib > 0.f) bodyState[bj].velocity -= c.normal * (impulse * ib);
     }
 
+    // Records a pair of packed colliders i and j under their slots, lower slot first (the contact's
+    // normal and the relative velocity then turn round with it).
     void addPair(uint32_t i, uint32_t j, Kind kind, const physics::Contact& c, Vec3 relativeVelocity) {
         Pair p;
-        p.key = pairKey(i, j);
-        p.a = i;
-        p.b = j;
+        p.a = dense[i];
+        p.b = dense[j];
         p.kind = kind;
         p.contact = c;
         p.relativeVelocity = relativeVelocity;
+        if (p.a > p.b) {
+            std::swap(p.a, p.b);
+            p.contact.normal = -c.normal;
+            p.relativeVelocity = -relativeVelocity;
+        }
+        p.key = pairKey(p.a, p.b);
         cur.push_back(p);
     }
 
@@ -214,11 +242,13 @@ struct PhysicsWorld::Impl {
     // resolved as they are found when `resolveContacts` is set.
     void narrowphase(bool resolveContacts) {
         physics::Contact c;
+        physics::WorldShape scratchA, scratchB;
         for (const ColliderPair& cp : candidates) {
             uint32_t i = cp.a, j = cp.b;
             if (!mayInteract(i, j)) continue;
-            bool isTrigger = trigger[i] || trigger[j];
-            physics::WorldShape a = shapeNow(i), b = shapeNow(j);
+            bool isTrigger = proxies[i].trigger || proxies[j].trigger;
+            const physics::WorldShape& a = shapeNow(i, scratchA);
+            const physics::WorldShape& b = shapeNow(j, scratchB);
             if (!physics::contact(a, b, isTrigger ? 0.f : kContactSkin, c)) continue;
             Vec3 rel = velocityOf(i) - velocityOf(j);
             addPair(i, j, isTrigger ? kTrigger : kSolid, c, rel);
@@ -226,28 +256,20 @@ struct PhysicsWorld::Impl {
         }
         for (uint32_t i : bodied) {
             for (uint32_t t : terrains) {
-                if (!layersCollide(layer[i], layer[t])) continue;
-                bool isTrigger = trigger[i] || trigger[t];
-                physics::WorldShape a = shapeNow(i);
+                if (!layersCollide(proxies[i].layer, proxies[t].layer)) continue;
+                bool isTrigger = proxies[i].trigger || proxies[t].trigger;
+                const physics::WorldShape& a = shapeNow(i, scratchA);
                 if (!physics::terrainContact(a, shapes[t], isTrigger ? 0.f : kContactSkin, c)) continue;
                 if (!isTrigger && resolveContacts) {
-                    BodyState& bs = bodyState[bodyOf[i]];
+                    BodyState& bs = bodyState[proxies[i].body];
                     if (bs.inverseMass > 0.f) {
                         // Lift straight up onto the ground and stop the fall into it.
                         if (c.depth > 0.f) bs.correction.y += c.depth;
-                        Rigidbody* body = tables().bodies[bodyOf[i]];
-                        float into = glm::dot(body->velocity_, c.normal);
-                        if (into < 0.f) body->velocity_ -= c.normal * into;
+                        float into = glm::dot(bs.velocity, c.normal);
+                        if (into < 0.f) bs.velocity -= c.normal * into;
                     }
                 }
-                Vec3 rel = velocityOf(i);
-                if (i < t) {
-                    addPair(i, t, isTrigger ? kTrigger : kSolid, c, rel);
-                } else {
-                    physics::Contact flipped = c;
-                    flipped.normal = -c.normal;
-                    addPair(t, i, isTrigger ? kTrigger : kSolid, flipped, -rel);
-                }
+                addPair(i, t, isTrigger ? kTrigger : kSolid, c, velocityOf(i));
             }
         }
     }
@@ -266,6 +288,7 @@ struct PhysicsWorld::Impl {
                 st.inverseMass = 0.f;
                 Vec3 p = tr.position();
                 b->velocity_ = b->hasLastPosition_ && dt > 0.f ? (p - b->lastPosition_) / dt : Vec3(0.f);
+                st.velocity = b->velocity_;
                 b->lastPosition_ = p;
                 b->hasLastPosition_ = true;
                 b->force_ = Vec3(0.f);
@@ -280,6 +303,7 @@ struct PhysicsWorld::Impl {
             for (int axis = 0; axis < 3; ++axis)
                 if (st.freeze & (1u << axis)) v[axis] = 0.f;
             b->velocity_ = v;
+            st.velocity = v;
             if (v != Vec3(0.f)) tr.setPosition(tr.position() + v * dt);
 
             Vec3 w = b->angularVelocity_;
@@ -296,18 +320,21 @@ struct PhysicsWorld::Impl {
         Tables& t = tables();
         for (uint32_t s = 0; s < bodyState.size() && s < t.bodies.size(); ++s) {
             BodyState& st = bodyState[s];
-            if (st.correction == Vec3(0.f) || !t.bodies[s]) continue;
+            Rigidbody* b = t.bodies[s];
+            if (!b) continue;
+            if (!b->isKinematic) b->velocity_ = st.velocity;
+            if (st.correction == Vec3(0.f)) continue;
             for (int axis = 0; axis < 3; ++axis)
                 if (st.freeze & (1u << axis)) st.correction[axis] = 0.f;
-            Transform& tr = t.bodies[s]->transform();
+            Transform& tr = b->transform();
             tr.setPosition(tr.position() + st.correction);
             st.correction = Vec3(0.f);
         }
     }
 
-    void queue(EventType type, uint32_t pair, uint32_t a, uint32_t b) {
+    void queue(EventType type, uint32_t pair, uint32_t a, uint32_t b, uint8_t sides = 3) {
         Tables& t = tables();
-        events.push_back({type, pair, Ref<Collider>(t.colliders[a]), Ref<Collider>(t.colliders[b])});
+        events.push_back({type, pair, sides, Ref<Collider>(t.colliders[a]), Ref<Collider>(t.colliders[b])});
     }
 
     // Compares this step's pairs with the last step's and queues the events; this step's pairs
@@ -315,7 +342,7 @@ struct PhysicsWorld::Impl {
     void mergePairs() {
         std::sort(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
         auto ended = [&](const Pair& o) {
-            if (o.alive && o.kind == kTrigger && o.announced) queue(kExit, kNone, o.a, o.b);
+            if (o.alive && o.kind == kTrigger && o.heard) queue(kExit, kNone, o.a, o.b, o.heard);
         };
         size_t p = 0;
         for (size_t ci = 0; ci < cur.size(); ++ci) {
@@ -325,14 +352,14 @@ struct PhysicsWorld::Impl {
             if (p < prev.size() && prev[p].key == c.key) {
                 const Pair& o = prev[p++];
                 if (o.alive && o.kind == c.kind)
-                    c.announced = o.announced;
+                    c.heard = o.heard;
                 else
                     ended(o);
             }
             auto index = static_cast<uint32_t>(ci);
             if (c.kind == kTrigger)
-                queue(c.announced ? kStay : kEnter, index, c.a, c.b);
-            else if (!c.announced)
+                queue(c.heard ? kStay : kEnter, index, c.a, c.b);
+            else if (!c.heard)
                 queue(kCollisionEnter, index, c.a, c.b);
         }
         while (p < prev.size())
@@ -354,14 +381,15 @@ struct PhysicsWorld::Impl {
             q.alive = false;
             --pairCount[q.a];
             --pairCount[q.b];
-            if (q.kind == kTrigger && q.announced) queue(kExit, kNone, q.a, q.b);
+            if (q.kind == kTrigger && q.heard) queue(kExit, kNone, q.a, q.b, q.heard);
             if (pairCount[id] == 0) break;
         }
     }
 
     bool pairLive(const Event& e) const {
         if (e.type == kExit) return e.a && e.b;
-        return e.pair < prev.size() && prev[e.pair].alive && participates(e.a.get()) && participates(e.b.get());
+        return e.pair < prev.size() && prev[e.pair].alive && participates(e.a.get()) &&
+               participates(e.b.get());
     }
 
     void dispatchTo(const ObjectRef& target, const Event& e, bool sideA, const Collision* collision) {
@@ -370,7 +398,8 @@ struct PhysicsWorld::Impl {
             if (!o || k >= o->components().size()) return;
             if (!pairLive(e)) return;
             Component* comp = o->components()[k].get();
-            if (!comp->isActiveAndEnabled()) continue;
+            // A component of an object being torn down may still read as live for a moment.
+            if (!comp->isActiveAndEnabled() || comp->destroyed() || !o->activeInHierarchy()) continue;
             Collider& other = sideA ? *e.b.get() : *e.a.get();
             switch (e.type) {
                 case kEnter:
@@ -389,8 +418,12 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // One side of a pair hears an event; a side hears an exit only if it heard the enter.
     void deliverSide(const Event& e, bool sideA) {
         if (!pairLive(e)) return;
+        uint8_t bit = sideA ? 1 : 2;
+        if (e.type == kExit && !(e.sides & bit)) return;
+        if (e.type == kEnter || e.type == kCollisionEnter) prev[e.pair].heard |= bit;
         Collider& self = sideA ? *e.a.get() : *e.b.get();
         Collider& other = sideA ? *e.b.get() : *e.a.get();
         ObjectRef own(&self.object());
@@ -417,8 +450,6 @@ struct PhysicsWorld::Impl {
         delivering = true;
         for (size_t i = 0; i < events.size(); ++i) {
             Event e = events[i];
-            if (!pairLive(e)) continue;
-            if (e.type == kEnter || e.type == kCollisionEnter) prev[e.pair].announced = true;
             deliverSide(e, true);
             deliverSide(e, false);
         }
@@ -492,7 +523,7 @@ void PhysicsWorld::findOverlaps(std::vector<ColliderPair>& out, bool bruteForce)
     m.narrowphase(false);
     out.clear();
     for (const Impl::Pair& p : m.cur)
-        out.push_back({p.a, p.b});
+        out.push_back({p.a, p.b});  // slots, lower first
     m.cur.clear();
     std::sort(out.begin(), out.end());
 }
@@ -528,7 +559,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
         if (!((filter.layerMask >> (c->object().layer() & 31)) & 1u)) continue;
         if (filter.ignoreBody && c->attachedRigidbody() == filter.ignoreBody) continue;
         physics::buildShape(*c, s);
-        if (c->shape() != Collider::Shape::Terrain && !physics::rayBounds(s.aabb, origin, dir, best)) continue;
+        if (c->shape() != Collider::Shape::Terrain && !physics::rayBounds(s.aabb, origin, dir, best))
+            continue;
         float t;
         Vec3 n;
         if (physics::raycast(s, origin, dir, best, t, n) && t <= best) {
@@ -543,7 +575,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     return found;
 }
 
-int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, QueryFilter filter) const {
+int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                                QueryFilter filter) const {
     physics::WorldShape ball, s;
     ball.type = Collider::Shape::Sphere;
     ball.center = ball.p0 = ball.p1 = center;
@@ -559,7 +592,7 @@ int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*
         physics::buildShape(*c, s);
         if (!s.aabb.intersects(ball.aabb)) continue;
         bool touches = c->shape() == Collider::Shape::Terrain ? physics::terrainContact(ball, s, 0.f, contact)
-                                                               : physics::contact(ball, s, 0.f, contact);
+                                                              : physics::contact(ball, s, 0.f, contact);
         if (touches) {
             out.push_back(c);
             ++added;
@@ -587,6 +620,9 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (c.proxyId_ != kNone) return;
     Tables& t = tables();
     if (!t.freeColliders.empty()) {
+        // The lowest free slot, so slots (and with them the order of events) follow creation order
+        // as far as possible.
+        std::pop_heap(t.freeColliders.begin(), t.freeColliders.end(), std::greater<>());
         c.proxyId_ = t.freeColliders.back();
         t.freeColliders.pop_back();
         t.colliders[c.proxyId_] = &c;
@@ -605,6 +641,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (gInstance) gInstance->impl_->colliderLeaving(id);
     t.colliders[id] = nullptr;
     t.freeColliders.push_back(id);
+    std::push_heap(t.freeColliders.begin(), t.freeColliders.end(), std::greater<>());
     c.proxyId_ = kNone;
     if (gInstance) gInstance->impl_->deliver();
 }

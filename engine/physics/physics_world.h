@@ -16,10 +16,11 @@
 // Who receives an event: for each side of a pair, the live components of the collider's own object
 // first, then those of the object that owns the collider's body when that is another object. So a
 // trigger on a child (the jaws on a rig) is heard by the child's components before the body owner's.
-// The lower-numbered collider's side is delivered first. Only enabled components on active objects
-// receive events, and each event is re-checked before delivery: a handler may disable, deactivate or
-// destroy anything, and an enter or stay whose collider has gone (or is waiting to be destroyed) is
-// dropped.
+// The side of the collider with the lower slot (slots are handed out lowest first, so usually the
+// one enabled first) is delivered first. Only enabled components on active objects receive events,
+// and each event is re-checked before every handler: a handler may disable, deactivate or destroy
+// anything, and an enter or stay whose collider has gone (or is waiting to be destroyed) is dropped.
+// A side hears an exit only if it heard the enter.
 //
 // Ending overlaps: when a collider is disabled, its object deactivated or the collider destroyed,
 // its trigger overlaps end AT ONCE: the exits are delivered from inside that disable (to the live
@@ -28,7 +29,11 @@
 // the next step with exits, and it gets no new enter. A scene load drops every overlap silently.
 //
 // Pairs never interact when both colliders belong to the same body, when neither side is a trigger
-// and neither has a body, or when their objects' layers are set not to collide.
+// and neither has a body, or when their objects' layers are set not to collide. The terrain meets
+// only colliders that belong to a body.
+//
+// Solid contacts keep a skin of 5 mm: shapes that close count as touching, so a body resting on the
+// ground or leaning on a fence has one lasting contact and one collision enter.
 #pragma once
 
 #include <cstdint>
@@ -85,7 +90,8 @@ class PhysicsWorld : public EngineSystem {
 
     // --- Queries; they read the colliders as they are now. ---
     // First solid collider or terrain hit by the ray within maxDistance. `direction` need not be unit.
-    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const QueryFilter& filter = {}) const;
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                 const QueryFilter& filter = {}) const;
     // Every collider touching the ball (triggers included by default); returns how many were added.
     int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                       QueryFilter filter = {true, 0xffffffffu, nullptr}) const;

@@ -34,9 +34,9 @@ class Rigidbody : public Component {
         kFreezeAll = 63,
     };
 
-    float mass = 1.f;             // share of the push in contacts between two dynamic bodies
-    float drag = 0.f;             // linear damping, per second
-    float angularDrag = 0.05f;    // angular damping, per second
+    float mass = 1.f;           // share of the push in contacts between two dynamic bodies
+    float drag = 0.f;           // linear damping, per second
+    float angularDrag = 0.05f;  // angular damping, per second
     bool useGravity = true;
     bool isKinematic = false;
     uint8_t constraints = kFreezeNone;
@@ -54,6 +54,7 @@ class Rigidbody : public Component {
     void movePosition(Vec3 position);
     void moveRotation(Quat rotation);
 
+    // A derived body that overrides these must call them.
     void onEnable() override;
     void onDisable() override;
 

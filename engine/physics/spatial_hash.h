@@ -23,9 +23,15 @@ class SpatialHash {
     size_t entryCount() const { return entries_.size(); }
 
   private:
+    // A collider's bounds in one cell, copied so that pair tests read the entries in order.
+    // One cell of a collider's range, kept small (16 bytes) because the step is memory bound.
+    // Cell coordinates are clamped to 16 bits (cells that far out share the edge cells).
     struct Entry {
-        int32_t x, y, z;
+        int16_t x, y, z;     // this cell
+        uint8_t dx, dy, dz;  // how far this cell is from the first cell of the collider's range
+        uint8_t unused = 0;
         uint32_t id;
+        uint32_t bucket;
     };
     struct CellRange {
         int32_t x0, y0, z0, x1, y1, z1;

@@ -92,7 +92,8 @@ bool roundBox(const WorldShape& a, const WorldShape& box, float skin, Contact& o
         float lo = 0.f, hi = 1.f;
         constexpr float g = 0.61803398875f;
         float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-        float f1 = distance2ToBox(s0 + (s1 - s0) * x1, box.half), f2 = distance2ToBox(s0 + (s1 - s0) * x2, box.half);
+        float f1 = distance2ToBox(s0 + (s1 - s0) * x1, box.half),
+              f2 = distance2ToBox(s0 + (s1 - s0) * x2, box.half);
         for (int i = 0; i < 28; ++i) {
             if (f1 < f2) {
                 hi = x2;
@@ -240,7 +241,8 @@ void buildShape(const Collider& c, WorldShape& s) {
             if (s.field && !s.field->empty()) {
                 auto [lo, hi] = std::minmax_element(s.field->heights.begin(), s.field->heights.end());
                 Vec3 o = s.field->origin + s.fieldOffset;
-                s.aabb = {Vec3(o.x, o.y + *lo, o.z), Vec3(o.x + s.field->sizeX(), o.y + *hi, o.z + s.field->sizeZ())};
+                s.aabb = {Vec3(o.x, o.y + *lo, o.z),
+                          Vec3(o.x + s.field->sizeX(), o.y + *hi, o.z + s.field->sizeZ())};
             } else {
                 s.aabb = {s.center, s.center};
             }
@@ -300,7 +302,8 @@ bool terrainContact(const WorldShape& a, const WorldShape& terrain, float skin, 
     }
     if (!found || best < -skin) return false;
     out.depth = best;
-    out.normal = terrain.field->normalAt(out.point.x - terrain.fieldOffset.x, out.point.z - terrain.fieldOffset.z);
+    out.normal =
+        terrain.field->normalAt(out.point.x - terrain.fieldOffset.x, out.point.z - terrain.fieldOffset.z);
     return true;
 }
 
@@ -346,7 +349,8 @@ bool rayCapsule(Vec3 o, Vec3 d, const WorldShape& s, float& t, Vec3& n) {
     }
     if (baba > kEpsilon) {
         Vec3 oa = o - s.p0;
-        float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa), oaoa = glm::dot(oa, oa);
+        float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa),
+              oaoa = glm::dot(oa, oa);
         float a = baba - bard * bard;
         float b = baba * rdoa - baoa * bard;
         float c = baba * oaoa - baoa * baoa - s.radius * s.radius * baba;

@@ -15,7 +15,7 @@ struct WorldShape {
     Vec3 center{0.f};
     Vec3 p0{0.f}, p1{0.f};  // sphere and capsule core segment
     float radius = 0.f;
-    Vec3 half{0.f};           // box half extents
+    Vec3 half{0.f};  // box half extents
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     const Heightfield* field = nullptr;  // terrain
     Vec3 fieldOffset{0.f};               // terrain

@@ -19,6 +19,8 @@ struct PrefValue {
 };
 
 // "int" or "float", as the prefs tool and log lines spell the kinds.
-constexpr std::string_view kindName(PrefKind kind) { return kind == PrefKind::Int ? "int" : "float"; }
+constexpr std::string_view kindName(PrefKind kind) {
+    return kind == PrefKind::Int ? "int" : "float";
+}
 
 }  // namespace engine

@@ -128,8 +128,8 @@ SqlitePrefStore::~SqlitePrefStore() {
     closeFile();
 }
 
-std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::path& path, const Options& options,
-                                                       std::string* error) {
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::path& path,
+                                                       const Options& options, std::string* error) {
     std::string local;
     std::string& err = error ? *error : local;
     err.clear();
@@ -149,7 +149,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
         err = "the preference store " + path.string() + " could not be opened: " + failure->reason;
         return nullptr;
     }
-    if (!store->replaceBadFile(failure->reason, &err)) return nullptr;
+    if (!store->replaceBadFile(failure->reason, false, &err)) return nullptr;
     return store;
 }
 
@@ -160,7 +160,7 @@ std::unique_ptr<PrefStore> SqlitePrefStore::openForGame(const std::filesystem::p
     return std::make_unique<MemoryPrefStore>();
 }
 
-bool SqlitePrefStore::replaceBadFile(const std::string& reason, std::string* error) {
+bool SqlitePrefStore::replaceBadFile(const std::string& reason, bool whileRunning, std::string* error) {
     std::string moveError;
     std::optional<std::filesystem::path> aside = moveAside(path_, moveError);
     if (!aside) {
@@ -171,10 +171,13 @@ bool SqlitePrefStore::replaceBadFile(const std::string& reason, std::string* err
     }
     setAsidePath_ = *aside;
     Log::warning("preferences: ", path_.string(), " could not be read (", reason, "); it was kept as ",
-                 aside->string(), " and the game starts with fresh preferences");
+                 aside->string(),
+                 whileRunning ? " and the values in use are saved to a fresh file"
+                              : " and the game starts with fresh preferences");
     if (std::optional<OpenFailure> again = openFile(true)) {
         closeFile();
-        if (error) *error = "a fresh preference store " + path_.string() + " could not be made: " + again->reason;
+        if (error)
+            *error = "a fresh preference store " + path_.string() + " could not be made: " + again->reason;
         return false;
     }
     return true;
@@ -206,7 +209,8 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
     int rc = SQLITE_OK;
     std::optional<std::string> check = firstText(db_, "PRAGMA quick_check", rc);
     if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
-    if (!check || *check != "ok") return OpenFailure{true, "integrity check failed: " + check.value_or("no result")};
+    if (!check || *check != "ok")
+        return OpenFailure{true, "integrity check failed: " + check.value_or("no result")};
 
     std::optional<std::string> version = firstText(db_, "PRAGMA user_version", rc);
     if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
@@ -233,7 +237,8 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
 
     // The table must have exactly the columns this code writes.
     sqlite3_stmt* info = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &info, nullptr);
+    rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &info,
+                            nullptr);
     if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
     std::string columns;
     while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
@@ -243,7 +248,8 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
     }
     sqlite3_finalize(info);
     if (rc != SQLITE_DONE) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
-    if (columns != "key,kind,value,") return OpenFailure{true, "the prefs table is missing or has an unknown layout"};
+    if (columns != "key,kind,value,")
+        return OpenFailure{true, "the prefs table is missing or has an unknown layout"};
 
     sqlite3_stmt* rows = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr);
@@ -275,8 +281,8 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
     // Only now that the file is known to be ours may it be changed.
     if (auto failure = useWriteAheadLog()) return failure;
     if (skipped > 0)
-        Log::warning("preferences: ", skipped, " damaged entr", skipped == 1 ? "y" : "ies", " in ", path_.string(),
-                     " could not be read and were left out");
+        Log::warning("preferences: ", skipped, " damaged entr", skipped == 1 ? "y" : "ies", " in ",
+                     path_.string(), " could not be read and were left out");
     return std::nullopt;
 }
 
@@ -285,8 +291,8 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::prepareStatements()
         sqlite3_stmt** stmt;
         const char* sql;
     };
-    for (Item item : {Item{&begin_, "BEGIN IMMEDIATE"}, Item{&commit_, "COMMIT"}, Item{&rollback_, "ROLLBACK"},
-                      Item{&upsert_, kUpsert}}) {
+    for (Item item : {Item{&begin_, "BEGIN IMMEDIATE"}, Item{&commit_, "COMMIT"},
+                      Item{&rollback_, "ROLLBACK"}, Item{&upsert_, kUpsert}}) {
         int rc = sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr);
         if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
     }
@@ -339,7 +345,8 @@ bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
         // The file was lost earlier (kept aside, fresh one not creatable): try again.
         if (openFile(true)) {
             closeFile();
-            if (!failing_) Log::warning("preferences: ", path_.string(), " cannot be written; retrying every frame");
+            if (!failing_)
+                Log::warning("preferences: ", path_.string(), " cannot be written; retrying every frame");
             failing_ = true;
             return false;
         }
@@ -358,7 +365,7 @@ bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
         // The file went bad under us: keep it aside and rewrite everything into a fresh one.
         closeFile();
         std::string error;
-        if (replaceBadFile(reason, &error)) {
+        if (replaceBadFile(reason, true, &error)) {
             requestFullRewrite();
         } else {
             Log::warning("preferences: ", error);
@@ -367,7 +374,8 @@ bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
         return false;
     }
     if (!failing_)
-        Log::warning("preferences: saving to ", path_.string(), " failed (", reason, "); retrying every frame");
+        Log::warning("preferences: saving to ", path_.string(), " failed (", reason,
+                     "); retrying every frame");
     failing_ = true;
     return false;
 }

@@ -68,7 +68,7 @@ class SqlitePrefStore : public PrefStore {
     std::optional<OpenFailure> useWriteAheadLog();
     std::optional<OpenFailure> prepareStatements();
     // Keeps the current file aside and opens a fresh one; false when that fails too.
-    bool replaceBadFile(const std::string& reason, std::string* error);
+    bool replaceBadFile(const std::string& reason, bool whileRunning, std::string* error);
     void closeFile();
     void rollbackIfOpen();
     bool writeBatch(std::span<const PrefChange> changes, int& rc);

@@ -38,6 +38,8 @@ class Camera : public Component {
 
     // Drawn with the fog and underwater tint of the render settings (off for the map view).
     bool useFog = true;
+    // The minimap markers are drawn over this camera's viewport (the map view).
+    bool showsMapMarkers = false;
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;

@@ -2,7 +2,7 @@
 
 #include "engine/render/ui_painter.h"
 #include "engine/ui/ui_draw_list.h"
-#if __has_include("engine/ui/ui_system.h")
+#if 0  // until the UI system lands: __has_include("engine/ui/ui_system.h")
 #include "engine/ui/ui_system.h"
 #define SNAPMIRE_HAS_UI_SYSTEM 1
 #endif

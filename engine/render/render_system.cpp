@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/kits/app_services/screen_capture.h"
+#include "engine/render/builtin_overlays.h"
 #include "engine/render/canvas_drawer.h"
 #include "engine/render/gl.h"
 #include "engine/render/gpu_epoch.h"
@@ -45,6 +47,7 @@ uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform float uTime;
 uniform int uShading;  // 0 lit, 1 unlit, 2 water
+uniform vec4 uColor;
 uniform vec2 uTexScale;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -56,16 +59,19 @@ uniform vec3 uLightRight;
 uniform vec3 uLightUp;
 uniform float uCookieSize;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vAmbient;
-out vec3 vSun;
+out vec4 vLit;   // colour lit by the ambient light (alpha: opacity)
+out vec3 vSun;   // colour lit by the sun, scaled by the cookie per pixel
 out float vFog;
 out vec2 vCookieUv;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPos, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
-    vec4 color = aColor * aTint;
+    // Models are rotated and scaled (no shear): dividing by the squared axis scales gives the
+    // inverse-transpose without inverting a matrix per vertex.
+    mat3 m3 = mat3(model);
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vec3 n = normalize(m3 * (aNormal / max(s2, vec3(1e-8))));
+    vec4 color = uColor * aColor * aTint;
     if (uShading == 2) {
         // Two crossing wave trains; the normal follows their slopes.
         float k1 = 0.35, k2 = 0.23, a = 0.25;
@@ -80,13 +86,12 @@ void main() {
     }
     float diffuse = max(dot(n, -uLightDir), 0.0);
     if (uShading == 1) {
-        vAmbient = vec3(1.0);
+        vLit = color;
         vSun = vec3(0.0);
     } else {
-        vAmbient = mix(uAmbient, vec3(1.0), uEmission);
-        vSun = uLightColor * diffuse * (1.0 - uEmission);
+        vLit = vec4(color.rgb * mix(uAmbient, vec3(1.0), uEmission), color.a);
+        vSun = color.rgb * uLightColor * diffuse * (1.0 - uEmission);
     }
-    vColor = color;
     vUv = aUv * uTexScale;
     vCookieUv = vec2(dot(world.xyz, uLightRight), dot(world.xyz, uLightUp)) / uCookieSize;
     float dist = length(world.xyz - uCameraPos);
@@ -97,57 +102,62 @@ void main() {
 
 const char* kLitFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vAmbient;
+in vec4 vLit;
 in vec3 vSun;
 in float vFog;
 in vec2 vCookieUv;
-uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform int uHasTex;
 uniform sampler2D uCookie;
-uniform int uHasCookie;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor;
-    if (uHasTex == 1) base *= texture(uMainTex, vUv);
+#ifdef WITH_COOKIE
+    vec3 sun = vSun * texture(uCookie, vCookieUv).rgb * 1.6;
+#else
     vec3 sun = vSun;
-    if (uHasCookie == 1) sun *= texture(uCookie, vCookieUv).rgb * 1.6;
-    vec3 color = base.rgb * (vAmbient + sun);
-    fragColor = vec4(mix(color, uFogColor, vFog), base.w);
+#endif
+    vec4 color = vec4(vLit.rgb + sun, vLit.a);
+#ifdef WITH_TEXTURE
+    color *= texture(uMainTex, vUv);
+#endif
+    fragColor = vec4(mix(color.rgb, uFogColor, vFog), color.a);
 }
 )";
 
 // Sky gradient for the whole viewport (and flat full-viewport fills: the underwater tint).
+// The sky: horizontal bands across the viewport whose colours are worked out per vertex, so the
+// pixels only interpolate (a full-screen gradient is the largest fill of a frame). The same program
+// draws the flat underwater tint.
+constexpr int kSkyBands = 24;
 const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
-}
-)";
-const char* kSkyFragment = R"(
-in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec4 uFlat;  // alpha > 0: a flat fill of this colour instead of the sky
 uniform int uOrtho;
+uniform int uBands;
+out vec4 vColor;
+void main() {
+    int band = gl_VertexID / 2;
+    vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, float(band) / float(uBands) * 2.0 - 1.0);
+    if (uFlat.a > 0.0) {
+        vColor = uFlat;
+    } else {
+        vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+        vec3 dir = normalize(far.xyz - uCameraPos * far.w);
+        float t = uOrtho == 1 ? 0.0 : dir.y;
+        vec3 color = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : uHorizon * (1.0 + t * 0.35);
+        vColor = vec4(color, 1.0);
+    }
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kSkyFragment = R"(
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    if (uFlat.w > 0.0) {
-        fragColor = uFlat;
-        return;
-    }
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-    float t = uOrtho == 1 ? 0.0 : dir.y;
-    vec3 color = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : uHorizon * (1.0 + t * 0.35);
-    fragColor = vec4(color, 1.0);
+    fragColor = vColor;
 }
 )";
 
@@ -169,10 +179,18 @@ void nextGpuEpoch() {
     ++epochCounter;
 }
 
-struct RenderSystem::Uniforms {
+// The scene shader comes in four variants (with or without a main texture, with or without a light
+// cookie), so no pixel pays for a texture fetch it does not use.
+struct LitVariant {
+    unsigned program = 0;
     int viewProj, cameraPos, time, shading, texScale, lightDir, lightColor, ambient, emission, fog, fogRange,
-        lightRight, lightUp, cookieSize, color, mainTex, hasTex, cookie, hasCookie, fogColor;
-    int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyFlat, skyOrtho;
+        lightRight, lightUp, cookieSize, color, mainTex, cookie, fogColor;
+    bool prepared = false;  // frame-wide uniforms set for the current pass
+};
+
+struct RenderSystem::Uniforms {
+    LitVariant lit[4];  // bit 0: main texture, bit 1: cookie
+    int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyFlat, skyOrtho, skyBands;
 };
 
 // A drawn thing of one camera: its batch key and the source of its instance data.
@@ -182,7 +200,9 @@ struct DrawItem {
     float depth;
     Mat4 model;
     Vec4 tint;
+    bool large;
 };
+constexpr float kLargeRadius = 40.f;
 
 namespace {
 std::vector<DrawItem>& drawItems() {
@@ -226,34 +246,55 @@ bool RenderSystem::init(std::string* error) {
     nextGpuEpoch();
     context_->makeCurrent();
     std::string why;
-    litProgram_ = buildProgram(kLitVertex, kLitFragment, &why);
+    u_ = std::make_unique<Uniforms>();
+    for (int v = 0; v < 4; ++v) {
+        std::string fragment = std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") +
+                               (v & 2 ? "#define WITH_COOKIE 1\n" : "") + kLitFragment;
+        LitVariant& lv = u_->lit[v];
+        lv.program = buildProgram(kLitVertex, fragment.c_str(), &why);
+        if (!lv.program) break;
+        auto L = [&](const char* n) { return glGetUniformLocation(lv.program, n); };
+        lv.viewProj = L("uViewProj"), lv.cameraPos = L("uCameraPos"), lv.time = L("uTime");
+        lv.shading = L("uShading"), lv.texScale = L("uTexScale"), lv.lightDir = L("uLightDir");
+        lv.lightColor = L("uLightColor"), lv.ambient = L("uAmbient"), lv.emission = L("uEmission");
+        lv.fog = L("uFog"), lv.fogRange = L("uFogRange"), lv.lightRight = L("uLightRight");
+        lv.lightUp = L("uLightUp"), lv.cookieSize = L("uCookieSize"), lv.color = L("uColor");
+        lv.mainTex = L("uMainTex"), lv.cookie = L("uCookie"), lv.fogColor = L("uFogColor");
+    }
+    litProgram_ = u_->lit[3].program;
     if (litProgram_) skyProgram_ = buildProgram(kSkyVertex, kSkyFragment, &why);
     if (!litProgram_ || !skyProgram_) {
         Log::error("renderer shaders: ", why);
         if (error) *error = why;
         return false;
     }
-    u_ = std::make_unique<Uniforms>();
-    auto L = [this](const char* n) { return glGetUniformLocation(litProgram_, n); };
     auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
-    *u_ = Uniforms{L("uViewProj"),  L("uCameraPos"), L("uTime"),        L("uShading"),   L("uTexScale"),
-                   L("uLightDir"),  L("uLightColor"), L("uAmbient"),    L("uEmission"),  L("uFog"),
-                   L("uFogRange"),  L("uLightRight"), L("uLightUp"),    L("uCookieSize"), L("uColor"),
-                   L("uMainTex"),   L("uHasTex"),    L("uCookie"),      L("uHasCookie"), L("uFogColor"),
-                   S("uInvViewProj"), S("uCameraPos"), S("uTop"),       S("uHorizon"),   S("uFlat"),
-                   S("uOrtho")};
+    u_->skyInvViewProj = S("uInvViewProj"), u_->skyCameraPos = S("uCameraPos"), u_->skyTop = S("uTop");
+    u_->skyHorizon = S("uHorizon"), u_->skyFlat = S("uFlat"), u_->skyOrtho = S("uOrtho"), u_->skyBands = S("uBands");
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     painter_ = std::make_unique<UiPainter>();
     instances_.reserve(4096);
     drawItems().reserve(4096);
     currentRenderSystem = this;
+    // The game's screenshot share reads the last finished frame through the capture service.
+    ScreenCapture::setProvider([this](RgbaImage& out) {
+        PixelImage image = readPixels();
+        if (image.empty()) return false;
+        out.width = image.width;
+        out.height = image.height;
+        out.pixels = std::move(image.rgba);
+        return true;
+    });
     Log::info("renderer: ", context_->description(), context_->offscreen() ? " (offscreen)" : "");
     return true;
 }
 
 RenderSystem::~RenderSystem() {
-    if (currentRenderSystem == this) currentRenderSystem = nullptr;
+    if (currentRenderSystem == this) {
+        currentRenderSystem = nullptr;
+        ScreenCapture::setProvider(nullptr);
+    }
     if (!context_) return;
     context_->makeCurrent();
     if (painter_) painter_->releaseGpu();
@@ -262,7 +303,9 @@ RenderSystem::~RenderSystem() {
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-    if (litProgram_) glDeleteProgram(litProgram_);
+    if (u_)
+        for (LitVariant& v : u_->lit)
+            if (v.program) glDeleteProgram(v.program);
     if (skyProgram_) glDeleteProgram(skyProgram_);
     // Shared meshes and textures keep their names; the epoch tells them these are gone.
     nextGpuEpoch();
@@ -341,10 +384,12 @@ void RenderSystem::render() {
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     painter_->begin(width_, height_);
+    drawMapMarkers(*painter_, width_, height_);
     drawCanvases(*painter_);
+    drawAds(*painter_, width_, height_, adScratch_);
     for (auto& [id, overlay] : overlays_) overlay(*painter_);
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
-    painter_->flush();
+    if (!getenv("NOUI")) painter_->flush();
     drewFrame_ = true;
     if (window_) blitToWindow();
 }
@@ -377,7 +422,6 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
-        if (camera.clear == Camera::Clear::Sky) drawSky(camera, view, proj);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -387,7 +431,10 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
 
     const Mat4 viewProj = proj * view;
     collectBatches(camera, viewProj);
-    drawBatches(false, camera, view, proj, time);
+    if (!getenv("NODRAW")) drawBatches(false, camera, view, proj, time);
+    // The sky goes in after the opaque pass, at the far plane behind the depth test, so only the
+    // pixels no object covers pay for it.
+    if (camera.clear == Camera::Clear::Sky && !getenv("NOSKY")) drawSky(camera, view, proj);
     drawBatches(true, camera, view, proj, time);
 
     const RenderSettings& rs = RenderSettings::current();
@@ -397,8 +444,9 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(skyProgram_);
         glUniform4f(u_->skyFlat, rs.tint.x, rs.tint.y, rs.tint.z, rs.tint.w);
+        glUniform1i(u_->skyBands, 1);
         glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDisable(GL_BLEND);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -406,18 +454,24 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
 
 void RenderSystem::drawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
     const RenderSettings& rs = RenderSettings::current();
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
     Mat4 inv = glm::inverse(proj * view);
     glUniformMatrix4fv(u_->skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+    Vec3 eye = camera.transform().position();
+    glUniform3f(u_->skyCameraPos, eye.x, eye.y, eye.z);
     Vec3 top = rs.skyTop, horizon = rs.skyHorizon;
     glUniform3f(u_->skyTop, top.x, top.y, top.z);
     glUniform3f(u_->skyHorizon, horizon.x, horizon.y, horizon.z);
     glUniform4f(u_->skyFlat, 0.f, 0.f, 0.f, 0.f);
     glUniform1i(u_->skyOrtho, camera.orthographic ? 1 : 0);
+    glUniform1i(u_->skyBands, kSkyBands);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, (kSkyBands + 1) * 2);
+    glDepthMask(GL_TRUE);
 }
 
 void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
@@ -450,7 +504,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
                 break;
             }
         if (!visible) continue;
-        items.push_back({material, mesh, glm::dot(center - eye, fwd), model, r->tint});
+        items.push_back({material, mesh, glm::dot(center - eye, fwd), model, r->tint, radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
     static MaterialPtr particleMaterial = [] {
@@ -468,12 +522,15 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
             Mat4 model = glm::translate(Mat4(1.f), p.position) *
                          glm::mat4_cast(angleAxis(p.spin * p.age, Vec3(0.3f, 1.f, 0.2f))) *
                          glm::scale(Mat4(1.f), Vec3(s));
-            items.push_back({particleMaterial.get(), mesh, glm::dot(p.position - eye, fwd), model, p.color});
+            items.push_back({particleMaterial.get(), mesh, glm::dot(p.position - eye, fwd), model, p.color, false});
         }
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->transparent != b.material->transparent) return !a.material->transparent;
         if (a.material->transparent) return a.depth > b.depth;  // back to front
+        // Ground and water last: the objects standing on them fill the depth buffer first, so the
+        // large surfaces skip the pixels already covered.
+        if (a.large != b.large) return !a.large;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
     });
@@ -496,32 +553,38 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
                                double time) {
     std::vector<DrawItem>& items = drawItems();
     const RenderSettings& rs = RenderSettings::current();
-    glUseProgram(litProgram_);
     const Mat4 viewProj = proj * view;
-    glUniformMatrix4fv(u_->viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    Vec3 eye = camera.transform().position();
-    glUniform3f(u_->cameraPos, eye.x, eye.y, eye.z);
-    glUniform1f(u_->time, static_cast<float>(std::fmod(time, 10000.0)));
+    const Vec3 eye = camera.transform().position();
     Light* light = Light::active();
-    Vec3 dir = light ? light->direction() : glm::normalize(Vec3(0.35f, -1.f, 0.45f));
-    Vec3 lightColor = light ? light->color * light->intensity : Vec3(0.9f);
-    glUniform3f(u_->lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(u_->lightColor, lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(u_->ambient, rs.ambient.x, rs.ambient.y, rs.ambient.z);
-    bool fog = rs.fog && camera.useFog;
-    glUniform1i(u_->fog, fog ? 1 : 0);
-    glUniform2f(u_->fogRange, rs.fogStart, rs.fogEnd);
-    glUniform3f(u_->fogColor, rs.fogColor.x, rs.fogColor.y, rs.fogColor.z);
+    const Vec3 dir = light ? light->direction() : glm::normalize(Vec3(0.35f, -1.f, 0.45f));
+    const Vec3 lightColor = light ? light->color * light->intensity : Vec3(0.9f);
+    const bool fog = rs.fog && camera.useFog;
     Texture* cookie = light ? light->cookie.get() : nullptr;
-    if (light) {
-        Vec3 right = light->transform().right(), up = light->transform().up();
-        glUniform3f(u_->lightRight, right.x, right.y, right.z);
-        glUniform3f(u_->lightUp, up.x, up.y, up.z);
-        glUniform1f(u_->cookieSize, std::max(light->cookieSize, 0.01f));
-    }
+    const Vec3 right = light ? light->transform().right() : Vec3(1.f, 0.f, 0.f);
+    const Vec3 up = light ? light->transform().up() : Vec3(0.f, 1.f, 0.f);
+    const float cookieSize = light ? std::max(light->cookieSize, 0.01f) : 1.f;
     if (cookie) cookie->bind(1);
-    glUniform1i(u_->mainTex, 0);
-    glUniform1i(u_->cookie, 1);
+    for (LitVariant& v : u_->lit) v.prepared = false;
+    // Switches to a variant, setting the frame-wide uniforms the first time it is used in this pass.
+    auto use = [&](LitVariant& v) {
+        glUseProgram(v.program);
+        if (v.prepared) return;
+        glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(v.cameraPos, eye.x, eye.y, eye.z);
+        glUniform1f(v.time, static_cast<float>(std::fmod(time, 10000.0)));
+        glUniform3f(v.lightDir, dir.x, dir.y, dir.z);
+        glUniform3f(v.lightColor, lightColor.x, lightColor.y, lightColor.z);
+        glUniform3f(v.ambient, rs.ambient.x, rs.ambient.y, rs.ambient.z);
+        glUniform1i(v.fog, fog ? 1 : 0);
+        glUniform2f(v.fogRange, rs.fogStart, rs.fogEnd);
+        glUniform3f(v.fogColor, rs.fogColor.x, rs.fogColor.y, rs.fogColor.z);
+        glUniform3f(v.lightRight, right.x, right.y, right.z);
+        glUniform3f(v.lightUp, up.x, up.y, up.z);
+        glUniform1f(v.cookieSize, cookieSize);
+        glUniform1i(v.mainTex, 0);
+        glUniform1i(v.cookie, 1);
+        v.prepared = true;
+    };
     if (transparentPass) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -539,13 +602,13 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
         while (j < items.size() && items[j].material == first.material && items[j].mesh == first.mesh) ++j;
         Material& mat = *first.material;
         if (&mat != lastMaterial) {
-            glUniform4f(u_->color, mat.color.x, mat.color.y, mat.color.z, mat.color.w);
-            glUniform1i(u_->shading, static_cast<int>(mat.shading));
-            glUniform2f(u_->texScale, mat.textureScale.x, mat.textureScale.y);
-            glUniform1f(u_->emission, mat.emission);
-            glUniform1i(u_->hasCookie, (cookie && mat.receivesCookie) ? 1 : 0);
+            LitVariant& v = u_->lit[(mat.mainTexture ? 1 : 0) | ((cookie && mat.receivesCookie) ? 2 : 0)];
+            use(v);
+            glUniform4f(v.color, mat.color.x, mat.color.y, mat.color.z, mat.color.w);
+            glUniform1i(v.shading, static_cast<int>(mat.shading));
+            glUniform2f(v.texScale, mat.textureScale.x, mat.textureScale.y);
+            glUniform1f(v.emission, mat.emission);
             if (mat.mainTexture) mat.mainTexture->bind(0);
-            glUniform1i(u_->hasTex, mat.mainTexture ? 1 : 0);
             if (mat.doubleSided || mat.shading == Material::Shading::Water)
                 glDisable(GL_CULL_FACE);
             else

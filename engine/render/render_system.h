@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/kits/ads/ad_types.h"
 #include "engine/render/gpu_context.h"
 #include "engine/render/png_io.h"
 #include "engine/render/ui_painter.h"
@@ -110,6 +111,7 @@ class RenderSystem : public EngineSystem {
     std::vector<Instance> instances_;
     std::vector<Camera*> cameras_;
     std::vector<std::pair<int, Overlay>> overlays_;
+    std::vector<ads::AdDrawable> adScratch_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
     bool drewFrame_ = false;

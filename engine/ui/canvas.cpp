@@ -32,9 +32,13 @@ float Canvas::scaleFor(int screenWidth, int screenHeight) const {
     return std::exp2(w + (h - w) * m);
 }
 
-const std::vector<Ref<Canvas>>& Canvas::live() { return registry().live; }
+const std::vector<Ref<Canvas>>& Canvas::live() {
+    return registry().live;
+}
 
-void Canvas::onCreate() { serial_ = registry().nextSerial++; }
+void Canvas::onCreate() {
+    serial_ = registry().nextSerial++;
+}
 
 void Canvas::onEnable() {
     Registry& r = registry();

@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/ui/ui_component.h"
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas : public UiComponent {
   public:
+    Canvas() : UiComponent(UiKind::Canvas) {}
     int sortOrder = 0;  // higher draws on top and is hit first; equal orders: the later-made on top
     float referenceWidth = 1280.f;
     float referenceHeight = 720.f;

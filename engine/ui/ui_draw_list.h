@@ -111,6 +111,7 @@ class UiDrawList {
         return item;
     }
     size_t size() const { return count_; }
+    UiDrawItem& at(size_t i) { return items_[i]; }
 
   private:
     std::vector<UiDrawItem> items_;

@@ -8,8 +8,8 @@
 // and the point the object's local scale grows from. An element without a UiRect fills its parent.
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "engine/ui/ui_component.h"
 
 namespace engine {
 
@@ -18,8 +18,9 @@ struct LayoutRect {
     float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
 };
 
-class UiRect : public Component {
+class UiRect : public UiComponent {
   public:
+    UiRect() : UiComponent(UiKind::Rect) {}
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -37,8 +37,9 @@ inline constexpr char kLockNumb3[] = "lockNumb3";
 // Star count (1 to 3) of the last win of each level; Jungle has none.
 inline constexpr std::array<const char*, 10> kBeachStarKeys = {
     "L1Star", "L2Star", "L3Star", "L4Star", "L5Star", "L6Star", "L7Star", "L8Star", "L9Star", "L10Star"};
-inline constexpr std::array<const char*, 10> kForestStarKeys = {
-    "L11Star", "L21Star", "L31Star", "L41Star", "L51Star", "L61Star", "L71Star", "L81Star", "L91Star", "L101Star"};
+inline constexpr std::array<const char*, 10> kForestStarKeys = {"L11Star", "L21Star", "L31Star", "L41Star",
+                                                                "L51Star", "L61Star", "L71Star", "L81Star",
+                                                                "L91Star", "L101Star"};
 inline constexpr std::array<const char*, 15> kWaterStarKeys = {
     "L1MineStar",  "L2MineStar",  "L3MineStar",  "L4MineStar",  "L5MineStar",
     "L6MineStar",  "L7MineStar",  "L8MineStar",  "L9MineStar",  "L10MineStar",

@@ -4,13 +4,18 @@
 #include <memory>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_operations.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sample_ring.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/operation_registry.h"
 
 using namespace engine;
 
@@ -75,9 +80,9 @@ TEST_F(AudioTest, VolumesMultiplyAndOutputIsClamped) {
         float expected;
     };
     const Case cases[] = {
-        {1.f, 1.f, 0.5f, 1, 0.5f},   {0.5f, 1.f, 0.5f, 1, 0.25f}, {1.f, 0.25f, 0.5f, 1, 0.125f},
-        {2.f, 1.f, 0.5f, 1, 0.5f},   // source volume clamps to 1
-        {1.f, 1.f, 0.5f, 3, 1.f},    // three voices sum past 1 and are clipped
+        {1.f, 1.f, 0.5f, 1, 0.5f},     {0.5f, 1.f, 0.5f, 1, 0.25f},
+        {1.f, 0.25f, 0.5f, 1, 0.125f}, {2.f, 1.f, 0.5f, 1, 0.5f},  // source volume clamps to 1
+        {1.f, 1.f, 0.5f, 3, 1.f},                                  // three voices sum past 1 and are clipped
         {1.f, 0.f, 0.5f, 2, 0.f},
     };
     for (const Case& c : cases) {
@@ -201,6 +206,37 @@ TEST(SampleRingTest, CushionUnderrunAndCatchUp) {
     // A full ring drops what does not fit instead of overwriting unread samples.
     SampleRing small(8, 1, 7);
     EXPECT_EQ(small.push(in.data(), 20), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioTest, PlayAndStopAreBindableOperations) {
+    registerAudioOperations();
+    AudioSource& s = makeSource(constantClip(1.0));
+    const Operation* play = OperationRegistry::find("AudioSource.play");
+    const Operation* stop = OperationRegistry::find("AudioSource.stop");
+    ASSERT_TRUE(play && stop);
+    OperationRegistry::call(*play, s);
+    EXPECT_TRUE(s.isPlaying());
+    OperationRegistry::call(*stop, s);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST(SdlAudioDeviceTest, OpensTheSoundCardAndDrainsWhatItIsGiven) {
+    // The dummy driver plays into nothing but runs the callback like a real card.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::string error;
+    auto device = SdlAudioDevice::open(error);
+    if (!device) GTEST_SKIP() << error;
+    std::vector<float> tone(Mixer::kSampleRate / 10, 0.25f);
+    device->submit(tone.data(), tone.size());
+    for (int i = 0; i < 200 && device->queued() > 0; ++i)
+        SDL_Delay(10);
+    EXPECT_EQ(device->queued(), 0u);
+    device.reset();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ TEST(SynthTest, MakeSeamlessBlendsTheTailIntoTheHead) {
 
 TEST(ClipLibraryTest, BuiltInsAndAddedClipsByName) {
     ClipLibrary::loadBuiltIns();
-    for (const char* name : {"click", "bite", "splash", "scream", "whale", "shark", "win_jingle", "lose_jingle",
-                             "count_loop", "music_loop", "ambience_beach", "ambience_forest", "ambience_underwater"})
+    for (const char* name :
+         {"click", "bite", "splash", "scream", "whale", "shark", "win_jingle", "lose_jingle", "count_loop",
+          "music_loop", "ambience_beach", "ambience_forest", "ambience_underwater"})
         EXPECT_TRUE(ClipLibrary::find(name)) << name;
     EXPECT_EQ(ClipLibrary::find("click"), ClipLibrary::find("click"));  // built once, shared
     EXPECT_EQ(ClipLibrary::find("missing"), nullptr);

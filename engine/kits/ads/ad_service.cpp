@@ -14,12 +14,18 @@ AdService* currentService = nullptr;
 
 const char* toString(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return "top";
-        case AdPosition::Bottom: return "bottom";
-        case AdPosition::TopLeft: return "top-left";
-        case AdPosition::TopRight: return "top-right";
-        case AdPosition::BottomLeft: return "bottom-left";
-        case AdPosition::BottomRight: return "bottom-right";
+        case AdPosition::Top:
+            return "top";
+        case AdPosition::Bottom:
+            return "bottom";
+        case AdPosition::TopLeft:
+            return "top-left";
+        case AdPosition::TopRight:
+            return "top-right";
+        case AdPosition::BottomLeft:
+            return "bottom-left";
+        case AdPosition::BottomRight:
+            return "bottom-right";
     }
     return "?";
 }
@@ -91,7 +97,8 @@ void AdService::load(uint32_t id) {
 }
 
 void AdService::destroy(uint32_t id) {
-    ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [id](const Ad& a) { return a.id == id; }), ads_.end());
+    ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [id](const Ad& a) { return a.id == id; }),
+               ads_.end());
 }
 
 void AdService::setHandlers(uint32_t id, AdEventHandlers handlers) {
@@ -183,14 +190,13 @@ bool AdService::handleKey() {
     return false;
 }
 
-bool AdService::handleClick(float x, float y) {
+bool AdService::handleClick(float x, float y, int screenWidth, int screenHeight) {
     if (handleKey()) return true;
     // The last banner drawn is on top.
     for (auto it = ads_.rbegin(); it != ads_.rend(); ++it) {
         const Ad& ad = *it;
         if (ad.interstitial || !ad.loaded || ad.hidden) continue;
-        if (!bannerRect(ad.size, ad.position, settings_.referenceWidth, settings_.referenceHeight).contains(x, y))
-            continue;
+        if (!bannerRect(ad.size, ad.position, screenWidth, screenHeight).contains(x, y)) continue;
         // Following a banner: the simulated landing page opens and closes at once; nothing leaves.
         queue(ad.id, Event::Opening);
         queue(ad.id, Event::LeavingApplication);
@@ -201,17 +207,23 @@ bool AdService::handleClick(float x, float y) {
 }
 
 AdRect AdService::bannerRect(AdSize size, AdPosition position, int screenWidth, int screenHeight) {
-    const float scale =
-        std::min(float(screenWidth) / AdServiceSettings{}.referenceWidth, float(screenHeight) / AdServiceSettings{}.referenceHeight);
+    const float scale = std::min(float(screenWidth) / AdServiceSettings{}.referenceWidth,
+                                 float(screenHeight) / AdServiceSettings{}.referenceHeight);
     const float w = size.width * scale, h = size.height * scale;
     const float W = float(screenWidth), H = float(screenHeight);
     switch (position) {
-        case AdPosition::Top: return {(W - w) / 2, 0, w, h};
-        case AdPosition::Bottom: return {(W - w) / 2, H - h, w, h};
-        case AdPosition::TopLeft: return {0, 0, w, h};
-        case AdPosition::TopRight: return {W - w, 0, w, h};
-        case AdPosition::BottomLeft: return {0, H - h, w, h};
-        case AdPosition::BottomRight: return {W - w, H - h, w, h};
+        case AdPosition::Top:
+            return {(W - w) / 2, 0, w, h};
+        case AdPosition::Bottom:
+            return {(W - w) / 2, H - h, w, h};
+        case AdPosition::TopLeft:
+            return {0, 0, w, h};
+        case AdPosition::TopRight:
+            return {W - w, 0, w, h};
+        case AdPosition::BottomLeft:
+            return {0, H - h, w, h};
+        case AdPosition::BottomRight:
+            return {W - w, H - h, w, h};
     }
     return {};
 }
@@ -220,12 +232,14 @@ void AdService::layout(int screenWidth, int screenHeight, std::vector<AdDrawable
     out.clear();
     for (const Ad& ad : ads_)
         if (!ad.interstitial && ad.loaded && !ad.hidden)
-            out.push_back({AdDrawable::Kind::Banner, bannerRect(ad.size, ad.position, screenWidth, screenHeight),
-                           ad.label, ad.id});
+            out.push_back({AdDrawable::Kind::Banner,
+                           bannerRect(ad.size, ad.position, screenWidth, screenHeight), ad.label, ad.id});
     for (const Ad& ad : ads_)
         if (ad.showing)
-            out.push_back({AdDrawable::Kind::Interstitial, {0, 0, float(screenWidth), float(screenHeight)},
-                           ad.label, ad.id});
+            out.push_back({AdDrawable::Kind::Interstitial,
+                           {0, 0, float(screenWidth), float(screenHeight)},
+                           ad.label,
+                           ad.id});
 }
 
 std::vector<AdDrawable> AdService::drawables() const {

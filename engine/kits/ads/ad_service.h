@@ -22,14 +22,20 @@
 
 namespace engine::ads {
 
+// Ad sizes are in units of one pixel on this screen; larger screens scale them up.
+struct AdDensity {
+    static constexpr int kReferenceWidth = 1280;
+    static constexpr int kReferenceHeight = 720;
+};
+
 struct AdServiceSettings {
     double loadLatencySeconds = 1.0;
     double fillRate = 1.0;  // chance, 0..1, that a load finds an ad
     bool offline = false;
     uint64_t seed = 1;
     // The screen the drawables are laid out on (the renderer passes the real size to layout()).
-    int referenceWidth = 1280;
-    int referenceHeight = 720;
+    int referenceWidth = AdDensity::kReferenceWidth;
+    int referenceHeight = AdDensity::kReferenceHeight;
 };
 
 class AdService : public EngineSystem {
@@ -53,10 +59,14 @@ class AdService : public EngineSystem {
     // Delivers due loads and queued events (beginFrame, so handlers run before the frame's updates).
     void beginFrame() override;
 
-    // Input: a click (screen pixels of the reference layout) or any key. A shown interstitial is
-    // dismissed by either; a click on a banner counts as following the ad. Returns true when the ad
-    // service took the input, so the game does not see it.
-    bool handleClick(float x, float y);
+    // Input: a click (screen pixels, on a screen of the given size) or any key. A shown interstitial
+    // is dismissed by either; a click on a banner counts as following the ad. Returns true when the
+    // ad service took the input, so the game does not see it.
+    bool handleClick(float x, float y, int screenWidth, int screenHeight);
+    // A click on the reference screen.
+    bool handleClick(float x, float y) {
+        return handleClick(x, y, settings_.referenceWidth, settings_.referenceHeight);
+    }
     bool handleKey();
 
     // Ads on screen, at the reference screen size or at another size.

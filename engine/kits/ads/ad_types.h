@@ -2,8 +2,8 @@
 // what the renderer draws for an ad on screen.
 #pragma once
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,7 +50,7 @@ struct AdDrawable {
     AdRect rect;
     // "Test ad: <ad unit id>"; points into the service, valid until the next change to its ads.
     std::string_view label;
-    uint32_t id = 0;    // the ad's handle id
+    uint32_t id = 0;  // the ad's handle id
 };
 
 }  // namespace engine::ads

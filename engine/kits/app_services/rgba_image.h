@@ -16,9 +16,13 @@ struct RgbaImage {
         height = h > 0 ? h : 0;
         pixels.assign(size_t(width) * size_t(height) * 4, 0);
     }
-    bool valid() const { return width > 0 && height > 0 && pixels.size() == size_t(width) * size_t(height) * 4; }
+    bool valid() const {
+        return width > 0 && height > 0 && pixels.size() == size_t(width) * size_t(height) * 4;
+    }
     uint8_t* at(int x, int y) { return pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
-    const uint8_t* at(int x, int y) const { return pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+    const uint8_t* at(int x, int y) const {
+        return pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+    }
 };
 
 }  // namespace engine

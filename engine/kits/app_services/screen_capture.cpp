@@ -51,6 +51,15 @@ bool ScreenCapture::capture(RgbaImage& out) {
     return p(out) && out.valid();
 }
 
+bool ScreenCapture::saveToPng(const std::filesystem::path& path, std::string* error) {
+    RgbaImage image;
+    if (!capture(image)) {
+        if (error) *error = path.string() + ": nothing could be read from the screen";
+        return false;
+    }
+    return writePng(path, image, error);
+}
+
 std::vector<uint8_t> encodePng(const RgbaImage& image) {
     std::vector<uint8_t> out;
     if (!image.valid()) return out;

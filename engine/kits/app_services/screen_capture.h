@@ -21,6 +21,9 @@ class ScreenCapture {
     static bool hasProvider();
     // The whole screen, from the top-left corner; false when nothing could be read.
     static bool capture(RgbaImage& out);
+    // Captures the screen and writes it as a PNG file (see writePng); false with the reason in
+    // `error` when either step fails.
+    static bool saveToPng(const std::filesystem::path& path, std::string* error = nullptr);
 };
 
 // PNG bytes of an image; empty for an invalid image.

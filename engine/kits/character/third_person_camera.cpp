@@ -26,7 +26,8 @@ void ThirdPersonCamera::rotate(float horizontal, float vertical) {
     if (!std::isfinite(horizontal) || !std::isfinite(vertical)) return;
     yaw = std::fmod(yaw + horizontal * horizontalSpeed, 360.f);
     if (yaw < 0.f) yaw += 360.f;
-    float lo = std::min(minVerticalAngle, maxVerticalAngle), hi = std::max(minVerticalAngle, maxVerticalAngle);
+    float lo = std::min(minVerticalAngle, maxVerticalAngle),
+          hi = std::max(minVerticalAngle, maxVerticalAngle);
     pitch = std::clamp(pitch - vertical * verticalSpeed, lo, hi);
 }
 
@@ -35,14 +36,19 @@ Vec3 ThirdPersonCamera::goalPosition(Vec3 pivot) const {
 }
 
 void ThirdPersonCamera::onEnable() {
-    // Take up the orbit from wherever the camera is now, so switching to it does not jump.
+    // The first time, the configured angles stand. Enabled again later (switching back to free
+    // look), it takes up the orbit from wherever the camera is now, so the view does not jump.
+    bool first = !enabledBefore_;
+    enabledBefore_ = true;
+    if (first) return;
     Object* t = target.get();
     if (!t) return;
     Vec3 pivot = t->transform().position() + Vec3(0.f, height, 0.f);
     Vec3 d = transform().position() - pivot;
     float len = glm::length(d);
     if (len < 1e-3f) return;
-    float lo = std::min(minVerticalAngle, maxVerticalAngle), hi = std::max(minVerticalAngle, maxVerticalAngle);
+    float lo = std::min(minVerticalAngle, maxVerticalAngle),
+          hi = std::max(minVerticalAngle, maxVerticalAngle);
     pitch = std::clamp(std::asin(std::clamp(d.y / len, -1.f, 1.f)) * kRad2Deg, lo, hi);
     if (d.x * d.x + d.z * d.z > 1e-8f) {
         yaw = std::atan2(-d.x, -d.z) * kRad2Deg;
@@ -93,8 +99,10 @@ void ThirdPersonCamera::lateUpdate() {
     Transform& self = transform();
     Vec3 pos = goal;
     float dt = Time::deltaTime();
-    if (followSmoothing > 0.f && placed_) pos = glm::mix(self.position(), goal, 1.f - std::exp(-followSmoothing * dt));
-    if (terrain && !terrain->empty()) pos.y = std::max(pos.y, terrain->heightAt(pos.x, pos.z) + groundClearance);
+    if (followSmoothing > 0.f && placed_)
+        pos = glm::mix(self.position(), goal, 1.f - std::exp(-followSmoothing * dt));
+    if (terrain && !terrain->empty())
+        pos.y = std::max(pos.y, terrain->heightAt(pos.x, pos.z) + groundClearance);
 #if SNAPMIRE_CHARACTER_PHYSICS
     else if (PhysicsWorld* physics = PhysicsWorld::instance()) {
         float ground = 0.f;

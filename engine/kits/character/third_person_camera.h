@@ -3,7 +3,8 @@
 //
 // Another component turns it through rotate() (free look from a drag); the camera positions itself
 // in lateUpdate, after the target has moved. Disabling the component leaves the camera where it is;
-// enabling it again resumes the orbit from the camera's current place, so there is no jump.
+// enabling it again resumes the orbit from the camera's current place, so there is no jump (the
+// first enable keeps the configured yaw and pitch).
 #pragma once
 
 #include <memory>
@@ -16,17 +17,17 @@
 namespace engine {
 
 class ThirdPersonCamera : public Component {
-public:
+  public:
     ObjectRef target;
-    float distance = 6.f;              // from the pivot above the target
-    float height = 1.5f;               // pivot height above the target's origin
-    float horizontalSpeed = 3.f;       // degrees of yaw per unit of horizontal input
-    float verticalSpeed = 3.f;         // degrees of pitch per unit of vertical input
-    float minVerticalAngle = -30.f;    // degrees; negative looks up from below the pivot
-    float maxVerticalAngle = 70.f;     // degrees; positive looks down from above
-    float groundClearance = 0.3f;      // the camera keeps at least this far above the terrain
-    float minDistance = 1.f;           // obstacles pull the camera in no closer than this
-    float followSmoothing = 0.f;       // 0 snaps to the orbit; larger values trail (per second)
+    float distance = 6.f;            // from the pivot above the target
+    float height = 1.5f;             // pivot height above the target's origin
+    float horizontalSpeed = 3.f;     // degrees of yaw per unit of horizontal input
+    float verticalSpeed = 3.f;       // degrees of pitch per unit of vertical input
+    float minVerticalAngle = -30.f;  // degrees; negative looks up from below the pivot
+    float maxVerticalAngle = 70.f;   // degrees; positive looks down from above
+    float groundClearance = 0.3f;    // the camera keeps at least this far above the terrain
+    float minDistance = 1.f;         // obstacles pull the camera in no closer than this
+    float followSmoothing = 0.f;     // 0 snaps to the orbit; larger values trail (per second)
     std::shared_ptr<const Heightfield> terrain;
 
     // Current orbit angles, degrees: yaw about the vertical (0 looks along +Z), pitch above the
@@ -45,9 +46,10 @@ public:
     void onEnable() override;
     void lateUpdate() override;
 
-private:
+  private:
     Vec3 goalPosition(Vec3 pivot) const;
     bool placed_ = false;
+    bool enabledBefore_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
 #include "engine/kits/character/third_person_camera.h"
+#if SNAPMIRE_CHARACTER_INPUT
+#include "engine/input/input.h"
+#endif
 #if SNAPMIRE_CHARACTER_PHYSICS
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -22,8 +25,15 @@ constexpr float kDeadZone = 0.01f;
 constexpr float kSnapDown = 0.5f;
 }  // namespace
 
+#if SNAPMIRE_CHARACTER_INPUT
+std::function<float(std::string_view)> ThirdPersonController::axisSource = [](std::string_view axis) {
+    return Input::getAxis(axis);
+};
+std::function<bool()> ThirdPersonController::sprintSource = [] { return Input::getKey(Key::LeftShift); };
+#else
 std::function<float(std::string_view)> ThirdPersonController::axisSource;
 std::function<bool()> ThirdPersonController::sprintSource;
+#endif
 
 void ThirdPersonController::registerOperations() {
     OperationRegistry::add<&ThirdPersonController::startSprint>("ThirdPersonController", "startSprint");

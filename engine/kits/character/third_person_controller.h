@@ -31,9 +31,10 @@
 namespace engine {
 
 class ThirdPersonController : public Component {
-public:
-    // Where steering comes from. Tests and the app replace these; the defaults read the input
-    // service's axes and the "Sprint" button when it is linked in, and report nothing otherwise.
+  public:
+    // Where steering comes from. Tests and the app may replace these; the defaults read the input
+    // service's axes and the left shift key (desktop sprint); a touch sprint button uses
+    // startSprint / stopSprint instead.
     static std::function<float(std::string_view axis)> axisSource;
     static std::function<bool()> sprintSource;
 
@@ -46,10 +47,10 @@ public:
     float strafeRunningSpeed = 2.f;
     float freeSprintSpeed = 4.f;
     float strafeSprintSpeed = 4.f;
-    bool strafe = false;          // strafe locomotion instead of free
-    bool useSprintInput = true;   // read sprintSource; a touch button may set `sprintHeld` instead
-    bool sprintHeld = false;      // held by the sprint button (startSprint / stopSprint)
-    float gravity = 20.f;         // m/s^2 when above the ground
+    bool strafe = false;         // strafe locomotion instead of free
+    bool useSprintInput = true;  // read sprintSource; a touch button may set `sprintHeld` instead
+    bool sprintHeld = false;     // held by the sprint button (startSprint / stopSprint)
+    float gravity = 20.f;        // m/s^2 when above the ground
 
     // The view the axes are relative to; the first ThirdPersonCamera's object when left empty.
     ObjectRef camera;
@@ -57,10 +58,10 @@ public:
     std::shared_ptr<const Heightfield> terrain;
 
     // --- Computed each frame by update(). ---
-    float movementValue = 0.f;     // 0 .. 1.5, see above
-    float moveSpeed = 0.f;         // m/s lateUpdate() will move at; may be overridden after update()
+    float movementValue = 0.f;  // 0 .. 1.5, see above
+    float moveSpeed = 0.f;      // m/s lateUpdate() will move at; may be overridden after update()
     bool sprinting = false;
-    Vec3 moveDirection{0.f};       // world, horizontal, length 0..1
+    Vec3 moveDirection{0.f};  // world, horizontal, length 0..1
     bool grounded = false;
 
     // Operations for a sprint button: held while pressed.
@@ -73,7 +74,7 @@ public:
     void update() override;
     void lateUpdate() override;
 
-private:
+  private:
     Object* viewObject();
     float verticalSpeed_ = 0.f;
 };

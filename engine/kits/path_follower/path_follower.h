@@ -70,6 +70,8 @@ class PathFollower : public Component {
     bool moving_ = false;
     bool paused_ = false;
     bool finished_ = false;
+    bool stopped_ = false;  // stopped by a call, so starting does not set off by itself
+    bool lastLap_ = false;  // a Once run of a closed route is heading back to its first point
 };
 
 void registerPathFollowerOperations();

@@ -14,10 +14,12 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-bool insideBlock(Vec3 p) { return std::abs(p.x - 20.f) < 2.f && std::abs(p.z - 20.f) < 2.f; }
+bool insideBlock(Vec3 p) {
+    return std::abs(p.x - 20.f) < 2.f && std::abs(p.z - 20.f) < 2.f;
+}
 
 class NavAgentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetProcessState();
         engine = std::make_unique<Engine>();
@@ -97,8 +99,8 @@ TEST_F(NavAgentTest, ArrivesFacesItsWayAndReportsThePath) {
     ASSERT_TRUE(nav.mesh()->heightAt(agent.transform().position(), meshY));
     EXPECT_NEAR(agent.transform().position().y, meshY + 0.25f, 0.05f);
 
-    EXPECT_TRUE(runUntil([&] { return agent.remainingDistance() < 0.05f && glm::length(agent.velocity()) < 0.05f; },
-                         10.f));
+    EXPECT_TRUE(runUntil(
+        [&] { return agent.remainingDistance() < 0.05f && glm::length(agent.velocity()) < 0.05f; }, 10.f));
     EXPECT_TRUE(agent.hasPath());
     agent.resetPath();
     EXPECT_FALSE(agent.hasPath());
@@ -132,7 +134,8 @@ TEST_F(NavAgentTest, RemovedMidPathBreaksNothing) {
     NavAgent& byObject = spawn(Vec3(7.f, 0.f, 5.f), "o");
     NavAgent& toggled = spawn(Vec3(9.f, 0.f, 5.f), "t");
     NavAgent& witness = spawn(Vec3(11.f, 0.f, 5.f), "w");
-    for (NavAgent* a : {&byComponent, &byObject, &toggled, &witness}) a->setDestination(Vec3(30.f, 0.f, 35.f));
+    for (NavAgent* a : {&byComponent, &byObject, &toggled, &witness})
+        a->setDestination(Vec3(30.f, 0.f, 35.f));
     Ref<NavAgent> component(&byComponent), toggledRef(&toggled), witnessRef(&witness);
     ObjectRef object(&byObject.object());
     runUntil([] { return false; }, 1.f);
@@ -174,8 +177,44 @@ TEST_F(NavAgentTest, AgentsWaitForAMeshAndGrowThePool) {
     ASSERT_TRUE(nav.buildMesh(test::hillWithBlock(), s));
     // More agents than the initial pool holds.
     std::vector<Ref<NavAgent>> crowd;
-    for (int i = 0; i < 140; ++i) crowd.emplace_back(&spawn(Vec3(2.f + (i % 12) * 3.f, 0.f, 30.f + (i / 12) * 0.8f)));
+    for (int i = 0; i < 140; ++i)
+        crowd.emplace_back(&spawn(Vec3(2.f + (i % 12) * 3.f, 0.f, 30.f + (i / 12) * 0.8f)));
     EXPECT_TRUE(runUntil([&] { return early.transform().position().z > 11.f; }, 10.f));
-    for (auto& r : crowd) EXPECT_TRUE(r.get()->isOnNavMesh());
+    for (auto& r : crowd)
+        EXPECT_TRUE(r.get()->isOnNavMesh());
     EXPECT_EQ(nav.agentCount(), 141u);
+}
+
+TEST(NavAgentDeterminism, SameInputSameWalk) {
+    // Two identical runs, each with its own engine and service: every agent ends bit-for-bit alike.
+    auto walk = [] {
+        resetProcessState();
+        NavMeshSystem nav;
+        std::vector<Vec3> out;
+        {
+            Engine engine;
+            engine.addSystem(&nav);
+            NavMeshSettings s;
+            s.tileSize = 32;
+            nav.buildMesh(test::hillWithBlock(), s);
+            std::vector<NavAgent*> agents;  // this scope only: nothing is destroyed while it runs
+            for (int i = 0; i < 6; ++i) {
+                Object& o = engine.world().create("w");
+                o.transform().setPosition(Vec3(6.f + i * 2.f, 0.f, 6.f));
+                agents.push_back(&o.add<NavAgent>());
+                agents.back()->setDestination(Vec3(34.f - i * 2.f, 0.f, 34.f));
+            }
+            for (int f = 0; f < 300; ++f)
+                engine.frame(kDt);
+            for (NavAgent* a : agents)
+                out.push_back(a->transform().position());
+        }
+        return out;
+    };
+    std::vector<Vec3> first = walk(), second = walk();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]) << "agent " << i;
+        EXPECT_GT(first[i].z, 10.f) << "agent " << i << " did not walk";
+    }
 }

@@ -19,7 +19,7 @@ bool insideBlock(Vec3 p, float margin = 0.f) {
 }
 
 class NavMeshTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::clear();
         settings.tileSize = 32;  // several tiles, so paths cross tile borders
@@ -64,7 +64,8 @@ TEST_F(NavMeshTest, PathGoesAroundTheBlock) {
     for (size_t i = 1; i < corners.size(); ++i) {
         len += glm::length(corners[i] - corners[i - 1]);
         // Sample each leg: none of it crosses the block.
-        for (float t = 0.f; t <= 1.f; t += 0.05f) EXPECT_FALSE(insideBlock(glm::mix(corners[i - 1], corners[i], t)));
+        for (float t = 0.f; t <= 1.f; t += 0.05f)
+            EXPECT_FALSE(insideBlock(glm::mix(corners[i - 1], corners[i], t)));
     }
     EXPECT_GT(len, 20.5f);
     EXPECT_NEAR(mesh->pathLength(Vec3(10.f, 0.f, 20.f), Vec3(30.f, 0.f, 20.f)), len, 1e-3f);
@@ -80,15 +81,22 @@ TEST(NavMeshBuild, BadInputStopsWithAMessageNamingTheProblem) {
         const char* message;
     };
     const Case cases[] = {
-        {"short heights", [](NavGeometry& g, NavMeshSettings&) { g.terrain.heights.pop_back(); }, "terrain has"},
+        {"short heights", [](NavGeometry& g, NavMeshSettings&) { g.terrain.heights.pop_back(); },
+         "terrain has"},
         {"nan height",
-         [](NavGeometry& g, NavMeshSettings&) { g.terrain.heights[5] = std::numeric_limits<float>::quiet_NaN(); },
+         [](NavGeometry& g, NavMeshSettings&) {
+             g.terrain.heights[5] = std::numeric_limits<float>::quiet_NaN();
+         },
          "not a number"},
         {"nan box",
-         [](NavGeometry& g, NavMeshSettings&) { g.boxes[0].center.x = std::numeric_limits<float>::infinity(); },
+         [](NavGeometry& g, NavMeshSettings&) {
+             g.boxes[0].center.x = std::numeric_limits<float>::infinity();
+         },
          "obstacle box 0"},
         {"negative cylinder",
-         [](NavGeometry& g, NavMeshSettings&) { g.cylinders.push_back({Vec3(1.f), -1.f, 2.f}); },
+         [](NavGeometry& g, NavMeshSettings&) {
+             g.cylinders.push_back({Vec3(1.f), -1.f, 2.f});
+         },
          "obstacle cylinder 0"},
         {"loose corner", [](NavGeometry& g, NavMeshSettings&) { g.walkableTriangles.push_back(Vec3(0.f)); },
          "walkableTriangles has 1 corners"},
@@ -126,11 +134,11 @@ TEST(NavMeshBuild, WalkableTrianglesAloneMakeAMesh) {
 }
 
 class NavMeshCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("snapmire-navcache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("snapmire-navcache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         Log::clear();
     }

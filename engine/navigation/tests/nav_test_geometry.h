@@ -18,7 +18,8 @@ inline NavGeometry hillWithBlock(float size = 40.f) {
     hf.heights.resize(static_cast<size_t>(hf.countX * hf.countZ));
     for (int z = 0; z < hf.countZ; ++z)
         for (int x = 0; x < hf.countX; ++x)
-            hf.heights[static_cast<size_t>(z * hf.countX + x)] = 0.5f * std::sin(x * 0.2f) * std::cos(z * 0.15f);
+            hf.heights[static_cast<size_t>(z * hf.countX + x)] =
+                0.5f * std::sin(x * 0.2f) * std::cos(z * 0.15f);
     g.boxes.push_back({Vec3(size / 2, 1.f, size / 2), Vec3(2.f, 2.f, 2.f), Quat(1.f, 0.f, 0.f, 0.f), false});
     return g;
 }

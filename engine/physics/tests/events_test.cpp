@@ -85,25 +85,28 @@ TEST_F(EventsTest, OverlapEndsWithOneExitWhicheverWayASideLeaves) {
          [](Engine& e, Object& f) { e.destroy(f.get<SphereCollider>()); },
          {},
          {"rig.exit:Fish", "croc.exit:Fish", "fish.exit:Rig"}},
-        {"destroy object", [](Engine& e, Object& f) { e.destroy(&f); }, {}, {"rig.exit:Fish", "croc.exit:Fish"}},
+        {"destroy object",
+         [](Engine& e, Object& f) { e.destroy(&f); },
+         {},
+         {"rig.exit:Fish", "croc.exit:Fish", "fish.exit:Rig"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Predator p = predator({0, 0, 0});
         Object& fish = prey({0.6f, 0, 0});
+        ObjectRef fishRef(&fish);
         step(2);
         take();
         c.leave(engine_, fish);
         EXPECT_EQ(take(), c.atOnce);
-        // A destroy waits for the end of the frame, and the exit comes with it; no further stays.
-        // (Steps run before the frame's destroys, so the frame that asks for it still ends without
-        // new events: the collider takes part in no step once its destroy is asked for.)
+        // Asked for between frames, a destroy is seen by the next step first: the collider takes
+        // part in no step once its destroy is asked for, so its overlaps end there.
         step();
         EXPECT_EQ(take(), c.next);
         step(2);
         EXPECT_TRUE(take().empty());
         engine_.destroy(p.root);
-        if (ObjectRef(&fish)) engine_.destroy(&fish);
+        if (Object* f = fishRef.get()) engine_.destroy(f);
         step();
         take();
     }
@@ -147,10 +150,9 @@ TEST_F(EventsTest, DestroyedColliderGetsNoFurtherEnter) {
     Object& fish = prey({0.6f, 0, 0});
     step();
     EXPECT_EQ(eats.eaten, 1);
-    // The fish's side still heard its first contact, then nothing more.
-    Log log = take();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "fish.enter:Eater") + std::count(log.begin(), log.end(), "fish.enter:Mouth2"), 0);
+    // Once eaten, the fish hears no enter, and so no exit either.
     step(3);
+    EXPECT_EQ(take(), Log{});
     EXPECT_EQ(eats.eaten, 1);
     EXPECT_FALSE(ObjectRef(&fish).get()->get<SphereCollider>());
     EXPECT_EQ(physics_.pairCount(), 0u);

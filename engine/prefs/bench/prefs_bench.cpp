@@ -64,7 +64,8 @@ BENCHMARK(BM_GetIntAbsentKey);
 class BenchDir {
   public:
     BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "snapmire-prefs-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "snapmire-prefs-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~BenchDir() {

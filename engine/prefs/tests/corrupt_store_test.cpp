@@ -83,8 +83,9 @@ TEST_P(DamagedStore, IsKeptAsideAndTheGameStartsFresh) {
     ASSERT_EQ(Log::history().size(), 1u);
     const std::string& line = Log::history()[0];
     EXPECT_EQ(line.rfind("warning: preferences: " + path.string() + " could not be read (", 0), 0u) << line;
-    EXPECT_NE(line.find("it was kept as " + aside[0].string() + " and the game starts with fresh preferences"),
-              std::string::npos)
+    EXPECT_NE(
+        line.find("it was kept as " + aside[0].string() + " and the game starts with fresh preferences"),
+        std::string::npos)
         << line;
 
     // The fresh store works and keeps what it is given.
@@ -98,37 +99,37 @@ TEST_P(DamagedStore, IsKeptAsideAndTheGameStartsFresh) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedStore,
-    ::testing::Values(
-        Damage{"GarbageBytes", [](const fs::path& p) { writeFile(p, randomBytes(8192, 1)); }},
-        Damage{"TruncatedRealStore",
-               [](const fs::path& p) {
-                   makeRealStore(p);
-                   fs::resize_file(p, fs::file_size(p) / 2);
-               }},
-        Damage{"GarbledPagesOfARealStore",
-               [](const fs::path& p) {
-                   makeRealStore(p);
-                   std::string bytes = readFile(p);
-                   ASSERT_GT(bytes.size(), 16384u);
-                   // Keep the header page, scramble the pages after it.
-                   std::string noise = randomBytes(bytes.size() - 4096, 2);
-                   bytes.replace(4096, noise.size(), noise);
-                   writeFile(p, bytes);
-               }},
-        Damage{"GarbledHeaderOfARealStore",
-               [](const fs::path& p) {
-                   makeRealStore(p);
-                   std::string bytes = readFile(p);
-                   bytes.replace(0, 100, randomBytes(100, 3));
-                   writeFile(p, bytes);
-               }},
-        Damage{"SomeoneElsesDatabase",
-               [](const fs::path& p) {
-                   sqlite3* db = nullptr;
-                   ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-                   sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER)", nullptr, nullptr, nullptr);
-                   sqlite3_close(db);
-               }}),
+    ::testing::Values(Damage{"GarbageBytes", [](const fs::path& p) { writeFile(p, randomBytes(8192, 1)); }},
+                      Damage{"TruncatedRealStore",
+                             [](const fs::path& p) {
+                                 makeRealStore(p);
+                                 fs::resize_file(p, fs::file_size(p) / 2);
+                             }},
+                      Damage{"GarbledPagesOfARealStore",
+                             [](const fs::path& p) {
+                                 makeRealStore(p);
+                                 std::string bytes = readFile(p);
+                                 ASSERT_GT(bytes.size(), 16384u);
+                                 // Keep the header page, scramble the pages after it.
+                                 std::string noise = randomBytes(bytes.size() - 4096, 2);
+                                 bytes.replace(4096, noise.size(), noise);
+                                 writeFile(p, bytes);
+                             }},
+                      Damage{"GarbledHeaderOfARealStore",
+                             [](const fs::path& p) {
+                                 makeRealStore(p);
+                                 std::string bytes = readFile(p);
+                                 bytes.replace(0, 100, randomBytes(100, 3));
+                                 writeFile(p, bytes);
+                             }},
+                      Damage{"SomeoneElsesDatabase",
+                             [](const fs::path& p) {
+                                 sqlite3* db = nullptr;
+                                 ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+                                 sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER)", nullptr,
+                                              nullptr, nullptr);
+                                 sqlite3_close(db);
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedStore, EarlierCopiesAreNeverOverwritten) {
@@ -167,12 +168,13 @@ TEST(DamagedStore, DamagedEntriesAreLeftOutAndTheRestKept) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     // Drop the table's checks to plant entries this code would never write.
-    sqlite3_exec(db,
-                 "ALTER TABLE prefs RENAME TO old; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
-                 "NOT NULL, value NOT NULL) WITHOUT ROWID; DROP TABLE old;"
-                 "INSERT INTO prefs VALUES('good', 0, 7), ('huge', 0, 5000000000), ('text', 0, 'x'),"
-                 " ('odd kind', 5, 1), ('vol', 1, 0.5)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "ALTER TABLE prefs RENAME TO old; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+        "NOT NULL, value NOT NULL) WITHOUT ROWID; DROP TABLE old;"
+        "INSERT INTO prefs VALUES('good', 0, 7), ('huge', 0, 5000000000), ('text', 0, 'x'),"
+        " ('odd kind', 5, 1), ('vol', 1, 0.5)",
+        nullptr, nullptr, nullptr);
     sqlite3_close(db);
     Log::clear();
     auto store = SqlitePrefStore::open(path);

@@ -20,8 +20,8 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, 6> kFrameKeys = {"frame", "TotalCoins", "LevelNumber2", "lockNumb2", "score",
-                                                   "TempReward"};
+constexpr std::array<const char*, 6> kFrameKeys = {"frame",     "TotalCoins", "LevelNumber2",
+                                                   "lockNumb2", "score",      "TempReward"};
 
 // The child: each "frame" writes its number into every key, flushes, then reports it.
 [[noreturn]] void writeFramesUntilKilled(const std::filesystem::path& path, int reportFd) {
@@ -43,8 +43,8 @@ int32_t drainReports(int fd, int32_t last, std::chrono::steady_clock::time_point
     for (;;) {
         int timeoutMs = 0;
         if (!untilEof) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return last;
             timeoutMs = static_cast<int>(left.count());
         } else {
@@ -81,7 +81,8 @@ TEST(SqlitePrefStoreCrash, KilledWritersLeaveOneCompleteCommittedFrame) {
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << WEXITSTATUS(status);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the writer stopped by itself with status " << WEXITSTATUS(status);
         reported = drainReports(fds[0], reported, {}, true);
         close(fds[0]);
 

@@ -1,7 +1,10 @@
 // What every store promises: absent reads, one kind per key, case-sensitive keys, writes seen at
 // once; and for the file store, that flushed values come back after a reopen.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -103,7 +106,9 @@ TEST_P(PrefStoreSemantics, EntriesAreSortedByKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrefStoreSemantics, ::testing::Values(Backend::Memory, Backend::Sqlite),
-                         [](const auto& info) { return info.param == Backend::Memory ? "Memory" : "Sqlite"; });
+                         [](const auto& info) {
+                             return info.param == Backend::Memory ? "Memory" : "Sqlite";
+                         });
 
 TEST(SqlitePrefStore, FlushedValuesSurviveAReopen) {
     TempDir dir;
@@ -221,6 +226,28 @@ TEST(Prefs, EngineFramesSaveWritesAndReadsSeeThemAtOnce) {
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->getInt("env"), 3);
     EXPECT_EQ(reopened->getFloat("MusicVolume"), 0.5f);
+}
+
+TEST(Prefs, ANormalExitSavesTheLastWrites) {
+    TempDir dir;
+    const auto path = dir / "prefs.db";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqlitePrefStore::open(path);
+        if (!store) _exit(3);
+        Prefs::use(std::move(store));
+        Prefs::setInt("OnlyOnce", 1);
+        Prefs::setFloat("SpeakerVolume", 1.f);
+        std::exit(0);  // no flush, no shutdown call: leaving the process must save
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto store = SqlitePrefStore::open(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("OnlyOnce"), 1);
+    EXPECT_EQ(store->getFloat("SpeakerVolume"), 1.f);
 }
 
 TEST(Prefs, ProcessResetStartsFromAnEmptyMemoryStore) {

@@ -206,8 +206,8 @@ TEST_F(AdServiceTest, BannerClickFollowsTheAdAndHandlesWithoutServiceAreInert) {
     banner.setHandlers(log.handlers());
     banner.loadAd(AdRequest{});
     frames(6);
-    EXPECT_FALSE(service_->handleClick(10, 10));       // outside the banner
-    EXPECT_TRUE(service_->handleClick(1270, 710));     // inside, bottom-right corner
+    EXPECT_FALSE(service_->handleClick(10, 10));    // outside the banner
+    EXPECT_TRUE(service_->handleClick(1270, 710));  // inside, bottom-right corner
     frames(1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"loaded", "opening", "leaving", "closed"}));
 

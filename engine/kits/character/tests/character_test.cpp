@@ -38,13 +38,14 @@ std::shared_ptr<Heightfield> slopeWithRidge() {
     for (int z = 0; z < 101; ++z)
         for (int x = 0; x < 101; ++x) {
             float wx = x - 50.f;
-            hf->heights[static_cast<size_t>(z * 101 + x)] = 0.1f * wx + (std::abs(wx - 10.f) < 2.f ? 6.f : 0.f);
+            hf->heights[static_cast<size_t>(z * 101 + x)] =
+                0.1f * wx + (std::abs(wx - 10.f) < 2.f ? 6.f : 0.f);
         }
     return hf;
 }
 
 class CharacterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetProcessState();
         axes.clear();
@@ -71,7 +72,8 @@ protected:
         ThirdPersonController::sprintSource = nullptr;
     }
     void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) engine.frame(kDt);
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i)
+            engine.frame(kDt);
     }
     Vec3 crocPos() const { return controller->transform().position(); }
 
@@ -94,9 +96,9 @@ TEST_F(CharacterTest, MovementValueFollowsTheStickAndSprint) {
     };
     // Speeds with the defaults: walking 0.5, running 2, sprint 4.
     const Case cases[] = {
-        {0.f, 0.f, false, 0.f, 0.f},      {0.f, 0.5f, false, 0.5f, 0.5f}, {0.3f, -0.2f, false, 0.5f, 0.5f},
-        {0.f, 1.f, false, 1.f, 2.f},      {0.8f, 0.8f, false, 1.f, 2.f},  {0.f, 1.f, true, 1.5f, 4.f},
-        {0.f, 0.5f, true, 1.f, 2.f},      {0.f, 0.f, true, 0.f, 0.f},     {-3.f, 0.f, false, 1.f, 2.f},
+        {0.f, 0.f, false, 0.f, 0.f}, {0.f, 0.5f, false, 0.5f, 0.5f}, {0.3f, -0.2f, false, 0.5f, 0.5f},
+        {0.f, 1.f, false, 1.f, 2.f}, {0.8f, 0.8f, false, 1.f, 2.f},  {0.f, 1.f, true, 1.5f, 4.f},
+        {0.f, 0.5f, true, 1.f, 2.f}, {0.f, 0.f, true, 0.f, 0.f},     {-3.f, 0.f, false, 1.f, 2.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h << "," << c.v << (c.sprint ? " sprint" : ""));
@@ -215,7 +217,7 @@ TEST_F(CharacterTest, RotateTurnsTheOrbitAndClampsThePitch) {
     cam->pitch = 15.f;
     // Speeds of 3 degrees per unit; pitch limits -30..70.
     const Case steps[] = {
-        {10.f, 0.f, 30.f, 15.f},   {0.f, -5.f, 30.f, 30.f},  {0.f, -100.f, 30.f, 70.f},
+        {10.f, 0.f, 30.f, 15.f},      {0.f, -5.f, 30.f, 30.f},  {0.f, -100.f, 30.f, 70.f},
         {-20.f, 100.f, 330.f, -30.f}, {0.f, 3.f, 330.f, -30.f}, {130.f, -10.f, 0.f, 0.f},
     };
     for (const Case& s : steps) {
@@ -233,7 +235,13 @@ TEST_F(CharacterTest, RotateTurnsTheOrbitAndClampsThePitch) {
     axes["Vertical"] = 1.f;
     run(0.5f);
     EXPECT_EQ(cam->transform().position(), parked);
+    // Moved away meanwhile (by a follow camera, say) to the crocodile's +X side, level with the
+    // pivot: the orbit resumes from there, yaw 270, pitch 0.
+    Vec3 pivot = crocPos() + Vec3(0.f, cam->height, 0.f);
+    cam->transform().setPosition(pivot + Vec3(4.f, 0.f, 0.f));
     cam->setEnabled(true);
-    float yawBack = cam->yaw;
-    EXPECT_NEAR(yawBack, 0.f, 1.f);
+    EXPECT_NEAR(cam->yaw, 270.f, 0.01f);
+    EXPECT_NEAR(cam->pitch, 0.f, 0.01f);
+    engine.frame(kDt);
+    EXPECT_GT(cam->transform().position().x, crocPos().x + 3.f);
 }

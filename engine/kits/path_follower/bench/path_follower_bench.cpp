@@ -1,0 +1,70 @@
+// Frame cost of a shoal of fish on their paths, and a check that a steady frame allocates nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/kits/path_follower/path_follower.h"
+
+// Counts every allocation so the benchmark can report allocations per frame. GCC cannot tell that
+// these replacements pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace engine;
+
+void BM_PathFollowerFrame(benchmark::State& state) {
+    Engine engine;
+    std::vector<Vec3> ring;
+    for (int k = 0; k < 16; ++k) {
+        const float a = static_cast<float>(k) * 2.f * kPi / 16.f;
+        ring.push_back({20.f * std::cos(a), 2.f * std::sin(3.f * a), 20.f * std::sin(a)});
+    }
+    Object& route = engine.world().create("Path");
+    auto& path = route.add<WaypointPath>(ring, true);
+    // Half the shoal uses a path of child points, as authored in the scenes.
+    Object& route2 = engine.world().create("Path2");
+    for (const Vec3& p : ring)
+        engine.world().create("P", &route2).transform().setPosition(p * 0.5f);
+    auto& childPath = route2.add<WaypointPath>();
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& f = engine.world().create("Fish").add<PathFollower>();
+        f.moveSpeed = 3.f + 0.01f * static_cast<float>(i);
+        f.turnSpeed = i % 2 ? 180.f : 0.f;
+        f.setPath(i % 2 ? &path : &childPath);
+    }
+    for (int i = 0; i < 10; ++i)
+        engine.frame(1.f / 60.f);
+    long frames = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        engine.frame(1.f / 60.f);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PathFollowerFrame)->Arg(100)->Arg(1000);
+
+}  // namespace

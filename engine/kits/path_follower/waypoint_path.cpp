@@ -1,0 +1,43 @@
+#include "engine/kits/path_follower/waypoint_path.h"
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+size_t WaypointPath::count() const {
+    return points.empty() ? object().children().size() : points.size();
+}
+
+Vec3 WaypointPath::point(size_t i) const {
+    const size_t n = count();
+    if (n == 0) return transform().position();
+    if (!points.empty()) return transform().transformPoint(points[i % n]);
+    return object().children()[i % n]->transform().position();
+}
+
+float WaypointPath::length() const {
+    const size_t n = count();
+    if (n < 2) return 0.f;
+    float total = 0.f;
+    for (size_t i = 0; i + 1 < n; ++i)
+        total += glm::distance(point(i), point(i + 1));
+    if (closed) total += glm::distance(point(n - 1), point(0));
+    return total;
+}
+
+size_t WaypointPath::nearest(Vec3 worldPosition) const {
+    const size_t n = count();
+    size_t best = 0;
+    float bestDist = 0.f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 d = point(i) - worldPosition;
+        const float dist = glm::dot(d, d);
+        if (i == 0 || dist < bestDist) {
+            best = i;
+            bestDist = dist;
+        }
+    }
+    return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// A steady frame of the UI (layout, pointer routing, the joystick held) allocates nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace engine {
+namespace {
+
+TEST(UiSteadyFrame, MakesNoHeapAllocations) {
+    resetProcessState();
+    Input input;
+    UiSystem ui;
+    {
+        Engine engine;
+        engine.addSystem(&input);
+        engine.addSystem(&ui);
+        Object& hud = engine.world().create("Hud");
+        hud.add<Canvas>();
+        for (int i = 0; i < 20; ++i) {
+            Object& b = engine.world().create("Button", &hud);
+            b.add<UiRect>().pin({0.1f + 0.04f * i, 0.8f}, {0.f, 0.f}, {40.f, 40.f});
+            b.add<Image>().sprite = "a_sprite_name_longer_than_small_strings";
+            b.add<Button>();
+            Object& label = engine.world().create("Label", &b);
+            label.add<Text>().text = "a label that is longer than a small string";
+        }
+        Object& bar = engine.world().create("Health", &hud);
+        bar.add<UiRect>().pin({0.f, 1.f}, {20.f, -20.f}, {300.f, 30.f}, {0.f, 1.f});
+        bar.add<Slider>().setValue(0.5f);
+        Object& stick = engine.world().create("Stick", &hud);
+        stick.add<UiRect>().pin({0.f, 0.f}, {200.f, 200.f}, {200.f, 200.f});
+        stick.add<Joystick>();
+
+        input.injectPointer(TouchPhase::Began, {200.f, 200.f}, 1);
+        for (int i = 0; i < 5; ++i)
+            engine.frame(1.f / 60.f);
+        counting = true;
+        for (int i = 0; i < 30; ++i) {
+            input.injectPointer(TouchPhase::Moved, {200.f + static_cast<float>(i), 220.f}, 1);
+            engine.frame(1.f / 60.f);
+        }
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0);
+        EXPECT_GT(Input::getAxis("Horizontal"), 0.f);
+        engine.removeSystem(&ui);
+        engine.removeSystem(&input);
+    }
+}
+
+}  // namespace
+}  // namespace engine

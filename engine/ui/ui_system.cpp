@@ -1,0 +1,510 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_bar.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_control.h"
+
+namespace engine {
+
+namespace {
+UiSystem* current = nullptr;
+
+uint64_t frameNow() {
+    Engine* e = Engine::current();
+    return e ? e->time().frameCount : 0;
+}
+
+ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+UiFillMethod fillOf(Image::FillMethod m) {
+    switch (m) {
+        case Image::FillMethod::Horizontal:
+            return UiFillMethod::Horizontal;
+        case Image::FillMethod::Vertical:
+            return UiFillMethod::Vertical;
+        case Image::FillMethod::Radial:
+            return UiFillMethod::Radial;
+        case Image::FillMethod::None:
+            break;
+    }
+    return UiFillMethod::None;
+}
+
+// The root canvas an object is drawn by, and the first disabled canvas on its way up, if any.
+struct CanvasChain {
+    Canvas* root = nullptr;
+    Canvas* disabled = nullptr;
+};
+CanvasChain canvasChainOf(const Object& o) {
+    CanvasChain chain;
+    for (const Object* a = &o; a; a = a->parent())
+        if (Canvas* c = a->get<Canvas>()) {
+            chain.root = c;
+            if (!chain.disabled && !c->enabled()) chain.disabled = c;
+        }
+    return chain;
+}
+}  // namespace
+
+UiSystem::UiSystem() {
+    current = this;
+    lists_.reserve(16);
+    hits_.reserve(256);
+    canvases_.reserve(16);
+    captures_.reserve(Input::kMaxTouches + 4);
+    keyed_.reserve(16);
+    keyedScratch_.reserve(16);
+    devLine_.reserve(256);
+}
+
+UiSystem::~UiSystem() {
+    if (current == this) current = nullptr;
+}
+
+UiSystem* UiSystem::instance() {
+    return current;
+}
+
+// ---- Layout ----
+
+ScreenRect UiSystem::toScreen(const LayoutRect& r, float scale) const {
+    return {r.x * scale, static_cast<float>(screenH_) - (r.y + r.height) * scale, r.width * scale,
+            r.height * scale};
+}
+
+void UiSystem::layout() {
+    screenW_ = Input::screenWidth();
+    screenH_ = Input::screenHeight();
+    ++stamp_;
+    layoutFrame_ = frameNow();
+    layoutEngine_ = Engine::current();
+    dirty_ = false;
+    hits_.clear();
+    keyed_.clear();
+
+    // Root canvases (no canvas above them) by sort order; equal orders keep the order they were made.
+    canvases_.clear();
+    for (const Ref<Canvas>& ref : Canvas::live()) {
+        Canvas* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Object* parent = c->object().parent();
+        if (parent && parent->getInParent<Canvas>(true)) continue;  // drawn by the canvas above it
+        canvases_.push_back(c);
+    }
+    // A stable insertion sort: there are few canvases, and it needs no scratch memory.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortOrder > canvases_[j]->sortOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
+
+    listCount_ = 0;
+    for (Canvas* c : canvases_) {
+        if (listCount_ == lists_.size()) lists_.emplace_back();
+        UiDrawList& list = lists_[listCount_++];
+        float scale = c->scaleFor(screenW_, screenH_);
+        list.reset(Ref<Canvas>(c), c->sortOrder, scale);
+        LayoutRect full{0.f, 0.f, static_cast<float>(screenW_) / scale, static_cast<float>(screenH_) / scale};
+        WalkContext ctx{&list, &c->object(), scale, false, {}};
+        visit(c->object(), full, ctx);
+    }
+}
+
+void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
+    if (!o.activeInHierarchy()) return;
+    // The object's live UI components, found with one type test each.
+    constexpr size_t kMaxParts = 16;
+    std::array<UiComponent*, kMaxParts> parts;
+    size_t count = 0;
+    UiRect* ui = nullptr;
+    for (const auto& c : o.components()) {
+        if (c->destroyed()) continue;
+        auto* u = dynamic_cast<UiComponent*>(c.get());
+        if (!u) continue;
+        switch (u->uiKind()) {
+            case UiComponent::UiKind::Rect:
+                if (!ui) ui = static_cast<UiRect*>(u);
+                break;
+            case UiComponent::UiKind::Canvas:
+                if (&o != ctx.canvasRoot && !u->enabled()) return;  // a nested canvas switched off
+                break;
+            default:
+                if (u->isActiveAndEnabled() && count < kMaxParts) parts[count++] = u;
+        }
+    }
+    LayoutRect r = parent;
+    if (ui) {
+        r = ui->place(parent);
+        Vec3 s = o.transform().localScale();
+        if (s.x != 1.f || s.y != 1.f) {
+            float px = r.x + r.width * ui->pivot.x, py = r.y + r.height * ui->pivot.y;
+            r.width *= s.x;
+            r.height *= s.y;
+            r.x = px - r.width * ui->pivot.x;
+            r.y = py - r.height * ui->pivot.y;
+        }
+    }
+    ScreenRect screen = toScreen(r, ctx.scale);
+
+    // Controls first: they place their parts and set the look of their images before drawing.
+    bool hittable = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (parts[i]->uiKind() != UiComponent::UiKind::Control) continue;
+        auto* control = static_cast<UiControl*>(parts[i]);
+        control->setLayout(screen, ctx.scale, stamp_);
+        hittable = true;
+        if (auto* button = dynamic_cast<Button*>(control)) {
+            button->refreshLook();
+            if (button->key != Key::None) keyed_.emplace_back(button);
+        } else if (auto* slider = dynamic_cast<Slider*>(control)) {
+            slider->placeParts();
+        } else if (auto* bar = dynamic_cast<ScrollBar*>(control)) {
+            bar->placeParts();
+        }
+    }
+    UiDrawList& list = *ctx.list;
+    for (size_t i = 0; i < count; ++i) {
+        UiComponent* part = parts[i];
+        if (part->uiKind() == UiComponent::UiKind::Image) {
+            auto* image = static_cast<Image*>(part);
+            UiDrawItem& item = list.add();
+            item.kind = UiDrawKind::Quad;
+            item.rect = screen;
+            item.color = image->drawnColor();
+            item.sprite.assign(image->drawnSprite());
+            item.fillMethod = fillOf(image->fillMethod);
+            item.fillAmount = image->fillMethod == Image::FillMethod::None ? 1.f : image->fillAmount();
+            item.fillFromEnd = image->fillFromEnd;
+            item.cornerRadius = image->cornerRadius * ctx.scale;
+            item.clipped = ctx.clipped;
+            item.clip = ctx.clip;
+            hittable |= image->raycastTarget;
+        } else if (part->uiKind() == UiComponent::UiKind::Text) {
+            auto* text = static_cast<Text*>(part);
+            UiDrawItem& item = list.add();
+            item.kind = UiDrawKind::Text;
+            item.rect = screen;
+            item.color = text->color;
+            item.text.assign(text->text);
+            item.textSize = text->fontSize * ctx.scale;
+            item.textAlign = text->alignment;
+            item.wrap = text->wrap;
+            item.clipped = ctx.clipped;
+            item.clip = ctx.clip;
+            hittable |= text->raycastTarget;
+        } else if (part->uiKind() == UiComponent::UiKind::Control) {
+            size_t first = list.size();
+            static_cast<UiControl*>(part)->draw(list, screen, ctx.scale);
+            for (size_t k = first; k < list.size(); ++k) {
+                list.at(k).clipped = ctx.clipped;
+                list.at(k).clip = ctx.clip;
+            }
+        }
+    }
+    if (hittable) hits_.push_back({&o, ctx.canvasRoot, screen, ctx.clip, ctx.clipped});
+
+    if (ui && ui->clipChildren) {
+        ctx.clip = ctx.clipped ? intersect(ctx.clip, screen) : screen;
+        ctx.clipped = true;
+    }
+    for (size_t i = 0; i < o.children().size(); ++i)
+        visit(*o.children()[i], r, ctx);
+}
+
+void UiSystem::ensureLayout() {
+    if (dirty_ || layoutFrame_ != frameNow() || layoutEngine_ != Engine::current() || screenW_ != Input::screenWidth() ||
+        screenH_ != Input::screenHeight())
+        layout();
+}
+
+// ---- Hit testing ----
+
+UiSystem::Hit UiSystem::hitDraw(Vec2 p) {
+    for (size_t i = hits_.size(); i-- > 0;) {
+        const HitEntry& e = hits_[i];
+        if (!e.rect.contains(p) || (e.clipped && !e.clip.contains(p))) continue;
+        Hit hit{e.object, nullptr};
+        // The click goes to the nearest live control on the element or above it, within its canvas.
+        for (Object* a = e.object; a; a = a->parent()) {
+            for (const auto& c : a->components()) {
+                auto* control = dynamic_cast<UiControl*>(c.get());
+                if (control && !c->destroyed() && control->isActiveAndEnabled() &&
+                    control->layoutStamp() == stamp_) {
+                    hit.control = control;
+                    return hit;
+                }
+            }
+            if (a == e.canvasRoot) break;
+        }
+        return hit;
+    }
+    return {};
+}
+
+UiSystem::Hit UiSystem::hitTest(Vec2 inputPosition) {
+    ensureLayout();
+    return hitDraw(toDraw(inputPosition));
+}
+
+// A control a finger or key can still work: live, interactable and laid out on an enabled canvas.
+bool UiSystem::reachable(UiControl& control) {
+    ensureLayout();
+    return control.isActiveAndEnabled() && control.interactable && control.layoutStamp() == stamp_;
+}
+
+// ---- The frame ----
+
+void UiSystem::beginFrame() {
+    if (Input* input = Input::instance()) input->beginFrame();
+    if (Input::getKeyDown(devOverlayKey)) devVisible_ = !devVisible_;
+    layout();
+    validateCaptures();
+    routePointers();
+    routeKeys();
+}
+
+void UiSystem::afterUpdate() {
+    layout();
+    if (devVisible_) drawDevOverlay();
+}
+
+void UiSystem::sceneUnloading() {
+    captures_.clear();
+    keyed_.clear();
+    hits_.clear();
+    dirty_ = true;
+}
+
+void UiSystem::validateCaptures() {
+    for (size_t i = 0; i < captures_.size();) {
+        UiControl* control = captures_[i].control.get();
+        if (control && reachable(*control) && control->holder() == captures_[i].finger) {
+            ++i;
+            continue;
+        }
+        captures_.erase(captures_.begin() + static_cast<long>(i));
+        if (control && control->holder() != UiControl::kNone) {
+            control->setHolder(UiControl::kNone);
+            control->pointerLost();
+            dirty_ = true;
+        }
+    }
+}
+
+void UiSystem::routePointers() {
+    for (const Touch& t : Input::touches()) {
+        PointerEvent e;
+        e.finger = t.fingerId;
+        e.position = toDraw(t.position);
+        e.delta = {t.deltaPosition.x, -t.deltaPosition.y};
+        auto captured = std::find_if(captures_.begin(), captures_.end(),
+                                     [&](const Capture& c) { return c.finger == t.fingerId; });
+        if (t.phase == TouchPhase::Began) {
+            if (captured != captures_.end()) continue;
+            ensureLayout();
+            Hit hit = hitDraw(e.position);
+            UiControl* control = hit.control;
+            if (!control || !control->interactable || control->held()) continue;
+            captures_.push_back({t.fingerId, Ref<UiControl>(control)});
+            e.rect = control->screenRect();
+            e.scale = control->canvasScale();
+            control->setHolder(t.fingerId);
+            control->pointerDown(e);
+            dirty_ = true;
+            continue;
+        }
+        if (captured == captures_.end()) continue;
+        UiControl* control = captured->control.get();
+        if (!control) {
+            captures_.erase(captured);
+            continue;
+        }
+        e.rect = control->screenRect();
+        e.scale = control->canvasScale();
+        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+            control->pointerDrag(e);
+            continue;
+        }
+        captures_.erase(captured);
+        control->setHolder(UiControl::kNone);
+        bool over = false;
+        if (t.phase == TouchPhase::Ended) {
+            ensureLayout();
+            over = hitDraw(e.position).control == control;
+        }
+        control->pointerUp(e, over);
+        dirty_ = true;
+    }
+}
+
+void UiSystem::routeKeys() {
+    keyedScratch_.assign(keyed_.begin(), keyed_.end());
+    for (const Ref<Button>& ref : keyedScratch_) {
+        Button* button = ref.get();
+        if (!button) continue;
+        PointerEvent e;
+        e.finger = UiControl::kKeyHolder;
+        e.rect = button->screenRect();
+        e.position = e.rect.center();
+        e.scale = button->canvasScale();
+        if (Input::getKeyDown(button->key) && !button->held() && reachable(*button)) {
+            // A key works its button only when a finger could: a covered button stays untouched.
+            if (hitDraw(e.position).control != button) continue;
+            captures_.push_back({UiControl::kKeyHolder, Ref<UiControl>(button)});
+            button->setHolder(UiControl::kKeyHolder);
+            button->pointerDown(e);
+            dirty_ = true;
+        } else if (Input::getKeyUp(button->key) && button->holder() == UiControl::kKeyHolder) {
+            std::erase_if(captures_, [&](const Capture& c) { return c.control.get() == button; });
+            button->setHolder(UiControl::kNone);
+            button->pointerUp(e, reachable(*button));
+            dirty_ = true;
+        }
+    }
+}
+
+// ---- Play scripts ----
+
+ButtonLookup UiSystem::findButton(std::string_view operation) {
+    layout();
+    ButtonLookup result;
+    Engine* engine = Engine::current();
+    if (!engine) {
+        result.why = "no engine is running";
+        return result;
+    }
+    std::vector<Button*> all;
+    for (auto slot : {World::kRunning, World::kPersistent})
+        for (Object* root : engine->world().roots(slot))
+            root->getAllInChildren<Button>(all, true);
+
+    int bestRank = -1;
+    for (Button* b : all) {
+        if (b->destroyed() || !b->boundTo(operation)) continue;
+        std::string path = b->object().path();
+        auto fail = [&](int rank, std::string why) {
+            if (rank > bestRank) {
+                bestRank = rank;
+                result.why = "the button " + path + " " + why;
+                result.button = Ref<Button>(b);
+            }
+        };
+        if (!b->object().activeInHierarchy()) {
+            fail(1, "is inactive");
+            continue;
+        }
+        if (!b->enabled()) {
+            fail(1, "is disabled");
+            continue;
+        }
+        CanvasChain chain = canvasChainOf(b->object());
+        if (!chain.root) {
+            fail(1, "is not on a canvas");
+            continue;
+        }
+        if (chain.disabled) {
+            fail(2, "is on a disabled canvas (" + chain.disabled->object().path() + ")");
+            continue;
+        }
+        if (b->layoutStamp() != stamp_) {
+            fail(2, "is not laid out on any canvas");
+            continue;
+        }
+        if (!b->interactable) {
+            fail(3, "is not interactable");
+            continue;
+        }
+        ScreenRect screen{0.f, 0.f, static_cast<float>(screenW_), static_cast<float>(screenH_)};
+        ScreenRect r = intersect(b->screenRect(), screen);
+        if (r.width <= 0.f || r.height <= 0.f) {
+            fail(3, "is off the screen");
+            continue;
+        }
+        // The centre first, then points spread over the rest of the button.
+        static constexpr float kSamples[][2] = {{0.5f, 0.5f},   {0.25f, 0.25f}, {0.75f, 0.25f},
+                                                {0.25f, 0.75f}, {0.75f, 0.75f}, {0.5f, 0.15f},
+                                                {0.5f, 0.85f},  {0.15f, 0.5f},  {0.85f, 0.5f}};
+        bool hitSelf = false;
+        for (const auto& s : kSamples) {
+            Vec2 p{r.x + r.width * s[0], r.y + r.height * s[1]};
+            if (hitDraw(p).control == b) {
+                result.found = true;
+                result.position = toInput(p);
+                result.button = Ref<Button>(b);
+                result.why.clear();
+                hitSelf = true;
+                break;
+            }
+        }
+        if (hitSelf) return result;
+        Hit cover = hitDraw(r.center());
+        if (cover.object)
+            fail(4, "is covered by " + cover.object->path());
+        else
+            fail(4, "is clipped out of view");
+    }
+    if (bestRank < 0) result.why = "no button is bound to " + std::string(operation);
+    return result;
+}
+
+UiSystem::Held UiSystem::findHeld(std::string_view operation) {
+    Held held;
+    for (const Capture& c : captures_) {
+        auto* b = dynamic_cast<Button*>(c.control.get());
+        if (b && b->boundTo(operation) && b->holder() == c.finger) {
+            held.button = Ref<Button>(b);
+            held.finger = c.finger;
+            held.position = toInput(b->screenRect().center());
+            return held;
+        }
+    }
+    return held;
+}
+
+// ---- Developer overlay ----
+
+int UiSystem::addDevRows(std::function<void(DevGui&)> rows) {
+    devRows_.emplace_back(nextDevRows_, std::move(rows));
+    return nextDevRows_++;
+}
+
+void UiSystem::removeDevRows(int id) {
+    std::erase_if(devRows_, [id](const auto& r) { return r.first == id; });
+}
+
+void UiSystem::drawDevOverlay() {
+    if (listCount_ == lists_.size()) lists_.emplace_back();
+    UiDrawList& list = lists_[listCount_++];
+    list.reset(nullptr, 1 << 30, 1.f);
+
+    float dt = Time::unscaledDeltaTime();
+    smoothedFrame_ = smoothedFrame_ <= 0.f ? dt : smoothedFrame_ + (dt - smoothedFrame_) * 0.1f;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.2f ms (%.0f fps)  scale %.3g  %d x %d", smoothedFrame_ * 1000.f,
+                  smoothedFrame_ > 0.f ? 1.f / smoothedFrame_ : 0.f, static_cast<double>(Time::timeScale()),
+                  screenW_, screenH_);
+    devGui_.begin(list, {8.f, 8.f}, std::min(720.f, static_cast<float>(screenW_) - 16.f), "Developer (F1)");
+    devGui_.text(buf);
+    for (auto& [id, rows] : devRows_)
+        if (rows) rows(devGui_);
+    const auto& history = Log::history();
+    size_t n = std::min(history.size(), static_cast<size_t>(std::max(0, devLogLines)));
+    for (size_t i = history.size() - n; i < history.size(); ++i)
+        devGui_.text(history[i], Vec4(0.8f, 0.9f, 1.f, 1.f));
+    devGui_.end();
+}
+
+}  // namespace engine

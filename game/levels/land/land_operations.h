@@ -1,0 +1,6 @@
+// Registers the bindable operations of the land crocodile's components.
+#pragma once
+
+namespace game {
+void registerLandOperations();
+}

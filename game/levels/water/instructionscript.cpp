@@ -1,0 +1,48 @@
+#include "game/levels/water/instructionscript.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace game {
+
+bool instructionscript::ins = false;
+engine::Ref<instructionscript> instructionscript::inn;
+
+namespace {
+const bool kResetRegistered = [] {
+    engine::onProcessReset([] {
+        instructionscript::ins = false;
+        instructionscript::inn.reset();
+    });
+    return true;
+}();
+}  // namespace
+
+void instructionscript::show(bool h0, bool h1, bool h2) {
+    const bool on[3] = {h0, h1, h2};
+    for (size_t i = 0; i < a.size(); ++i)
+        if (engine::Object* o = a[i].get()) o->setActive(on[i]);
+}
+
+void instructionscript::start() {
+    inn = this;
+    if (engine::Prefs::getInt(state::keys::kLevelNumber) == 3) ins = false;
+    if (ins) show(false, false, false);
+}
+
+void instructionscript::update() {
+    if (!ins) show(true, true, true);
+}
+
+void instructionscript::cli() {
+    show(false, false, false);
+    ins = true;
+}
+
+void instructionscript::cli11() {
+    show(true, true, false);
+}
+
+}  // namespace game

@@ -1,0 +1,270 @@
+// The level director: level set-up per environment, first-time help, health bar, play and hand-over.
+#include <gtest/gtest.h>
+
+#include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
+#include "game/levels/water/caustic_light_script.h"
+#include "game/levels/water/instructionscript.h"
+#include "game/levels/water/instructiontutorials.h"
+#include "game/levels/water/management.h"
+#include "game/levels/water/tests/mini_level.h"
+
+using namespace minilevel;
+
+namespace {
+
+class LevelDirectorTest : public MiniLevelTest {};
+
+}  // namespace
+
+TEST_F(LevelDirectorTest, LandLevelsShowTheirPanelContentAndPlaceTheRig) {
+    struct Case {
+        int env;
+        int level;
+        const char* panel;
+        const char* scenery;
+        bool mine;
+        bool intro;
+        float yaw;
+    };
+    const Case cases[] = {
+        {1, 6, "/Panels/Panel5", "/Env1", false, false, 50.f},
+        {2, 3, "/Panels/Panel12", "/Env2", true, false, 353.2f},
+        {4, 10, "/Panels/Panel29", "/Env2", true, true, 346.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        startLevel(c.env, c.level);
+        EXPECT_TRUE(active(c.panel));
+        EXPECT_TRUE(active(c.scenery));
+        EXPECT_TRUE(active("/Terrain"));
+        EXPECT_TRUE(active("/Levels/Level0"));
+        EXPECT_TRUE(active("/IntroCamera"));
+        EXPECT_FALSE(active("/HUD/Loadi"));
+        const std::string i = std::to_string(c.level - 1);
+        EXPECT_EQ(active(("/Levels/Mine" + i).c_str()), c.mine);
+        EXPECT_EQ(active(("/Levels/Intro" + i).c_str()), c.intro);
+        const game::manage::RigStart& s =
+            c.env == 1 ? director().beachStarts[c.level - 1] : director().forestJungleStarts[c.level - 1];
+        Object* rig = at("/Player");
+        EXPECT_NEAR(glm::distance(rig->transform().position(), s.position), 0.f, 1e-4f);
+        EXPECT_NEAR(deltaAngle(rig->transform().eulerAngles().y, c.yaw), 0.f, 0.01f);
+        EXPECT_NEAR(rig->transform().eulerAngles().x, 0.f, 0.01f);
+    }
+}
+
+TEST_F(LevelDirectorTest, LandTargetTextNamesTheKillCountEvenOutsideTheTable) {
+    Prefs::setInt(keys::kKilling, 7);
+    startLevel(1, 11);
+    EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 7 Number of Men..!");
+    EXPECT_FALSE(active("/Levels/Level0"));
+    EXPECT_FALSE(active("/IntroCamera"));
+    startLevel(4, 2);
+    EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 7 Number of Animals..!");
+}
+
+TEST_F(LevelDirectorTest, WaterLevelsShowTargetBarsPanelAndRootButLeaveTheRig) {
+    startLevel(3, 5);
+    EXPECT_EQ(director().Targets_.get()->text, "Water target 5");
+    // Level 5 of the fixture shows the diver bar only.
+    EXPECT_TRUE(active("/HUD/DiverBar"));
+    EXPECT_FALSE(active("/HUD/FishBar"));
+    EXPECT_FALSE(active("/HUD/SharkBar"));
+    EXPECT_TRUE(active("/Panels/Panel4"));
+    EXPECT_TRUE(active("/Levels/Level4"));
+    EXPECT_FALSE(active("/Levels/Level0"));
+    EXPECT_TRUE(active("/HUD/Loadi"));
+    EXPECT_FALSE(active("/Env1"));
+    EXPECT_FALSE(active("/Env2"));
+    EXPECT_EQ(at("/Player")->transform().position(), Vec3(0.f));
+}
+
+TEST_F(LevelDirectorTest, UnknownEnvironmentActivatesOnlyTheTerrain) {
+    startLevel(7, 1);
+    EXPECT_TRUE(active("/Terrain"));
+    EXPECT_FALSE(active("/HUD/Loadi"));
+    EXPECT_FALSE(active("/IntroCamera"));
+    EXPECT_EQ(bar().value(), 1.f);
+}
+
+TEST_F(LevelDirectorTest, FirstTimeHelpShowsOncePerEnvironmentWithForestAndJungleSharing) {
+    struct Step {
+        int env;
+        int level;
+        bool help;
+    };
+    const Step steps[] = {
+        {3, 1, true},  {3, 1, false},  // Water: "insthree"
+        {2, 2, false},                 // only level 1 shows it
+        {4, 1, true},  {2, 1, false},  // Jungle shows it, then Forest shares the flag
+        {1, 1, true},  {1, 1, false},  // Beach: "insone"
+    };
+    for (const Step& s : steps) {
+        startLevel(s.env, s.level);
+        EXPECT_EQ(active("/HUD/Help"), s.help) << "env " << s.env << " level " << s.level;
+    }
+    EXPECT_EQ(Prefs::getInt(keys::kInsone), 1);
+    EXPECT_EQ(Prefs::getInt(keys::kInstwo), 1);
+    EXPECT_EQ(Prefs::getInt(keys::kInsthree), 1);
+}
+
+TEST_F(LevelDirectorTest, LowHealthWarningShowsOnlyBelowTwoTenths) {
+    startLevel(1, 2);
+    for (float v : {0.2f, 0.19f, 0.5f}) {
+        bar().setValue(v);
+        frame();
+        EXPECT_EQ(active("/HUD/LowHealth"), v < 0.2f) << v;
+    }
+}
+
+TEST_F(LevelDirectorTest, BarDrainsOnlyWhilePlayingAndAfterTheFirstSixSeconds) {
+    struct Case {
+        int env;
+        float rate;
+    };
+    for (const Case& c : {Case{3, 0.005f}, Case{1, 0.01f}}) {
+        SCOPED_TRACE(c.env);
+        startLevel(c.env, 2);
+        run(8.0);  // not playing yet: no drain however long
+        EXPECT_EQ(bar().value(), 1.f);
+        startLevel(c.env, 2);
+        director().instremove();
+        run(5.9);  // playing, but inside the first 6 s of the scene
+        EXPECT_EQ(bar().value(), 1.f);
+        run(4.1);  // 10 s since the start: 4 s of drain
+        EXPECT_NEAR(bar().value(), 1.f - 4.f * c.rate, 0.0015f);
+        EXPECT_GT(director().timerr, 7.f - 1e-4f);
+        EXPECT_LE(director().timerr, 7.f + 1.f / 60.f);
+    }
+}
+
+TEST_F(LevelDirectorTest, StopFreezesTheDrainUntilPlayRestoresTime) {
+    startLevel(1, 2);
+    run(7.0);
+    director().stop();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+    director().instremove();  // the play button restores time
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    director().stop();
+    director().tim = true;
+    run(10.0);
+    EXPECT_GT(bar().value(), 0.9999f);
+}
+
+TEST_F(LevelDirectorTest, PlayBeginsAndTheIntroCameraHandsOver) {
+    startLevel(2, 4);
+    frame();  // the intro camera, switched on by the director, starts
+    game::thirdpe::win1 = false;
+    Time::setTimeScale(0.5f);
+    director().instremove();
+    EXPECT_TRUE(director().tim);
+    EXPECT_TRUE(game::thirdpe::win1);
+    EXPECT_TRUE(active("/HUD/TimeButtons"));
+    EXPECT_TRUE(active("/HUD/Loadi"));
+    EXPECT_FALSE(active("/Panels/Panel13"));
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(at("/IntroCamera")->get<Animator>()->enabled());
+    EXPECT_FALSE(at("/HUD")->get<Canvas>()->enabled());  // hidden by the intro camera until hand-over
+
+    run(2.2);  // the fly-in lasts 2 s
+    EXPECT_FALSE(active("/IntroCamera"));
+    EXPECT_TRUE(active("/Player/PlayCamera"));
+    EXPECT_TRUE(at("/HUD")->get<Canvas>()->enabled());
+    EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
+    EXPECT_TRUE(at("/Player/PlayCamera")->get<Camera>()->enabled());
+}
+
+TEST_F(LevelDirectorTest, WaterHandOverLeavesTheLandCameraOff) {
+    startLevel(3, 2);
+    director().instremove();
+    run(2.2);
+    EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
+    EXPECT_FALSE(at("/Player/PlayCamera")->get<Camera>()->enabled());
+}
+
+TEST_F(LevelDirectorTest, TutorialPagesLeadToThePointingHandForFiveSeconds) {
+    startLevel(1, 2);
+    Object* overlay = createObject("Tutorial");
+    auto& t = overlay->add<game::instructiontutorials>();
+    for (int i = 0; i < 4; ++i)
+        t.tutorials[static_cast<size_t>(i)] = child(("Page" + std::to_string(i)).c_str(), overlay, false);
+    t.tgm = overlay;
+    run(0.9);
+    EXPECT_FALSE(active("/Tutorial/Page0"));
+    run(0.2);
+    EXPECT_TRUE(active("/Tutorial/Page0"));
+    t.secondone();
+    t.thirdone();
+    t.fourthone();
+    EXPECT_FALSE(active("/Tutorial/Page2"));
+    EXPECT_TRUE(active("/Tutorial/Page3"));
+    t.fiveone();
+    EXPECT_FALSE(at("/Tutorial")->activeSelf());
+    EXPECT_TRUE(active("/HUD/Hand"));
+    run(4.9);
+    EXPECT_TRUE(active("/HUD/Hand"));
+    run(0.2);
+    EXPECT_FALSE(active("/HUD/Hand"));
+}
+
+TEST_F(LevelDirectorTest, CameraHintsStayDismissedAcrossLevelsUntilLevelThree) {
+    auto hints = [&] {
+        Object* o = createObject("Hints");
+        auto& h = o->add<game::instructionscript>();
+        for (int i = 0; i < 3; ++i)
+            h.a[static_cast<size_t>(i)] = child(("Hint" + std::to_string(i)).c_str(), o);
+        return &h;
+    };
+    startLevel(1, 2);
+    game::instructionscript* h = hints();
+    frame();
+    h->cli11();
+    EXPECT_FALSE(active("/Hints/Hint2"));
+    frame();  // still not dismissed: every frame shows all three again
+    EXPECT_TRUE(active("/Hints/Hint2"));
+    h->cli();
+    frame();
+    EXPECT_FALSE(active("/Hints/Hint0"));
+
+    startLevel(1, 4);  // a later level keeps them hidden
+    hints();
+    frame();
+    EXPECT_FALSE(active("/Hints/Hint0"));
+    startLevel(1, 3);  // level 3 brings them back
+    hints();
+    frame();
+    EXPECT_TRUE(active("/Hints/Hint0"));
+}
+
+TEST_F(LevelDirectorTest, SceneryComponents) {
+    startLevel(3, 1);
+    // Caustics: the cookie steps through the frames at the given rate.
+    Object* sun = createObject("Caustics");
+    Light& light = sun->add<Light>();
+    light.setEnabled(false);
+    auto& caustics = sun->add<game::CausticLightScript>();
+    caustics.causticsLight = &light;
+    caustics.fps = 10;
+    for (int i = 0; i < 3; ++i)
+        caustics.frames.push_back(Texture::solid({i / 3.f, 0.f, 0.f, 1.f}));
+    frame();
+    frame();
+    EXPECT_TRUE(light.enabled());
+    EXPECT_EQ(light.cookie, caustics.frames[1]);
+    run(0.2);
+    EXPECT_EQ(light.cookie, caustics.frames[0]);  // two more frames: wrapped around
+
+    // Boost: 50 along the facing, the notice for 5 s.
+    Object* croc = createObject("Swimmer");
+    croc->transform().setEulerAngles({0.f, 90.f, 0.f});
+    Rigidbody& body = croc->add<Rigidbody>();
+    body.useGravity = false;
+    auto& boost = croc->add<game::management>();
+    boost.BoostShow = child("BoostShow", nullptr, false);
+    frame();
+    boost.Boost();
+    EXPECT_NEAR(body.velocity().x, 50.f, 1e-3f);
+    EXPECT_TRUE(active("/BoostShow"));
+    run(5.1);
+    EXPECT_FALSE(active("/BoostShow"));
+}

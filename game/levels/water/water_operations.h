@@ -1,0 +1,6 @@
+// Registers the bindable operations of the level director and the components beside it.
+#pragma once
+
+namespace game {
+void registerWaterOperations();
+}

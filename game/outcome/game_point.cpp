@@ -1,0 +1,246 @@
+#include "game/outcome/game_point.h"
+
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/levels/land/crocanicontrol.h"
+#include "game/levels/land/thirdpe.h"
+#include "game/levels/water/manage.h"
+#include "game/pause_camera/pause_setting.h"
+#include "game/state/environments.h"
+#include "game/state/pref_keys.h"
+#include "game/state/scene_names.h"
+
+namespace game {
+
+namespace keys = state::keys;
+
+engine::Ref<GamePoint> GamePoint::game;
+bool GamePoint::fail = false;
+
+namespace {
+const bool kResetRegistered = [] {
+    engine::onProcessReset([] {
+        GamePoint::game.reset();
+        GamePoint::fail = false;
+    });
+    return true;
+}();
+
+// Level reward / item reward in coins of levels 1 to 10 (Water 1 to 15).
+constexpr GamePoint::Reward kBeachRewards[] = {{500, 60},   {700, 80},   {900, 100},  {1100, 120},
+                                               {1300, 160}, {1500, 200}, {1700, 240}, {1900, 280},
+                                               {2100, 320}, {2300, 400}};
+constexpr GamePoint::Reward kForestRewards[] = {{600, 100},  {800, 140},  {1000, 160}, {1200, 120},
+                                                {1400, 160}, {1600, 200}, {1800, 320}, {2000, 360},
+                                                {2200, 400}, {2400, 500}};
+constexpr GamePoint::Reward kWaterRewards[] = {
+    {600, 60},   {800, 90},   {1000, 150}, {1200, 210}, {1400, 180},  {1600, 100}, {1800, 320}, {2000, 360},
+    {2200, 480}, {2400, 720}, {2600, 930}, {2800, 940}, {3000, 1120}, {3200, 300}, {3400, 600}};
+
+void setActive(const engine::ObjectRef& ref, bool active) {
+    if (engine::Object* o = ref.get()) o->setActive(active);
+}
+void enable(const engine::Ref<engine::Canvas>& ref, bool enabled) {
+    if (engine::Canvas* c = ref.get()) c->setEnabled(enabled);
+}
+void enable(const engine::Ref<engine::Image>& ref, bool enabled) {
+    if (engine::Image* i = ref.get()) i->setEnabled(enabled);
+}
+void setText(const engine::Ref<engine::Text>& ref, int value) {
+    if (engine::Text* t = ref.get()) t->setText(std::to_string(value));
+}
+engine::Slider* healthBar() {
+    manage* director = manage::manageobject.get();
+    return director ? director->mainSlider.get() : nullptr;
+}
+int myPlayer() {
+    return engine::Prefs::getInt(keys::kMyPlayer);
+}
+bool validPlayer(int m) {
+    return m >= 1 && m <= 3;
+}
+}  // namespace
+
+bool GamePoint::rewardFor(int env, int level, Reward& out) {
+    std::span<const Reward> table;
+    if (env == state::kEnvBeach) table = kBeachRewards;
+    if (env == state::kEnvForest) table = kForestRewards;
+    if (env == state::kEnvWater) table = kWaterRewards;
+    if (level < 1 || static_cast<size_t>(level) > table.size()) return false;
+    out = table[static_cast<size_t>(level - 1)];
+    return true;
+}
+
+void GamePoint::onCreate() {
+    game = this;
+}
+
+void GamePoint::start() {
+    const int env = engine::Prefs::getInt(keys::kEnv);
+    const int m = myPlayer();
+    if (validPlayer(m)) {
+        for (int i = 0; i < 3; ++i)
+            setActive(Crocodiles_[static_cast<size_t>(i)], i == m - 1);
+        if (env != state::kEnvWater) cam1 = Cameras_[static_cast<size_t>(m - 1)];
+    }
+    setActive(badMoveTxt, false);
+}
+
+void GamePoint::update() {
+    engine::Slider* bar = healthBar();
+    if (!bar) return;
+    if (bar->value() < 0.6f) enable(star3, false);
+    if (bar->value() < 0.15f) enable(star2, false);
+    if (bar->value() < 0.01f) {
+        enable(star1, false);
+        if (!fail) EndCan();
+    }
+}
+
+void GamePoint::EndCan() {
+    LevelFail_ = true;
+    invoke("endcanadd", kLossPanelDelay);
+    if (crocanicontrol* anim = crocanicontrol::cro.get()) anim->death();
+    if (engine::Prefs::getInt(keys::kEnv) != state::kEnvWater) {
+        setActive(cam1, true);
+        setActive(cam2, false);
+    }
+    fail = true;
+}
+
+void GamePoint::endcanadd() {
+    engine::AudioListener::setVolume(0.f);
+    setText(scor, engine::Prefs::getInt(keys::kScore));
+    enable(EndCanvas, true);
+    invoke("NewSceneFailed", kHandOffDelay);
+    setActive(imageFailed, true);
+    setActive(imageComplete, false);
+    enable(MOBILE, false);
+    setActive(extra, false);
+    setActive(thircam, false);
+    setActive(thir, false);
+}
+
+void GamePoint::NewSceneFailed() {
+    if (PauseSetting* pause = setting_.get()) pause->continfal();
+}
+
+void GamePoint::EndCanWin() {
+    setActive(extra, false);
+    enable(MOBILE, false);
+    thirdpe::win1 = false;
+    invoke("suce", kSuccessPanelDelay);
+
+    engine::Slider* bar = healthBar();
+    if (bar) bar->setValue(bar->value() - 0.1f);
+    const float v = bar ? bar->value() : 0.f;
+
+    struct Band {
+        int stars;
+        int bonus;
+    };
+    // The bands leave a gap at exactly 0.15 and at 0.01 and below: no stars are counted there.
+    Band band{0, 0};
+    if (v > 0.6f)
+        band = {3, 100};
+    else if (v > 0.15f && v <= 0.6f)
+        band = {2, 75};
+    else if (v > 0.01f && v < 0.15f)
+        band = {1, 50};
+    if (band.stars > 0) {
+        StarNumber = band.stars;
+        engine::Prefs::setInt(keys::kScore, engine::Prefs::getInt(keys::kScore) + band.bonus);
+        setActive(s1, true);
+        if (band.stars >= 2) setActive(s2, true);
+        if (band.stars >= 3) setActive(s3, true);
+    }
+
+    constexpr int kBonus[] = {0, 50, 75, 100};
+    if (StarNumber >= 1 && StarNumber <= 3) {
+        const int bonus = kBonus[StarNumber];
+        setText(scor, engine::Prefs::getInt(keys::kScore) - bonus);
+        setText(scor2, bonus);
+    }
+
+    const int env = engine::Prefs::getInt(keys::kEnv);
+    const state::Environment* e = state::environmentFor(env);
+    const int level = e ? engine::Prefs::getInt(e->currentLevelKey) : 0;
+    Reward reward;
+    if (e && rewardFor(env, level, reward)) {
+        if (const char* starKey = e->starKey(level)) engine::Prefs::setInt(starKey, StarNumber);
+        engine::Prefs::setInt(keys::kTotalCoins, engine::Prefs::getInt(keys::kTotalCoins) + reward.level);
+        engine::Prefs::setInt(keys::kLevelReward, reward.level);
+        engine::Prefs::setInt(keys::kItemReward, reward.item);
+    }
+
+    if (live >= 0) {
+        // The current level names the next level, except at the environment's last level.
+        if (e && level < e->levelCount) engine::Prefs::setInt(e->currentLevelKey, level + 1);
+        if (particleswon.size() > 0) setActive(particleswon[0], true);
+        if (particleswon.size() > 1) setActive(particleswon[1], true);
+        setActive(thircam, false);
+        if (particleswon.size() > 2) setActive(particleswon[2], true);
+        const int m = myPlayer();
+        if (validPlayer(m))
+            if (engine::Object* rig = Crocodiles_[static_cast<size_t>(m - 1)].get())
+                if (auto* anim = rig->getInChildren<engine::Animator>(true)) anim->setBool("wonkr", true);
+        invoke("WinCan", kWinPanelDelay);
+    }
+
+    if (manage* director = manage::manageobject.get()) director->tim = false;
+}
+
+void GamePoint::suce() {
+    setActive(succespanel, true);
+}
+
+void GamePoint::WinCan() {
+    engine::AudioListener::setVolume(0.f);
+    enable(EndCanvas, true);
+    invoke("NewSceneComplete", kHandOffDelay);
+    setActive(imageFailed, false);
+    enable(MOBILE, false);
+    setActive(extra, false);
+}
+
+void GamePoint::NewSceneComplete() {
+    if (PauseSetting* pause = setting_.get()) pause->continwin();
+}
+
+void GamePoint::reward12() {
+    engine::Time::setTimeScale(1.f);
+    enable(EndCanvas, false);
+    engine::AudioListener::setVolume(1.f);
+    if (engine::Slider* bar = healthBar()) bar->setValue(1.f);
+    live = 3;
+    enable(star1, true);
+    enable(star2, true);
+    enable(star3, true);
+    setActive(imageFailed, false);
+    setActive(imageComplete, false);
+    enable(MOBILE, true);
+    if (crocanicontrol* anim = crocanicontrol::cro.get()) anim->deathoff();
+    setActive(cam1, false);
+    setActive(cam2, true);
+    fail = false;
+}
+
+void GamePoint::lastLevel() {
+    engine::Scenes::load(state::scenes::kMainMenu);
+}
+
+void GamePoint::badmov() {
+    setActive(badMoveTxt, false);
+    setActive(badmv, false);
+}
+
+}  // namespace game

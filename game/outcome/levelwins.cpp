@@ -1,0 +1,27 @@
+#include "game/outcome/levelwins.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+
+namespace game {
+
+bool levelwins::a = false;
+
+namespace {
+const bool kResetRegistered = [] {
+    engine::onProcessReset([] { levelwins::a = false; });
+    return true;
+}();
+}  // namespace
+
+void levelwins::update() {
+    if (a) return;
+    if (engine::Object* l = level.get(); l && l->activeInHierarchy()) {
+        if (engine::Canvas* c = rcc.get()) c->setEnabled(false);
+        if (engine::Canvas* c = mobile.get()) c->setEnabled(false);
+    }
+    a = true;
+}
+
+}  // namespace game

@@ -1,0 +1,6 @@
+// Registers the bindable operations of the level result.
+#pragma once
+
+namespace game {
+void registerOutcomeOperations();
+}

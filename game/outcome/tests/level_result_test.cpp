@@ -1,0 +1,331 @@
+// The level result: rig choice, star display, stars and rewards of a win, the win and loss
+// timelines, continuing a lost level, and the small end-of-level components.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/levels/water/tests/mini_level.h"
+#include "game/outcome/imagfilling.h"
+#include "game/outcome/imgflng2.h"
+#include "game/outcome/levelwins.h"
+
+using namespace minilevel;
+
+namespace {
+
+class LevelResultTest : public MiniLevelTest {
+  protected:
+    // Plays `level` of `env` and wins it with the bar at `health`.
+    void winWith(int env, int level, float health) {
+        startLevel(env, level);
+        director().instremove();
+        bar().setValue(health);
+        result().EndCanWin();
+    }
+    // Runs until the scene changes or `seconds` pass; returns the game time of the change.
+    double runUntilSwitch(double seconds) {
+        const std::string scene = engine.scenes().activeName();
+        const double start = Time::time();
+        for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
+            frame();
+            if (engine.scenes().activeName() != scene) return Time::time() - start;
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelResultTest, ChosenRigIsShownAndOnLandItsCameraBecomesTheDeathCamera) {
+    startLevel(1, 1, 3);
+    EXPECT_FALSE(active("/Player/Croc1"));
+    EXPECT_TRUE(active("/Player/Croc3"));
+    EXPECT_EQ(result().cam1.get(), at("/Player/Croc3/Cam3"));
+    EXPECT_FALSE(active("/HUD/BadMove"));
+    frame();
+    EXPECT_EQ(game::crocanicontrol::cro.get(), at("/Player/Croc3")->get<game::crocanicontrol>());
+
+    startLevel(3, 1, 2);  // Water keeps its own death camera
+    EXPECT_TRUE(active("/Player/Croc2"));
+    EXPECT_EQ(result().cam1.get(), at("/DeathCamera"));
+
+    startLevel(1, 1, 9);  // an unknown crocodile leaves the scene's own set-up
+    EXPECT_TRUE(active("/Player/Croc1"));
+    EXPECT_FALSE(active("/Player/Croc2"));
+}
+
+TEST_F(LevelResultTest, StarBandsOfAWin) {
+    // The bar value that leaves exactly 0.15 after the win's 0.1 penalty.
+    float at015 = 0.25f;
+    while (at015 - 0.1f < 0.15f)
+        at015 = std::nextafter(at015, 1.f);
+    while (at015 - 0.1f > 0.15f)
+        at015 = std::nextafter(at015, 0.f);
+    ASSERT_EQ(at015 - 0.1f, 0.15f);
+
+    struct Case {
+        float health;  // before the penalty
+        int stars;     // StarNumber after the win (2 before it)
+        int bonus;     // added to "score"
+        bool s1, s2, s3;
+    };
+    const Case cases[] = {
+        {0.75f, 3, 100, true, true, true},  {0.7f, 2, 75, true, true, false},
+        {0.2f, 1, 50, true, false, false},  {at015, 2, 0, false, false, false},
+        {0.11f, 2, 0, false, false, false}, {0.05f, 2, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.health);
+        Prefs::setInt(keys::kScore, 1000);
+        startLevel(1, 3);
+        result().StarNumber = 2;
+        director().instremove();
+        bar().setValue(c.health);
+        result().EndCanWin();
+        EXPECT_EQ(result().StarNumber, c.stars);
+        EXPECT_EQ(Prefs::getInt(keys::kScore), 1000 + c.bonus);
+        EXPECT_EQ(Prefs::getInt("L3Star"), c.stars);
+        EXPECT_EQ(active("/EndCanvas/S1"), c.s1);
+        EXPECT_EQ(active("/EndCanvas/S2"), c.s2);
+        EXPECT_EQ(active("/EndCanvas/S3"), c.s3);
+        EXPECT_FALSE(director().tim);
+        EXPECT_FALSE(game::thirdpe::win1);
+    }
+}
+
+TEST_F(LevelResultTest, ScoreTextsShowTheScoreBeforeTheWinAndItsBonus) {
+    Prefs::setInt(keys::kScore, 300);
+    winWith(2, 1, 0.75f);
+    EXPECT_EQ(result().scor.get()->text, "300");
+    EXPECT_EQ(result().scor2.get()->text, "100");
+}
+
+TEST_F(LevelResultTest, RewardsAndTheNextLevel) {
+    struct Case {
+        int env;
+        int level;
+        const char* levelKey;
+        const char* starKey;  // null: none is written
+        int coins;
+        int item;
+        int next;
+    };
+    const Case cases[] = {
+        {1, 4, keys::kLevelNumber, "L4Star", 1100, 120, 5},
+        {1, 10, keys::kLevelNumber, "L10Star", 2300, 400, 10},
+        {2, 7, keys::kLevelNumber1, "L71Star", 1800, 320, 8},
+        {3, 1, keys::kLevelNumber2, "L1MineStar", 600, 60, 2},
+        {3, 15, keys::kLevelNumber2, "L15MineStar", 3400, 600, 15},
+        {4, 3, keys::kLevelNumber3, nullptr, 0, 0, 4},
+        {4, 10, keys::kLevelNumber3, nullptr, 0, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelKey + std::string(" ") + std::to_string(c.level));
+        Prefs::use(nullptr);
+        Prefs::setInt(keys::kTotalCoins, 50);
+        winWith(c.env, c.level, 0.9f);
+        EXPECT_EQ(Prefs::getInt(keys::kTotalCoins), 50 + c.coins);
+        EXPECT_EQ(Prefs::getInt(keys::kLevelReward), c.item ? c.coins : 0);
+        EXPECT_EQ(Prefs::getInt(keys::kItemReward), c.item);
+        EXPECT_EQ(Prefs::getInt(c.levelKey), c.next);
+        if (c.starKey) EXPECT_EQ(Prefs::getInt(c.starKey), 3);
+        if (!c.starKey) {  // a Jungle win writes no star key of any environment
+            for (const char* key : keys::kBeachStarKeys)
+                EXPECT_FALSE(Prefs::hasKey(key)) << key;
+            for (const char* key : keys::kForestStarKeys)
+                EXPECT_FALSE(Prefs::hasKey(key)) << key;
+            for (const char* key : keys::kWaterStarKeys)
+                EXPECT_FALSE(Prefs::hasKey(key)) << key;
+        }
+    }
+}
+
+TEST_F(LevelResultTest, WinningAgainWithFewerStarsOverwritesTheStarKey) {
+    winWith(1, 2, 0.9f);
+    EXPECT_EQ(Prefs::getInt("L2Star"), 3);
+    winWith(1, 2, 0.3f);
+    EXPECT_EQ(Prefs::getInt("L2Star"), 2);
+    EXPECT_EQ(Prefs::getInt(keys::kScore), 175);
+}
+
+TEST_F(LevelResultTest, WinTimelineReachesTheRewardSceneAtFourAndAHalfSeconds) {
+    game::PauseSetting::winsc = false;
+    winWith(3, 4, 0.9f);
+    EXPECT_TRUE(at("/Result")->get<game::GamePoint>() != nullptr);
+    EXPECT_TRUE(at("/Player/Croc1")->get<Animator>()->getBool("wonkr"));
+    EXPECT_TRUE(active("/Particles0") && active("/Particles1") && active("/Particles2"));
+    EXPECT_FALSE(at("/Controls")->get<Canvas>()->enabled());
+    run(1.05);
+    EXPECT_TRUE(active("/EndCanvas/Success"));
+    EXPECT_FALSE(at("/EndCanvas")->get<Canvas>()->enabled());
+    run(3.0);  // 4.05 s: the end panel
+    EXPECT_TRUE(at("/EndCanvas")->get<Canvas>()->enabled());
+    EXPECT_EQ(AudioListener::volume(), 0.f);
+    double switched = runUntilSwitch(1.0);
+    EXPECT_NEAR(switched + 4.05, 4.5, 0.05);
+    EXPECT_EQ(engine.scenes().activeName(), scenes::kReward);
+    EXPECT_TRUE(game::PauseSetting::winsc);
+}
+
+TEST_F(LevelResultTest, LossTimelineReachesTheRewardSceneAtFiveAndAHalfSeconds) {
+    game::PauseSetting::winsc = true;
+    startLevel(1, 2);
+    director().instremove();
+    bar().setValue(0.005f);
+    frame();  // the frame check fails the level below 0.01
+    EXPECT_TRUE(result().LevelFail_);
+    EXPECT_TRUE(game::GamePoint::fail);
+    EXPECT_TRUE(at("/Player/Croc1")->get<Animator>()->getBool("death"));
+    EXPECT_TRUE(active("/Player/Croc1/Cam1"));  // the chosen rig's camera on land
+    EXPECT_FALSE(active("/Player/PlayCamera"));
+    run(5.05);
+    EXPECT_TRUE(active("/EndCanvas/Failed"));
+    EXPECT_FALSE(active("/EndCanvas/Complete"));
+    double switched = runUntilSwitch(1.0);
+    EXPECT_NEAR(switched + 5.05 + 1.0 / 60, 5.5, 0.05);
+    EXPECT_EQ(engine.scenes().activeName(), scenes::kReward);
+    EXPECT_FALSE(game::PauseSetting::winsc);
+}
+
+TEST_F(LevelResultTest, LossLeftFromAnEarlierLevelEndsOnlyAtExactlyZeroThroughTheDirector) {
+    game::GamePoint::fail = true;
+    startLevel(2, 2);
+    director().instremove();
+    bar().setValue(0.005f);
+    run(0.5);
+    EXPECT_FALSE(result().LevelFail_);
+    EXPECT_FALSE(result().star1.get()->enabled());
+    bar().setValue(0.f);
+    frame();
+    EXPECT_TRUE(result().LevelFail_);
+    double switched = runUntilSwitch(6.0);
+    EXPECT_NEAR(switched, 5.5, 0.05);
+    EXPECT_EQ(engine.scenes().activeName(), scenes::kReward);
+}
+
+TEST_F(LevelResultTest, WinAtAnAlmostEmptyBarStillShowsTheWin) {
+    game::PauseSetting::winsc = false;
+    winWith(1, 5, 0.1f);  // 0.0 after the penalty: no stars, and the loss steps start too
+    frame();
+    EXPECT_TRUE(game::GamePoint::fail);
+    EXPECT_NEAR(runUntilSwitch(6.0), 4.5, 0.05);
+    EXPECT_TRUE(game::PauseSetting::winsc);
+}
+
+TEST_F(LevelResultTest, StarDisplayOnlyShrinksUntilTheLevelIsContinued) {
+    startLevel(1, 2);
+    director().instremove();
+    bar().setValue(0.1f);
+    frame();
+    EXPECT_FALSE(result().star3.get()->enabled());
+    EXPECT_FALSE(result().star2.get()->enabled());
+    EXPECT_TRUE(result().star1.get()->enabled());
+    bar().setValue(0.9f);  // food does not bring stars back
+    frame();
+    EXPECT_FALSE(result().star3.get()->enabled());
+
+    bar().setValue(0.f);
+    frame();
+    Time::setTimeScale(0.5f);
+    result().reward12();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_EQ(bar().value(), 1.f);
+    EXPECT_EQ(result().live, 3);
+    EXPECT_TRUE(result().star1.get()->enabled() && result().star2.get()->enabled() &&
+                result().star3.get()->enabled());
+    EXPECT_FALSE(game::GamePoint::fail);
+    EXPECT_TRUE(result().LevelFail_);  // continuing does not clear it
+    EXPECT_FALSE(at("/Player/Croc1")->get<Animator>()->getBool("death"));
+    EXPECT_TRUE(active("/Player/PlayCamera"));
+    EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
+}
+
+TEST_F(LevelResultTest, SwimmingDeathFiresOncePerScene) {
+    startLevel(3, 2);
+    frame();
+    Animator& rig = *at("/Player/Croc1")->get<Animator>();
+    game::crocanicontrol& anim = *game::crocanicontrol::cro.get();
+    anim.death();
+    EXPECT_TRUE(rig.getTrigger("SwimDeath"));
+    rig.resetTrigger("SwimDeath");
+    result().reward12();
+    anim.death();
+    EXPECT_FALSE(rig.getTrigger("SwimDeath"));
+    EXPECT_FALSE(rig.getBool("death"));
+}
+
+TEST_F(LevelResultTest, LostLevelResetsOneCurrentLevelKeyByEnvironment) {
+    struct Case {
+        int env;
+        const char* zeroed;  // null: none
+    };
+    const Case cases[] = {
+        {1, keys::kLevelNumber1}, {2, keys::kLevelNumber}, {3, nullptr}, {4, keys::kLevelNumber3}};
+    const char* levelKeys[] = {keys::kLevelNumber, keys::kLevelNumber1, keys::kLevelNumber2,
+                               keys::kLevelNumber3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        startLevel(c.env, 5);
+        for (const char* key : levelKeys)
+            Prefs::setInt(key, 5);
+        at("/Pause")->get<game::PauseSetting>()->continfal();
+        for (const char* key : levelKeys)
+            EXPECT_EQ(Prefs::getInt(key), c.zeroed && key == c.zeroed ? 0 : 5) << key;
+        frame();
+        EXPECT_EQ(engine.scenes().activeName(), scenes::kReward);
+    }
+}
+
+TEST_F(LevelResultTest, LevelWinsHidesTheControlsOnlyOnTheFirstFrameOfTheRun) {
+    startLevel(1, 2);
+    Canvas& rcc = createObject("Rcc")->add<Canvas>();
+    auto add = [&](bool levelShown) {
+        Object* o = createObject("Wins");
+        auto& w = o->add<game::levelwins>();
+        w.level = at("/Levels/Level0");
+        w.rcc = &rcc;
+        at("/Levels/Level0")->setActive(levelShown);
+    };
+    add(false);
+    frame();
+    EXPECT_TRUE(game::levelwins::a);
+    add(true);
+    frame();
+    EXPECT_TRUE(rcc.enabled());  // already spent on the first frame
+}
+
+TEST_F(LevelResultTest, FillingImagesFillOneAfterTheOther) {
+    startLevel(1, 2);
+    Object* o = createObject("Fill");
+    auto& f = o->add<game::imagfilling>();
+    f.img1 = &child("A", o)->add<Image>();
+    f.img2 = &child("B", o)->add<Image>();
+    frame();
+    run(1.0);  // 0.8 a second: the first is not full yet
+    EXPECT_NEAR(f.img1.get()->fillAmount(), 0.8f, 0.02f);
+    EXPECT_EQ(f.img2.get()->fillAmount(), 0.f);
+    EXPECT_FALSE(game::imagfilling::ff);
+    run(2.6);
+    EXPECT_EQ(f.img2.get()->fillAmount(), 1.f);
+    EXPECT_TRUE(game::imagfilling::ff);
+
+    // Wired while inactive, as a scene author does, so that its create sees the references.
+    Object* p = child("Panel", nullptr, false);
+    Canvas& poi = p->add<Canvas>();
+    auto& g = p->add<game::imgflng2>();
+    g.panelim = &child("P", p)->add<Image>();
+    g.img2 = &child("Q", p)->add<Image>();
+    g.poi = &poi;
+    p->setActive(true);
+    EXPECT_EQ(g.panelim.get()->fillAmount(), 0.f);
+    frame();
+    frame();
+    EXPECT_NEAR(g.panelim.get()->fillAmount(), 0.16f, 1e-5f);  // 0.08 a frame
+    run(0.5);
+    EXPECT_EQ(g.panelim.get()->fillAmount(), 1.f);
+    EXPECT_GT(g.img2.get()->fillAmount(), 0.f);
+    poi.setEnabled(false);
+    frame();
+    EXPECT_EQ(g.panelim.get()->fillAmount(), 0.f);
+    EXPECT_EQ(g.img2.get()->fillAmount(), 0.f);
+}

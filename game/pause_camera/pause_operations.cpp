@@ -1,0 +1,15 @@
+#include "game/pause_camera/pause_operations.h"
+
+#include "engine/core/operation_registry.h"
+#include "game/pause_camera/pause_setting.h"
+
+namespace game {
+
+void registerPauseOperations() {
+    using engine::OperationRegistry;
+    OperationRegistry::add<&PauseSetting::continwin>("PauseSetting", "continwin");
+    OperationRegistry::add<&PauseSetting::continfal>("PauseSetting", "continfal");
+    OperationRegistry::add<&PauseSetting::scene1>("PauseSetting", "scene1");
+}
+
+}  // namespace game
