@@ -3,21 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/engine_services.h"
 #include "content/scenes/scene_list.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/kits/tween/tween.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/prefs/prefs_system.h"
 #include "engine/prefs/sqlite_pref_store.h"
 
 namespace app {
 
-// The services, declared in the order they run each frame.
 struct GameApp::Services {
-    engine::Tween tween;
-    engine::PrefsSystem prefs;
+    explicit Services(const EngineServiceOptions& o) : engine(o) {}
+    EngineServices engine;
 };
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -43,10 +41,13 @@ bool GameApp::init(std::string& error) {
         engine::Prefs::use(engine::SqlitePrefStore::openForGame(path));
     }
 
+    EngineServiceOptions serviceOptions;
+    serviceOptions.soundCard = !options_.headless;
+    serviceOptions.offline = options_.offline;
+    services_ = std::make_unique<Services>(serviceOptions);
     engine_ = std::make_unique<engine::Engine>();
-    services_ = std::make_unique<Services>();
-    engine_->addSystem(&services_->tween);
-    engine_->addSystem(&services_->prefs);
+    services_->engine.attach(*engine_);
+    EngineServices::registerOperations();
     content::registerGame(engine_->scenes());
     return true;
 }

@@ -1,19 +1,113 @@
 #include "app/script_input.h"
 
+#include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
+
 namespace app {
 
 namespace {
-bool unavailable(std::string& why) {
-    why = "the input service is not part of this build yet";
-    return false;
+
+// Script touches use their own fingers so that they never mix with a mouse held in a window.
+constexpr int kPressFinger = 5;
+constexpr int kTouchFinger = 6;
+constexpr int kFirstHoldFinger = 7;
+constexpr int kHoldFingers = 3;
+
+engine::Input* inputOrWhy(std::string& why) {
+    engine::Input* input = engine::Input::instance();
+    if (!input) why = "no input service is running";
+    return input;
 }
+
+engine::UiSystem* uiOrWhy(std::string& why) {
+    engine::UiSystem* ui = engine::UiSystem::instance();
+    if (!ui) why = "no UI is running";
+    return ui;
+}
+
 }  // namespace
 
-bool ScriptInput::press(const std::string&, std::string& why) { return unavailable(why); }
-bool ScriptInput::hold(const std::string&, std::string& why) { return unavailable(why); }
-bool ScriptInput::release(const std::string&, std::string& why) { return unavailable(why); }
-bool ScriptInput::axis(const std::string&, float, std::string& why) { return unavailable(why); }
-bool ScriptInput::key(const std::string&, bool, std::string& why) { return unavailable(why); }
-bool ScriptInput::touch(const std::string&, float, float, std::string& why) { return unavailable(why); }
+bool ScriptInput::press(const std::string& operation, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    engine::UiSystem* ui = input ? uiOrWhy(why) : nullptr;
+    if (!ui) return false;
+    engine::ButtonLookup lookup = ui->findButton(operation);
+    if (!lookup.found) {
+        why = lookup.why;
+        return false;
+    }
+    input->injectPointer(engine::TouchPhase::Began, lookup.position, kPressFinger);
+    engine.frame(dt);
+    input->injectPointer(engine::TouchPhase::Ended, lookup.position, kPressFinger);
+    engine.frame(dt);
+    return true;
+}
+
+bool ScriptInput::hold(const std::string& operation, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    engine::UiSystem* ui = input ? uiOrWhy(why) : nullptr;
+    if (!ui) return false;
+    if (ui->findHeld(operation).finger != engine::UiControl::kNone) {
+        why = "a button bound to " + operation + " is held already";
+        return false;
+    }
+    engine::ButtonLookup lookup = ui->findButton(operation);
+    if (!lookup.found) {
+        why = lookup.why;
+        return false;
+    }
+    // Each held button gets a finger of its own, so several can be held at once.
+    static int nextHoldFinger = 0;
+    int finger = kFirstHoldFinger + (nextHoldFinger++ % kHoldFingers);
+    input->injectPointer(engine::TouchPhase::Began, lookup.position, finger);
+    engine.frame(dt);
+    return true;
+}
+
+bool ScriptInput::release(const std::string& operation, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    engine::UiSystem* ui = input ? uiOrWhy(why) : nullptr;
+    if (!ui) return false;
+    engine::UiSystem::Held held = ui->findHeld(operation);
+    if (held.finger == engine::UiControl::kNone) {
+        why = "no button bound to " + operation + " is held";
+        return false;
+    }
+    input->injectPointer(engine::TouchPhase::Ended, held.position, held.finger);
+    engine.frame(dt);
+    return true;
+}
+
+bool ScriptInput::axis(const std::string& name, float value, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    if (!input) return false;
+    if (!input->setScriptAxis(name, value)) {
+        why = "there is no axis named " + name;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptInput::key(const std::string& name, bool down, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    if (!input) return false;
+    if (!input->injectKey(name, down)) {
+        why = "there is no key named " + name;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptInput::touch(const std::string& phase, float x, float y, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    if (!input) return false;
+    // Scripts give positions as a screenshot shows them: from the top left, y down.
+    engine::Vec2 position{x, static_cast<float>(engine::Input::screenHeight()) - y};
+    engine::TouchPhase p = phase == "down"   ? engine::TouchPhase::Began
+                           : phase == "move" ? engine::TouchPhase::Moved
+                                             : engine::TouchPhase::Ended;
+    input->injectPointer(p, position, kTouchFinger);
+    return true;
+}
 
 }  // namespace app

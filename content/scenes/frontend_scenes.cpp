@@ -4,6 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/mainmenuslider.h"
 #include "game/frontend/splash_screen.h"
@@ -14,22 +16,48 @@ using namespace engine;
 
 namespace {
 
+constexpr Vec4 kSwampGreen{0.05f, 0.2f, 0.12f, 1.f};
+constexpr Vec4 kDeepBlue{0.04f, 0.1f, 0.16f, 1.f};
+constexpr Vec4 kTrack{0.08f, 0.12f, 0.1f, 1.f};
+constexpr Vec4 kFill{0.35f, 0.8f, 0.3f, 1.f};
+constexpr Vec4 kCream{0.95f, 0.92f, 0.8f, 1.f};
+
 // A full-screen canvas with a backdrop colour.
 Object* screenCanvas(const char* name, Vec4 backdrop) {
     Object* canvas = createObject(name);
     canvas->add<Canvas>();
     Object* bg = createObject("Backdrop", canvas);
+    bg->add<UiRect>().stretch();
     bg->add<Image>().color = backdrop;
     return canvas;
 }
 
-// A horizontal bar: a dark track with a fill image on top.
-Image& fillBar(Object* parent, const char* name) {
+Object* label(Object* parent, const char* name, const char* text, Vec2 at, Vec2 size, float fontSize) {
+    Object* o = createObject(name, parent);
+    o->add<UiRect>().pin({0.5f, 0.5f}, at, size);
+    Text& t = o->add<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = kCream;
+    t.alignment = UiTextAlign::Center;
+    return o;
+}
+
+// A bar near the bottom of the screen: a dark track under a horizontal fill.
+Object* barTrack(Object* parent, const char* name) {
     Object* track = createObject(name, parent);
-    track->add<Image>().color = {0.08f, 0.12f, 0.1f, 1.f};
+    track->add<UiRect>().pin({0.5f, 0.f}, {0.f, 120.f}, {720.f, 36.f});
+    Image& bg = track->add<Image>();
+    bg.color = kTrack;
+    bg.sprite = "rounded";
+    return track;
+}
+
+Image& fillImage(Object* track) {
     Object* fill = createObject("Fill", track);
+    fill->add<UiRect>().stretch(4.f, 4.f, 4.f, 4.f);
     Image& image = fill->add<Image>();
-    image.color = {0.35f, 0.8f, 0.3f, 1.f};
+    image.color = kFill;
     image.fillMethod = Image::FillMethod::Horizontal;
     image.setFillAmount(0.f);
     return image;
@@ -38,22 +66,29 @@ Image& fillBar(Object* parent, const char* name) {
 }  // namespace
 
 void buildSplashScene() {
-    Object* canvas = screenCanvas("SplashCanvas", {0.05f, 0.2f, 0.12f, 1.f});
-    Object* slider = createObject("Progress", canvas);
-    Slider& s = slider->add<Slider>();
-    slider->add<game::mainmenuslider>().mainSlider = &s;
+    Object* canvas = screenCanvas("SplashCanvas", kSwampGreen);
+    label(canvas, "Title", "SNAPMIRE", {0.f, 80.f}, {900.f, 140.f}, 120.f);
+    label(canvas, "Tagline", "Eat. Snap. Survive.", {0.f, -40.f}, {900.f, 60.f}, 40.f);
+    Object* progress = createObject("Progress", canvas);
+    progress->add<UiRect>().pin({0.5f, 0.f}, {0.f, 120.f}, {720.f, 36.f});
+    Slider& slider = progress->add<Slider>();
+    slider.backgroundColor = kTrack;
+    slider.fillColor = kFill;
+    createObject("SliderDriver")->add<game::mainmenuslider>().mainSlider = &slider;
     createObject("Splash")->add<game::SplashScreen>();
 }
 
 void buildLoadingScene() {
-    Object* canvas = screenCanvas("LoadingCanvas", {0.04f, 0.1f, 0.16f, 1.f});
-    Image& bar = fillBar(canvas, "Bar");
+    Object* canvas = screenCanvas("LoadingCanvas", kDeepBlue);
+    label(canvas, "Caption", "Loading...", {0.f, -170.f}, {600.f, 60.f}, 44.f);
+    Image& bar = fillImage(barTrack(canvas, "Bar"));
     createObject("Loader")->add<game::Loading>().fillImag = &bar;
 }
 
 void buildMainMenuScene() {
-    // The menu itself arrives with the menu screens; until then an empty start screen stands in.
-    screenCanvas("StartCanvas", {0.05f, 0.2f, 0.12f, 1.f});
+    // The menu itself arrives with the menu screens; until then a start screen with the title stands in.
+    Object* canvas = screenCanvas("StartCanvas", kSwampGreen);
+    label(canvas, "Title", "SNAPMIRE", {0.f, 120.f}, {900.f, 140.f}, 110.f);
 }
 
 }  // namespace content

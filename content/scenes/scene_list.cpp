@@ -1,20 +1,32 @@
 #include "content/scenes/scene_list.h"
 
 #include "content/scenes/frontend_scenes.h"
+#include "content/scenes/level_scenes.h"
 #include "engine/core/scene_manager.h"
 #include "game/frontend/frontend_operations.h"
+#include "game/levels/land/land_operations.h"
+#include "game/levels/water/water_operations.h"
+#include "game/outcome/outcome_operations.h"
+#include "game/pause_camera/pause_operations.h"
 #include "game/state/scene_names.h"
 
 namespace content {
 
 void registerGame(engine::SceneManager& scenes) {
     game::registerFrontendOperations();
+    game::registerWaterOperations();
+    game::registerLandOperations();
+    game::registerOutcomeOperations();
+    game::registerPauseOperations();
 
     namespace names = game::state::scenes;
     // Build positions: the splash first (the app starts there), the main menu at 1.
     scenes.add(names::kSplash, buildSplashScene);
     scenes.add(names::kMainMenu, buildMainMenuScene);
     scenes.add(names::kLoading, buildLoadingScene);
+    scenes.add(names::kLandLevel, buildLandLevelScene);
+    scenes.add(names::kWaterLevel, buildWaterLevelScene);
+    scenes.add(names::kReward, buildRewardScene);
 }
 
 }  // namespace content

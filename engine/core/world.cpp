@@ -461,7 +461,7 @@ void World::destroyNow(Object& root) {
     if (root.parent_) {
         auto& siblings = root.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
-    } else {
+    } else if (!clearingSlot_) {
         eraseRoot(root);
     }
     // Children before parents, so no parent is freed while a child still points at it.
@@ -520,8 +520,14 @@ void World::flushDestroys() {
 void World::clearSlot(SceneSlot slot, bool runHooks) {
     std::vector<Object*> roots = roots_[slot];
     if (runHooks) {
+        // The root list is cleared once at the end rather than erased from per root; a root that a
+        // destroy hook already took with it is skipped.
+        clearingSlot_ = true;
         for (Object* r : roots)
-            destroyNow(*r);
+            if (r->id_ && objectSlots().get(r->id_) == r) destroyNow(*r);
+        clearingSlot_ = false;
+        auto& live = roots_[slot];
+        live.erase(std::remove_if(live.begin(), live.end(), [](Object* o) { return !o->id_; }), live.end());
     } else {
         for (Object* r : roots) {
             std::vector<Object*> subtree;

@@ -121,6 +121,7 @@ class World {
     DispatchList update_, physics_, late_;
     bool stagingActive_ = false;
     bool needsSweep_ = false;
+    bool clearingSlot_ = false;
 };
 
 }  // namespace engine

@@ -255,7 +255,8 @@ Vec2 Input::mouseDelta() {
 int Input::unusedFinger(int from) {
     int id = from;
     if (current)
-        while (current->findTouch(id)) ++id;
+        while (current->findTouch(id))
+            ++id;
     return id;
 }
 

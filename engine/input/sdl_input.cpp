@@ -7,7 +7,8 @@
 namespace engine {
 
 SdlInput::~SdlInput() {
-    for (void* c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    for (void* c : controllers_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
 }
 
 Key SdlInput::keyForScancode(int scancode) {
@@ -18,57 +19,101 @@ Key SdlInput::keyForScancode(int scancode) {
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (scancode - SDL_SCANCODE_F1));
     switch (scancode) {
-        case SDL_SCANCODE_0: return Key::Alpha0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Return;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Return;
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return Key::Escape;  // the phone's back button
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_INSERT: return Key::Insert;
-        case SDL_SCANCODE_HOME: return Key::Home;
-        case SDL_SCANCODE_END: return Key::End;
-        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_MINUS: return Key::Minus;
-        case SDL_SCANCODE_EQUALS: return Key::Equals;
-        case SDL_SCANCODE_COMMA: return Key::Comma;
-        case SDL_SCANCODE_PERIOD: return Key::Period;
-        case SDL_SCANCODE_SLASH: return Key::Slash;
-        case SDL_SCANCODE_GRAVE: return Key::Backquote;
-        default: return Key::None;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;  // the phone's back button
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_GRAVE:
+            return Key::Backquote;
+        default:
+            return Key::None;
     }
 }
 
 Key SdlInput::keyForControllerButton(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::GamepadA;
-        case SDL_CONTROLLER_BUTTON_B: return Key::GamepadB;
-        case SDL_CONTROLLER_BUTTON_X: return Key::GamepadX;
-        case SDL_CONTROLLER_BUTTON_Y: return Key::GamepadY;
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::GamepadBack;
-        case SDL_CONTROLLER_BUTTON_START: return Key::GamepadStart;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::GamepadLeftStick;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::GamepadRightStick;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::GamepadLeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::GamepadRightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::GamepadDpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::GamepadDpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::GamepadDpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::GamepadDpadRight;
-        default: return Key::None;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::GamepadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::GamepadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::GamepadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::GamepadY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::GamepadBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::GamepadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return Key::GamepadLeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return Key::GamepadRightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return Key::GamepadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Key::GamepadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::GamepadDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::GamepadDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::GamepadDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::GamepadDpadRight;
+        default:
+            return Key::None;
     }
 }
 
@@ -82,7 +127,8 @@ int SdlInput::fingerFor(int64_t sdlFinger, bool create) {
     if (!create) return -1;
     // The smallest id from 1 that no finger holds now.
     int id = 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }))
+        ++id;
     fingers_.emplace_back(sdlFinger, id);
     return id;
 }
@@ -99,18 +145,20 @@ bool SdlInput::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;  // a finger, already seen as a touch
-            Key key = e.button.button == SDL_BUTTON_LEFT    ? Key::MouseLeft
-                      : e.button.button == SDL_BUTTON_RIGHT ? Key::MouseRight
+            Key key = e.button.button == SDL_BUTTON_LEFT     ? Key::MouseLeft
+                      : e.button.button == SDL_BUTTON_RIGHT  ? Key::MouseRight
                       : e.button.button == SDL_BUTTON_MIDDLE ? Key::MouseMiddle
                                                              : Key::None;
             if (key != Key::None)
-                input_.injectMouseButton(key, e.type == SDL_MOUSEBUTTONDOWN,
-                                         toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                input_.injectMouseButton(
+                    key, e.type == SDL_MOUSEBUTTONDOWN,
+                    toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return true;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-            input_.injectMousePosition(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            input_.injectMousePosition(
+                toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             input_.injectMouseMotion({e.motion.xrel * pixelScale_, -e.motion.yrel * pixelScale_});
             return true;
         case SDL_FINGERDOWN:
@@ -148,13 +196,26 @@ bool SdlInput::handle(const SDL_Event& e) {
             float v = std::clamp(e.caxis.value / 32767.f, -1.f, 1.f);
             GamepadAxis axis;
             switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX: axis = GamepadAxis::LeftX; break;
-                case SDL_CONTROLLER_AXIS_LEFTY: axis = GamepadAxis::LeftY; break;
-                case SDL_CONTROLLER_AXIS_RIGHTX: axis = GamepadAxis::RightX; break;
-                case SDL_CONTROLLER_AXIS_RIGHTY: axis = GamepadAxis::RightY; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = GamepadAxis::TriggerLeft; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = GamepadAxis::TriggerRight; break;
-                default: return true;
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    axis = GamepadAxis::LeftX;
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    axis = GamepadAxis::LeftY;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    axis = GamepadAxis::RightX;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    axis = GamepadAxis::RightY;
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    axis = GamepadAxis::TriggerLeft;
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    axis = GamepadAxis::TriggerRight;
+                    break;
+                default:
+                    return true;
             }
             input_.setGamepadAxis(axis, v);
             return true;
@@ -177,7 +238,8 @@ bool SdlInput::handle(const SDL_Event& e) {
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

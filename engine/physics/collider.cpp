@@ -55,7 +55,7 @@ bool TerrainCollider::heightAt(float x, float z, float& height) const {
 }
 
 Vec3 TerrainCollider::normalAt(float x, float z) const {
-    if (!heightfield || heightfield->empty()) return vec3::up;
+    if (!physics::usableField(heightfield.get())) return vec3::up;
     Vec3 offset = transform().position() + center;
     return heightfield->normalAt(x - offset.x, z - offset.z);
 }

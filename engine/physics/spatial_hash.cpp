@@ -11,6 +11,7 @@ constexpr int32_t kMaxCellsPerAxis = 4;
 
 int32_t cellCoord(float v, float inverseCell) {
     float c = std::floor(v * inverseCell);
+    if (c != c) c = 0.f;  // a broken pose must not break the hash
     return static_cast<int32_t>(std::clamp(c, -32767.f, 32767.f));
 }
 }  // namespace

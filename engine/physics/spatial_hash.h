@@ -23,8 +23,7 @@ class SpatialHash {
     size_t entryCount() const { return entries_.size(); }
 
   private:
-    // A collider's bounds in one cell, copied so that pair tests read the entries in order.
-    // One cell of a collider's range, kept small (16 bytes) because the step is memory bound.
+    // One cell of a collider's range, kept small (20 bytes) because the step is memory bound.
     // Cell coordinates are clamped to 16 bits (cells that far out share the edge cells).
     struct Entry {
         int16_t x, y, z;     // this cell

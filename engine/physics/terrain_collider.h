@@ -4,7 +4,8 @@
 //
 // The terrain is solid ground for bodies: a body whose shape dips below the surface is lifted onto it
 // (a body with gravity rests on it). Only colliders that belong to a body meet the terrain; static
-// colliders and the terrain ignore each other. Outside the grid there is no ground.
+// colliders and the terrain ignore each other. Outside the grid there is no ground, and a grid
+// with fewer samples than its size says is no ground at all.
 #pragma once
 
 #include <memory>

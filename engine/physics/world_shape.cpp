@@ -189,6 +189,14 @@ bool boxBox(const WorldShape& a, const WorldShape& b, float skin, Contact& out) 
 
 }  // namespace
 
+const Heightfield* usableField(const Heightfield* f) {
+    // A grid whose samples do not match its size would be read out of bounds: it is no ground.
+    if (!f || f->empty() || !(f->cellSize > 0.f) ||
+        f->heights.size() != static_cast<size_t>(f->countX) * static_cast<size_t>(f->countZ))
+        return nullptr;
+    return f;
+}
+
 void buildShape(const Collider& c, WorldShape& s) {
     const Transform& t = c.transform();
     s.type = c.shape();
@@ -234,7 +242,7 @@ void buildShape(const Collider& c, WorldShape& s) {
         }
         case Collider::Shape::Terrain: {
             const auto& tc = static_cast<const TerrainCollider&>(c);
-            s.field = tc.heightfield.get();
+            s.field = usableField(tc.heightfield.get());
             s.rotation = identityQuat();
             s.fieldOffset = position + c.center;
             s.center = s.fieldOffset;

@@ -38,6 +38,9 @@ struct Contact {
     float depth = 0.f;  // positive when overlapping
 };
 
+// The grid, or nullptr when it is empty or malformed (fewer samples than its size says).
+const Heightfield* usableField(const Heightfield* f);
+
 // Builds the world shape of a collider from its object's current pose.
 void buildShape(const Collider& c, WorldShape& out);
 

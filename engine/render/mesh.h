@@ -33,6 +33,9 @@ class Mesh {
     std::vector<uint32_t> indices;
 
     size_t triangleCount() const { return indices.size() / 3; }
+
+    // A coarser stand-in drawn when the mesh covers only a small part of the view (far creatures).
+    std::shared_ptr<Mesh> coarse;
     // Recomputes the bounds and schedules a GPU upload; call after editing the arrays.
     void markDirty();
     Vec3 boundsCenter() const { return boundsCenter_; }

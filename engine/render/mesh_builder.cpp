@@ -161,20 +161,27 @@ MeshPtr makeCone(int segments) {
     return b.build("cone");
 }
 
+namespace {
+MeshPtr withCoarse(MeshPtr fine, MeshPtr coarse) {
+    fine->coarse = std::move(coarse);
+    return fine;
+}
+}  // namespace
+
 MeshPtr sphere() {
-    static MeshPtr shared = makeSphere(12, 8);
+    static MeshPtr shared = withCoarse(makeSphere(10, 6), makeSphere(6, 4));
     return shared;
 }
 MeshPtr cylinder() {
-    static MeshPtr shared = makeCylinder(10);
+    static MeshPtr shared = withCoarse(makeCylinder(8), makeCylinder(5));
     return shared;
 }
 MeshPtr capsule() {
-    static MeshPtr shared = makeCapsule(10, 6);
+    static MeshPtr shared = withCoarse(makeCapsule(8, 6), makeCapsule(5, 4));
     return shared;
 }
 MeshPtr cone() {
-    static MeshPtr shared = makeCone(10);
+    static MeshPtr shared = withCoarse(makeCone(8), makeCone(5));
     return shared;
 }
 MeshPtr quad() {

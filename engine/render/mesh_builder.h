@@ -15,7 +15,7 @@
 namespace engine::meshes {
 
 MeshPtr box();
-MeshPtr sphere();  // 12 x 8 segments
+MeshPtr sphere();  // 10 x 6 segments: low-poly on purpose
 MeshPtr capsule();
 MeshPtr cylinder();
 MeshPtr cone();

@@ -389,7 +389,7 @@ void RenderSystem::render() {
     drawAds(*painter_, width_, height_, adScratch_);
     for (auto& [id, overlay] : overlays_) overlay(*painter_);
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
-    if (!getenv("NOUI")) painter_->flush();
+    painter_->flush();
     drewFrame_ = true;
     if (window_) blitToWindow();
 }
@@ -431,10 +431,10 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
 
     const Mat4 viewProj = proj * view;
     collectBatches(camera, viewProj);
-    if (!getenv("NODRAW")) drawBatches(false, camera, view, proj, time);
+    drawBatches(false, camera, view, proj, time);
     // The sky goes in after the opaque pass, at the far plane behind the depth test, so only the
     // pixels no object covers pay for it.
-    if (camera.clear == Camera::Clear::Sky && !getenv("NOSKY")) drawSky(camera, view, proj);
+    if (camera.clear == Camera::Clear::Sky) drawSky(camera, view, proj);
     drawBatches(true, camera, view, proj, time);
 
     const RenderSettings& rs = RenderSettings::current();
@@ -489,6 +489,11 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     planes[4] = m[3] + m[2];
     planes[5] = m[3] - m[2];
     for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    // Coarse meshes below about 12 pixels of radius on this view.
+    const float viewHeight = std::max(1.f, camera.viewport.height * height_);
+    const float lodFactor = camera.orthographic ? 0.f
+                                                : 12.f / viewHeight * 2.f *
+                                                      std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     for (MeshRenderer* r : MeshRenderer::allEnabled()) {
         Mesh* mesh = r->mesh.get();
         Material* material = r->material.get();
@@ -504,7 +509,10 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
                 break;
             }
         if (!visible) continue;
-        items.push_back({material, mesh, glm::dot(center - eye, fwd), model, r->tint, radius > kLargeRadius});
+        float depth = glm::dot(center - eye, fwd);
+        // Small on screen: the coarse stand-in looks the same and costs a fraction.
+        if (mesh->coarse && radius < std::abs(depth) * lodFactor) mesh = mesh->coarse.get();
+        items.push_back({material, mesh, depth, model, r->tint, radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
     static MaterialPtr particleMaterial = [] {
@@ -531,6 +539,9 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         // Ground and water last: the objects standing on them fill the depth buffer first, so the
         // large surfaces skip the pixels already covered.
         if (a.large != b.large) return !a.large;
+        // Opaque water before the ground: the seabed under it is then skipped by the depth test.
+        bool aw = a.material->shading == Material::Shading::Water, bw = b.material->shading == Material::Shading::Water;
+        if (aw != bw) return aw;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
     });

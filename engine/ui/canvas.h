@@ -3,7 +3,8 @@
 // The component's enabled flag is the canvas's "enabled". Its elements are laid out in reference
 // pixels (1280 x 720 by default) and scaled to the screen: the scale blends the width ratio and
 // the height ratio (matchWidthOrHeight 0 = width only, 1 = height only), so a wider screen gains
-// room at the sides instead of stretching the elements.
+// room at the sides instead of stretching the elements. A canvas always covers the whole screen
+// (a UiRect on the canvas's own object is ignored).
 #pragma once
 
 #include <cstdint>

@@ -145,6 +145,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
                 if (u->isActiveAndEnabled() && count < kMaxParts) parts[count++] = u;
         }
     }
+    if (&o == ctx.canvasRoot) ui = nullptr;  // a canvas always covers the whole screen
     LayoutRect r = parent;
     if (ui) {
         r = ui->place(parent);
@@ -225,8 +226,8 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
 }
 
 void UiSystem::ensureLayout() {
-    if (dirty_ || layoutFrame_ != frameNow() || layoutEngine_ != Engine::current() || screenW_ != Input::screenWidth() ||
-        screenH_ != Input::screenHeight())
+    if (dirty_ || layoutFrame_ != frameNow() || layoutEngine_ != Engine::current() ||
+        screenW_ != Input::screenWidth() || screenH_ != Input::screenHeight())
         layout();
 }
 
@@ -282,6 +283,9 @@ void UiSystem::afterUpdate() {
 }
 
 void UiSystem::sceneUnloading() {
+    // The scene's controls go with it; a kept one (on a persistent object) must not stay held.
+    for (const Capture& c : captures_)
+        if (UiControl* control = c.control.get()) control->setHolder(UiControl::kNone);
     captures_.clear();
     keyed_.clear();
     hits_.clear();

@@ -22,11 +22,17 @@ struct SdlInputTest : ::testing::Test {
 
 TEST_F(SdlInputTest, KeysMapByScancodeAndRepeatsAreIgnored) {
     const std::pair<SDL_Scancode, Key> table[] = {
-        {SDL_SCANCODE_W, Key::W},         {SDL_SCANCODE_0, Key::Alpha0},      {SDL_SCANCODE_9, Key::Alpha9},
-        {SDL_SCANCODE_F5, Key::F5},       {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_UP, Key::UpArrow},
-        {SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_CAPSLOCK, Key::None},
+        {SDL_SCANCODE_W, Key::W},
+        {SDL_SCANCODE_0, Key::Alpha0},
+        {SDL_SCANCODE_9, Key::Alpha9},
+        {SDL_SCANCODE_F5, Key::F5},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_UP, Key::UpArrow},
+        {SDL_SCANCODE_AC_BACK, Key::Escape},
+        {SDL_SCANCODE_CAPSLOCK, Key::None},
     };
-    for (auto [code, key] : table) EXPECT_EQ(SdlInput::keyForScancode(code), key) << code;
+    for (auto [code, key] : table)
+        EXPECT_EQ(SdlInput::keyForScancode(code), key) << code;
 
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

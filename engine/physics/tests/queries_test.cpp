@@ -87,3 +87,19 @@ TEST_F(PhysicsTest, OverlapSphereAndTerrainHeight) {
     EXPECT_FLOAT_EQ(h, 1.f);
     EXPECT_FALSE(physics_.terrainHeight(1.f, 1.f, h));
 }
+
+TEST_F(PhysicsTest, MalformedTerrainIsNoGround) {
+    auto field = std::make_shared<Heightfield>();
+    field->countX = field->countZ = 4;
+    field->heights = {1.f, 1.f, 1.f};  // too few samples
+    make("Ground", {0, 0, 0}).add<TerrainCollider>(field);
+    Object& ball = make("Ball", {1, -1, 1});
+    ball.add<Rigidbody>().useGravity = false;
+    ball.add<SphereCollider>(0.5f);
+    step();
+    float h;
+    EXPECT_FALSE(physics_.terrainHeight(1.f, 1.f, h));
+    EXPECT_FLOAT_EQ(ball.transform().position().y, -1.f);
+    RaycastHit hit;
+    EXPECT_FALSE(physics_.raycast({2.5f, 5, 2.5f}, {0, -1, 0}, 10.f, hit));
+}

@@ -68,7 +68,7 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
     resetProcessState();
     auto scene = std::make_unique<Scene>();
     scene->engine = std::make_unique<Engine>();
-    scene->render = RenderSystem::createOffscreen(getenv("BW") ? atoi(getenv("BW")) : 1280, getenv("BW") ? atoi(getenv("BW")) * 9 / 16 : 720, &error);
+    scene->render = RenderSystem::createOffscreen(1280, 720, &error);
     if (!scene->render) return nullptr;
     Engine& e = *scene->engine;
     e.addSystem(scene->render.get());
@@ -90,21 +90,19 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
     skins[0]->transparent = true;
 
     auto& ground = w.create("Terrain");
-    ground.setActive(!getenv("NOTERRAIN"));
-    ground.add<MeshRenderer>(meshes::makeTerrain(hills(busy ? 97 : 33, busy ? 4.f : 12.f), {}),
+    ground.add<MeshRenderer>(meshes::makeTerrain(hills(busy ? 65 : 33, busy ? 6.f : 12.f), {}),
                              makeMaterial("ground", Vec4(1.f)));
-    int creatures = getenv("NOCREATURES") ? 0 : busy ? 200 : 12;
+    int creatures = busy ? 200 : 8;
     for (int i = 0; i < creatures; ++i) {
         float a = i * 2.39996f, r = 8.f + 3.f * std::sqrt(static_cast<float>(i)) * (busy ? 3.f : 2.f);
         creature(w, {std::cos(a) * r, 4.f, std::sin(a) * r}, skins, i);
     }
     if (busy) {
-        auto water = makeMaterial("water", {0.15f, 0.45f, 0.65f, 0.8f});
+        auto water = makeMaterial("water", {0.15f, 0.45f, 0.65f, 1.f});
         water->shading = Material::Shading::Water;
-        water->transparent = true;
         auto& sea = w.create("Water");
         sea.transform().setPosition({0.f, 2.5f, 0.f});
-        sea.add<MeshRenderer>(meshes::makeGrid(400.f, 400.f, 64, 64), water);
+        sea.add<MeshRenderer>(meshes::makeGrid(400.f, 400.f, 48, 48), water);
         auto& burst = w.create("Burst");
         burst.transform().setPosition({0.f, 5.f, -20.f});
         auto& pb = burst.add<ParticleBurst>();

@@ -18,6 +18,7 @@
 #include "engine/ui/touch_button.h"
 #include "engine/ui/touch_drag_area.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_script_driver.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -455,6 +456,32 @@ TEST_F(UiTest, FindHeldTellsWhichFingerHoldsAButton) {
     frame();
     EXPECT_EQ(counter->releases, 1);
     EXPECT_EQ(ui.findHeld("Counter.press").finger, UiControl::kNone);
+}
+
+TEST_F(UiTest, ScriptDriverPressesHoldsAndReleasesThroughTheRealPath) {
+    Object& hud = canvas("Hud");
+    button(hud);
+    frame();
+    std::string why;
+    ASSERT_TRUE(UiScriptDriver::press("Counter.click", why)) << why;
+    frame();
+    frame();
+    EXPECT_EQ(counter->clicks, 1);
+
+    EXPECT_FALSE(UiScriptDriver::release("Counter.press", why));
+    EXPECT_EQ(why, "no finger holds a button bound to Counter.press");
+    ASSERT_TRUE(UiScriptDriver::hold("Counter.press", why)) << why;
+    frame();
+    frame();
+    EXPECT_EQ(counter->presses, 2);
+    EXPECT_EQ(counter->releases, 1);
+    ASSERT_TRUE(UiScriptDriver::release("Counter.press", why)) << why;
+    frame();
+    EXPECT_EQ(counter->releases, 2);
+
+    hud.get<Canvas>()->setEnabled(false);
+    EXPECT_FALSE(UiScriptDriver::press("Counter.click", why));
+    EXPECT_EQ(why, "the button /Hud/Play is on a disabled canvas (/Hud)");
 }
 
 TEST_F(UiTest, DeveloperOverlayTogglesWithF1AndShowsTheLog) {

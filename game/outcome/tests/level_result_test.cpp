@@ -128,8 +128,9 @@ TEST_F(LevelResultTest, RewardsAndTheNextLevel) {
         EXPECT_EQ(Prefs::getInt(keys::kLevelReward), c.item ? c.coins : 0);
         EXPECT_EQ(Prefs::getInt(keys::kItemReward), c.item);
         EXPECT_EQ(Prefs::getInt(c.levelKey), c.next);
-        if (c.starKey) EXPECT_EQ(Prefs::getInt(c.starKey), 3);
-        if (!c.starKey) {  // a Jungle win writes no star key of any environment
+        if (c.starKey) {
+            EXPECT_EQ(Prefs::getInt(c.starKey), 3);
+        } else {  // a Jungle win writes no star key of any environment
             for (const char* key : keys::kBeachStarKeys)
                 EXPECT_FALSE(Prefs::hasKey(key)) << key;
             for (const char* key : keys::kForestStarKeys)

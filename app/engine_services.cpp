@@ -1,0 +1,74 @@
+#include "app/engine_services.h"
+
+#include "engine/animation/animation_operations.h"
+#include "engine/audio/audio_operations.h"
+#include "engine/audio/clip_library.h"
+#include "engine/audio/mixer.h"
+#include "engine/input/input.h"
+#include "engine/kits/ads/ad_service.h"
+#include "engine/kits/app_services/reachability.h"
+#include "engine/kits/character/third_person_camera.h"
+#include "engine/kits/character/third_person_controller.h"
+#include "engine/kits/path_follower/path_follower.h"
+#include "engine/kits/tween/tween.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs_system.h"
+#include "engine/render/particle_burst.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+EngineServices::EngineServices(const EngineServiceOptions& options) {
+    engine::Reachability::setOffline(options.offline);
+    engine::ClipLibrary::loadBuiltIns();
+    input_ = std::make_unique<engine::Input>();
+    ui_ = std::make_unique<engine::UiSystem>();
+    physics_ = std::make_unique<engine::PhysicsWorld>();
+    navigation_ = std::make_unique<engine::NavMeshSystem>();
+    tween_ = std::make_unique<engine::Tween>();
+    engine::ads::AdServiceSettings adSettings;
+    adSettings.offline = options.offline;
+    ads_ = std::make_unique<engine::ads::AdService>(adSettings);
+    mixer_ = engine::Mixer::open(options.soundCard);
+    prefs_ = std::make_unique<engine::PrefsSystem>();
+}
+
+EngineServices::~EngineServices() = default;
+
+void EngineServices::attach(engine::Engine& engine) {
+    engine.addSystem(input_.get());
+    engine.addSystem(ui_.get());
+    engine.addSystem(physics_.get());
+    engine.addSystem(navigation_.get());
+    engine.addSystem(tween_.get());
+    engine.addSystem(ads_.get());
+    engine.addSystem(mixer_.get());
+    engine.addSystem(prefs_.get());
+}
+
+void EngineServices::attachLate(engine::Engine& engine, engine::EngineSystem& system) {
+    engine.removeSystem(prefs_.get());
+    engine.addSystem(&system);
+    engine.addSystem(prefs_.get());
+}
+
+void EngineServices::detach(engine::Engine& engine) {
+    for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{
+             input_.get(), ui_.get(), physics_.get(), navigation_.get(), tween_.get(), ads_.get(), mixer_.get(),
+             prefs_.get()})
+        engine.removeSystem(s);
+}
+
+void EngineServices::registerOperations() {
+    engine::registerAudioOperations();
+    engine::registerAnimationOperations();
+    engine::registerPathFollowerOperations();
+    engine::NavAgent::registerOperations();
+    engine::ThirdPersonController::registerOperations();
+    engine::ThirdPersonCamera::registerOperations();
+    engine::ParticleBurst::registerOperations();
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+// EngineServices: every engine service a running game needs, created in the order they take part in
+// the frame, and the engine's own bindable operations.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+class Input;
+class UiSystem;
+class PhysicsWorld;
+class NavMeshSystem;
+class Tween;
+class Mixer;
+class PrefsSystem;
+namespace ads {
+class AdService;
+}
+}  // namespace engine
+
+namespace app {
+
+struct EngineServiceOptions {
+    bool soundCard = false;  // a real audio device (windowed runs); else a silent one that keeps time
+    bool offline = false;
+};
+
+class EngineServices {
+public:
+    explicit EngineServices(const EngineServiceOptions& options);
+    ~EngineServices();
+    EngineServices(const EngineServices&) = delete;
+    EngineServices& operator=(const EngineServices&) = delete;
+
+    // Adds the services to the engine in frame order: input, UI, physics, navigation, tweens, ads,
+    // audio; the preference flush is added last so that it sees every write of the frame.
+    void attach(engine::Engine& engine);
+    void detach(engine::Engine& engine);
+    // Adds a service (the renderer) just before the preference flush.
+    void attachLate(engine::Engine& engine, engine::EngineSystem& system);
+
+    // The engine's own operations (audio sources, clip players, path followers, agents, the
+    // character kit, particle bursts), registered once per process.
+    static void registerOperations();
+
+    engine::Input& input() { return *input_; }
+    engine::UiSystem& ui() { return *ui_; }
+    engine::ads::AdService& ads() { return *ads_; }
+
+private:
+    std::unique_ptr<engine::Input> input_;
+    std::unique_ptr<engine::UiSystem> ui_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<engine::NavMeshSystem> navigation_;
+    std::unique_ptr<engine::Tween> tween_;
+    std::unique_ptr<engine::ads::AdService> ads_;
+    std::unique_ptr<engine::Mixer> mixer_;
+    std::unique_ptr<engine::PrefsSystem> prefs_;
+};
+
+}  // namespace app

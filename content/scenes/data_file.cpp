@@ -1,0 +1,131 @@
+#include "content/scenes/data_file.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace content {
+
+namespace {
+std::string kindOf(const nlohmann::json& v) {
+    switch (v.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        default:
+            return "a number";
+    }
+}
+std::string join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
+std::string fmt(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+}  // namespace
+
+void DataField::fail(const std::string& problem) const {
+    throw DataError(file_ + ": " + (path_.empty() ? std::string("(top level)") : path_) + ": " + problem);
+}
+
+DataField DataField::operator[](const char* key) const {
+    if (!value_->is_object()) fail("expected an object, found " + kindOf(*value_));
+    auto it = value_->find(key);
+    if (it == value_->end()) DataField(*value_, file_, join(path_, key)).fail("missing");
+    return DataField(*it, file_, join(path_, key));
+}
+
+DataField DataField::operator[](size_t i) const {
+    if (!value_->is_array()) fail("expected an array, found " + kindOf(*value_));
+    if (i >= value_->size()) fail("has no entry " + std::to_string(i));
+    return DataField((*value_)[i], file_, path_ + "[" + std::to_string(i) + "]");
+}
+
+size_t DataField::size() const {
+    if (!value_->is_array()) fail("expected an array, found " + kindOf(*value_));
+    return value_->size();
+}
+
+const DataField& DataField::expectSize(size_t count) const {
+    if (size() != count)
+        fail("expected " + std::to_string(count) + " entries, found " + std::to_string(value_->size()));
+    return *this;
+}
+
+float DataField::number() const {
+    if (!value_->is_number()) fail("expected a number, found " + kindOf(*value_));
+    double v = value_->get<double>();
+    if (!std::isfinite(v)) fail("expected a finite number");
+    return static_cast<float>(v);
+}
+
+float DataField::number(float min, float max) const {
+    float v = number();
+    if (v < min || v > max) fail(fmt(v) + " is outside " + fmt(min) + " to " + fmt(max));
+    return v;
+}
+
+int DataField::integer(int min, int max) const {
+    float v = number();
+    if (v != std::floor(v)) fail("expected a whole number, found " + fmt(v));
+    if (v < static_cast<float>(min) || v > static_cast<float>(max))
+        fail(fmt(v) + " is outside " + std::to_string(min) + " to " + std::to_string(max));
+    return static_cast<int>(v);
+}
+
+std::string DataField::text() const {
+    if (!value_->is_string()) fail("expected a string, found " + kindOf(*value_));
+    return value_->get<std::string>();
+}
+
+bool DataField::boolean() const {
+    if (!value_->is_boolean()) fail("expected true or false, found " + kindOf(*value_));
+    return value_->get<bool>();
+}
+
+engine::Vec2 DataField::vec2() const {
+    expectSize(2);
+    return {(*this)[size_t{0}].number(), (*this)[size_t{1}].number()};
+}
+
+engine::Vec3 DataField::vec3() const {
+    expectSize(3);
+    return {(*this)[size_t{0}].number(), (*this)[size_t{1}].number(), (*this)[size_t{2}].number()};
+}
+
+DataFile DataFile::parse(const std::string& text, const std::string& name) {
+    DataFile f;
+    f.name_ = name;
+    try {
+        f.json_ = std::make_shared<nlohmann::json>(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        throw DataError(name + ": (file): not valid JSON: " + e.what());
+    }
+    return f;
+}
+
+DataFile DataFile::load(const std::string& name) {
+    std::filesystem::path path = contentDir() / name;
+    std::ifstream in(path);
+    if (!in) throw DataError(path.string() + ": (file): cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parse(buffer.str(), path.string());
+}
+
+std::filesystem::path contentDir() {
+    if (const char* dir = std::getenv("SNAPMIRE_CONTENT_DIR"); dir && *dir) return dir;
+    return SNAPMIRE_CONTENT_DIR;
+}
+
+}  // namespace content

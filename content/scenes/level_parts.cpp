@@ -1,0 +1,444 @@
+#include "content/scenes/level_parts.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_button.h"
+#include "engine/ui/ui_rect.h"
+#include "game/levels/land/crocanicontrol.h"
+#include "game/levels/land/thirdpe.h"
+#include "game/levels/water/instructiontutorials.h"
+#include "game/levels/water/manage.h"
+#include "game/levels/water/parking_anim.h"
+#include "game/outcome/game_point.h"
+#include "game/pause_camera/pause_setting.h"
+
+namespace content::level {
+
+using namespace engine;
+
+namespace {
+
+const Vec4 kPanelColor{0.06f, 0.14f, 0.1f, 0.92f};
+const Vec4 kButtonColor{0.95f, 0.62f, 0.12f, 1.f};
+const Vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
+
+Object* element(const char* name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size, bool active = true) {
+    Object* o = createObject(name, parent);
+    o->add<UiRect>().pin(anchor, position, size);
+    o->setActive(active);
+    return o;
+}
+
+Image& image(Object* o, Vec4 color, float radius = 0.f) {
+    Image& i = o->add<Image>();
+    i.color = color;
+    i.cornerRadius = radius;
+    return i;
+}
+
+Text& label(Object* parent, const char* name, std::string value, float size,
+            UiTextAlign align = UiTextAlign::Center, Vec4 color = Vec4(1.f)) {
+    Object* o = createObject(name, parent);
+    Text& t = o->add<Text>();
+    t.text = std::move(value);
+    t.fontSize = size;
+    t.alignment = align;
+    t.color = color;
+    return t;
+}
+
+Button& button(Object* parent, const char* name, const char* caption, Vec2 anchor, Vec2 position, Vec2 size,
+               Object& target, const char* operation) {
+    Object* o = element(name, parent, anchor, position, size);
+    Image& face = image(o, kButtonColor, 14.f);
+    Button& b = o->add<Button>();
+    b.targetGraphic = &face;
+    b.addClick(target, operation);
+    label(o, "Label", caption, size.y * 0.45f);
+    return b;
+}
+
+MaterialPtr lit(const char* name, Vec4 color, TexturePtr texture = nullptr) {
+    return makeMaterial(name, color, std::move(texture));
+}
+
+Object* part(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& material,
+             Vec3 position, Vec3 scale, Vec3 euler = Vec3(0.f)) {
+    Object* o = createObject(name, parent);
+    o->transform().setLocalPosition(position);
+    o->transform().setLocalScale(scale);
+    o->transform().setLocalEulerAngles(euler);
+    o->add<MeshRenderer>(mesh, material);
+    return o;
+}
+
+// A low-poly crocodile, about 3 m long, facing +Z.
+void crocodileModel(Object* root, Vec4 skin, Vec4 plates) {
+    MaterialPtr body = lit("CrocSkin", Vec4(1.f), Texture::scales(skin, plates));
+    MaterialPtr belly = lit("CrocBelly", {0.85f, 0.8f, 0.55f, 1.f});
+    MaterialPtr eye = lit("CrocEye", {1.f, 0.85f, 0.1f, 1.f});
+    part("Body", root, meshes::box(), body, {0.f, 0.35f, 0.f}, {0.9f, 0.4f, 1.8f});
+    part("Belly", root, meshes::box(), belly, {0.f, 0.2f, 0.f}, {0.8f, 0.12f, 1.7f});
+    part("Head", root, meshes::box(), body, {0.f, 0.38f, 1.2f}, {0.62f, 0.3f, 0.7f});
+    part("Snout", root, meshes::box(), body, {0.f, 0.3f, 1.85f}, {0.42f, 0.18f, 0.7f});
+    part("Tail", root, meshes::cone(), body, {0.f, 0.3f, -1.7f}, {0.5f, 1.8f, 0.3f}, {-90.f, 0.f, 0.f});
+    for (float side : {-1.f, 1.f}) {
+        part("Eye", root, meshes::sphere(), eye, {side * 0.2f, 0.56f, 1.35f}, Vec3(0.12f));
+        part("FrontLeg", root, meshes::box(), body, {side * 0.55f, 0.12f, 0.6f}, {0.25f, 0.25f, 0.3f});
+        part("HindLeg", root, meshes::box(), body, {side * 0.55f, 0.12f, -0.6f}, {0.25f, 0.25f, 0.35f});
+    }
+}
+
+Camera& camera(Object* o, int depth) {
+    Camera& c = o->add<Camera>();
+    c.depth = depth;
+    c.fieldOfView = 55.f;
+    return c;
+}
+
+}  // namespace
+
+Panel readPanel(const DataField& field, std::string name) {
+    return {std::move(name), field["title"].text(), field["text"].text()};
+}
+
+CameraPose readCameraPose(const DataField& field) {
+    return {field["position"].vec3(), field["euler"].vec3()};
+}
+
+std::shared_ptr<const AnimatorController> controllerFrom(const DataField& field) {
+    return AnimatorController::fromJson(field.json(), field.file() + ": " + field.path());
+}
+
+std::shared_ptr<const AnimatorController> crocodileController() {
+    return AnimatorController::loadFile((contentDir() / "crocodile_rig.json").string());
+}
+
+Hud buildHud(bool water) {
+    Hud hud;
+    hud.root = createObject("HUD");
+    hud.canvas = &hud.root->add<Canvas>();
+
+    Object* coins = element("Coins", hud.root, {0.f, 1.f}, {150.f, -40.f}, {260.f, 56.f});
+    image(coins, {0.f, 0.f, 0.f, 0.45f}, 20.f);
+    Object* coinIcon = element("Icon", coins, {0.f, 0.5f}, {28.f, 0.f}, {40.f, 40.f});
+    image(coinIcon, kGold, 20.f);
+    Object* coinText = element("Value", coins, {0.f, 0.5f}, {150.f, 0.f}, {180.f, 50.f});
+    hud.coins = &coinText->add<Text>();
+    hud.coins->fontSize = 34.f;
+    hud.coins->text = "0";
+
+    Object* health = element("HealthBar", hud.root, {0.f, 1.f}, {200.f, -100.f}, {360.f, 30.f});
+    hud.health = &health->add<Slider>();
+    hud.health->setValue(1.f);
+    hud.health->backgroundColor = {0.f, 0.f, 0.f, 0.55f};
+    hud.health->fillColor = {0.85f, 0.15f, 0.12f, 1.f};
+
+    hud.lowHealth = element("LowHealth", hud.root, {0.f, 1.f}, {200.f, -138.f}, {360.f, 36.f}, false);
+    label(hud.lowHealth, "Text", "Low health! Eat something!", 26.f, UiTextAlign::Center,
+          {1.f, 0.3f, 0.25f, 1.f});
+
+    Object* target = element("Target", hud.root, {0.5f, 1.f}, {0.f, -40.f}, {620.f, 64.f});
+    image(target, {0.f, 0.f, 0.f, 0.45f}, 16.f);
+    Object* targetText = element("Text", target, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 60.f});
+    hud.target = &targetText->add<Text>();
+    hud.target->fontSize = 22.f;
+    hud.target->alignment = UiTextAlign::Center;
+    hud.target->wrap = true;
+
+    Object* stars = element("Stars", hud.root, {1.f, 1.f}, {-130.f, -40.f}, {220.f, 60.f});
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "Star" + std::to_string(i + 1);
+        Object* s = element(name.c_str(), stars, {0.5f, 0.5f}, {-70.f + 70.f * i, 0.f}, {56.f, 56.f});
+        hud.stars[static_cast<size_t>(i)] = &image(s, kGold, 28.f);
+    }
+
+    hud.timeButtons = element("TimeButtons", hud.root, {1.f, 1.f}, {-60.f, -120.f}, {80.f, 80.f}, false);
+    Object* pause = element("Pause", hud.timeButtons, {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f});
+    Image& pauseFace = image(pause, {1.f, 1.f, 1.f, 0.8f}, 36.f);
+    Button& pauseButton = pause->add<Button>();
+    pauseButton.targetGraphic = &pauseFace;
+    pauseButton.key = Key::Escape;
+    label(pause, "Label", "II", 36.f, UiTextAlign::Center, {0.1f, 0.1f, 0.1f, 1.f});
+
+    hud.hand = element("Hand", hud.root, {0.f, 0.f}, {230.f, 260.f}, {70.f, 70.f}, false);
+    image(hud.hand, {1.f, 0.9f, 0.75f, 1.f}, 30.f);
+    label(hud.hand, "Label", "Drag here", 20.f, UiTextAlign::Center, {0.1f, 0.1f, 0.1f, 1.f});
+
+    hud.badMove = element("BadMove", hud.root, {0.5f, 0.5f}, {0.f, 120.f}, {420.f, 60.f});
+    image(hud.badMove, kPanelColor, 12.f);
+    label(hud.badMove, "Text", "Not that way!", 28.f);
+
+    if (water) {
+        const char* names[] = {"FishBar", "DiverBar", "SharkBar"};
+        const char* captions[] = {"Fish", "Divers", "Sharks"};
+        Object** bars[] = {&hud.fishBar, &hud.diverBar, &hud.sharkBar};
+        for (int i = 0; i < 3; ++i) {
+            Object* bar =
+                element(names[i], hud.root, {0.f, 1.f}, {110.f, -180.f - 56.f * i}, {200.f, 48.f}, false);
+            image(bar, {0.f, 0.f, 0.f, 0.45f}, 12.f);
+            Object* caption = element("Caption", bar, {0.f, 0.5f}, {55.f, 0.f}, {100.f, 40.f});
+            label(caption, "Text", captions[i], 24.f, UiTextAlign::Left);
+            Object* count = element("Count", bar, {1.f, 0.5f}, {-45.f, 0.f}, {80.f, 40.f});
+            label(count, "Text", "0/0", 26.f, UiTextAlign::Right, kGold);
+            *bars[i] = bar;
+        }
+    } else {
+        hud.killCounter = element("KillCounter", hud.root, {0.f, 1.f}, {110.f, -180.f}, {200.f, 48.f});
+        image(hud.killCounter, {0.f, 0.f, 0.f, 0.45f}, 12.f);
+        Object* left = element("Remaining", hud.killCounter, {0.5f, 0.5f}, {-45.f, 0.f}, {80.f, 40.f});
+        label(left, "Text", "0", 28.f, UiTextAlign::Right, kGold);
+        Object* of = element("Target", hud.killCounter, {0.5f, 0.5f}, {45.f, 0.f}, {80.f, 40.f});
+        label(of, "Text", "/0", 28.f, UiTextAlign::Left);
+    }
+    return hud;
+}
+
+Canvas* buildControls(bool water) {
+    Object* root = createObject("Controls");
+    Canvas& canvas = root->add<Canvas>();
+    canvas.setEnabled(false);
+    Object* stick = element("Joystick", root, {0.f, 0.f}, {180.f, 180.f}, {260.f, 260.f});
+    stick->add<Joystick>();
+
+    struct Action {
+        const char* name;
+        const char* caption;
+        Vec2 position;
+        Key key;
+    };
+    std::vector<Action> actions = {{"Attack", "Bite", {-110.f, 120.f}, Key::Space},
+                                   {"Sprint", "Run", {-250.f, 90.f}, Key::LeftShift}};
+    if (water) {
+        actions[1] = {"Boost", "Boost", {-250.f, 90.f}, Key::LeftShift};
+        actions.push_back({"Up", "Up", {-110.f, 270.f}, Key::E});
+        actions.push_back({"Down", "Down", {-250.f, 230.f}, Key::Q});
+    }
+    for (const Action& a : actions) {
+        Object* o = element(a.name, root, {1.f, 0.f}, a.position, {110.f, 110.f});
+        Image& face = image(o, {1.f, 1.f, 1.f, 0.35f}, 55.f);
+        TouchButton& b = o->add<TouchButton>();
+        b.targetGraphic = &face;
+        b.key = a.key;
+        label(o, "Label", a.caption, 28.f);
+    }
+    return &canvas;
+}
+
+std::vector<ObjectRef> buildInstructionPanels(const std::vector<Panel>& panels, Object& director) {
+    Object* root = createObject("InstructionCanvas");
+    root->add<Canvas>().sortOrder = 10;
+    std::vector<ObjectRef> refs;
+    refs.reserve(panels.size());
+    for (const Panel& p : panels) {
+        Object* panel = element(p.name.c_str(), root, {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 420.f}, false);
+        image(panel, kPanelColor, 24.f);
+        Object* title = element("Title", panel, {0.5f, 1.f}, {0.f, -50.f}, {660.f, 60.f});
+        label(title, "Text", p.title, 40.f, UiTextAlign::Center, kGold);
+        Object* body = element("Body", panel, {0.5f, 0.5f}, {0.f, 20.f}, {640.f, 200.f});
+        label(body, "Text", p.text, 28.f).wrap = true;
+        button(panel, "Play", "PLAY", {0.5f, 0.f}, {0.f, 70.f}, {240.f, 80.f}, director, "manage.instremove")
+            .key = Key::Return;
+        refs.push_back(panel);
+    }
+    return refs;
+}
+
+Object* buildHelp(bool water) {
+    Object* root = createObject("HelpCanvas");
+    root->add<Canvas>().sortOrder = 20;
+    Object* help = element("Help", root, {0.5f, 0.5f}, {0.f, 0.f}, {1280.f, 720.f}, false);
+    image(help, {0.f, 0.f, 0.f, 0.6f});
+    auto& tutorial = help->add<game::instructiontutorials>();
+    tutorial.tgm = help;
+    const char* pages[4][2] = {
+        {"Move", water ? "Drag the stick on the left to swim. Up and Down change your depth."
+                       : "Drag the stick on the left to walk. Hold Run to sprint while your stamina lasts."},
+        {"Eat", water ? "Swim into fish and divers to eat them. Every meal refills your health."
+                      : "Bite people and animals to eat them. Every meal refills your health."},
+        {"Fight", "Press Bite to attack predators. Their bites cost you health."},
+        {"Health", "Your health drains all the time. When it is empty the level is lost."},
+    };
+    const char* next[4] = {"instructiontutorials.secondone", "instructiontutorials.thirdone",
+                           "instructiontutorials.fourthone", "instructiontutorials.fiveone"};
+    for (int i = 0; i < 4; ++i) {
+        std::string name = "Page" + std::to_string(i + 1);
+        Object* page = element(name.c_str(), help, {0.5f, 0.5f}, {0.f, 0.f}, {680.f, 380.f}, false);
+        image(page, kPanelColor, 24.f);
+        Object* title = element("Title", page, {0.5f, 1.f}, {0.f, -50.f}, {620.f, 60.f});
+        label(title, "Text", pages[i][0], 40.f, UiTextAlign::Center, kGold);
+        Object* body = element("Body", page, {0.5f, 0.5f}, {0.f, 10.f}, {600.f, 180.f});
+        label(body, "Text", pages[i][1], 28.f).wrap = true;
+        button(page, "Next", i == 3 ? "GOT IT" : "NEXT", {0.5f, 0.f}, {0.f, 60.f}, {220.f, 72.f}, *help,
+               next[i]);
+        tutorial.tutorials[static_cast<size_t>(i)] = page;
+    }
+    return help;
+}
+
+EndParts buildEndCanvas(Object& result) {
+    EndParts end;
+    Object* root = createObject("EndCanvas");
+    end.canvas = &root->add<Canvas>();
+    end.canvas->sortOrder = 30;
+    end.canvas->setEnabled(false);
+    Object* panel = element("Panel", root, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 440.f});
+    image(panel, kPanelColor, 28.f);
+
+    end.failed = element("Failed", panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f}, false);
+    image(end.failed, {0.7f, 0.12f, 0.1f, 1.f}, 16.f);
+    label(end.failed, "Text", "LEVEL FAILED", 44.f);
+    end.complete = element("Complete", panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f});
+    image(end.complete, {0.15f, 0.55f, 0.2f, 1.f}, 16.f);
+    label(end.complete, "Text", "LEVEL COMPLETE", 44.f);
+
+    Object* stars = element("Stars", panel, {0.5f, 0.5f}, {0.f, 30.f}, {330.f, 100.f});
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "S" + std::to_string(i + 1);
+        Object* s =
+            element(name.c_str(), stars, {0.5f, 0.5f}, {-110.f + 110.f * i, 0.f}, {90.f, 90.f}, false);
+        image(s, kGold, 45.f);
+        end.stars[static_cast<size_t>(i)] = s;
+    }
+    Object* score = element("Score", panel, {0.5f, 0.f}, {-120.f, 120.f}, {220.f, 50.f});
+    end.score = &score->add<Text>();
+    end.score->fontSize = 32.f;
+    end.score->alignment = UiTextAlign::Center;
+    Object* bonus = element("Bonus", panel, {0.5f, 0.f}, {120.f, 120.f}, {220.f, 50.f});
+    end.bonus = &bonus->add<Text>();
+    end.bonus->fontSize = 32.f;
+    end.bonus->alignment = UiTextAlign::Center;
+    end.bonus->color = kGold;
+    end.success = element("Success", panel, {0.5f, 0.f}, {0.f, 50.f}, {520.f, 56.f}, false);
+    label(end.success, "Text", "Well hunted!", 34.f, UiTextAlign::Center, kGold);
+    button(panel, "Menu", "MENU", {1.f, 0.f}, {-90.f, 50.f}, {140.f, 60.f}, result, "GamePoint.lastLevel");
+    return end;
+}
+
+Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocController,
+             std::shared_ptr<const AnimatorController> introController, CameraPose playCamera) {
+    Rig rig;
+    rig.player = createObject("Player");
+    rig.player->setTag("Player");
+    rig.player->add<game::thirdpe>();
+
+    const Vec4 skins[3][2] = {{{0.24f, 0.42f, 0.16f, 1.f}, {0.14f, 0.28f, 0.1f, 1.f}},
+                              {{0.3f, 0.32f, 0.18f, 1.f}, {0.2f, 0.2f, 0.1f, 1.f}},
+                              {{0.42f, 0.36f, 0.28f, 1.f}, {0.28f, 0.22f, 0.16f, 1.f}}};
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "Crocodile" + std::to_string(i + 1);
+        Object* croc = createObject(name, rig.player);
+        croc->setActive(i == 0);
+        croc->add<Animator>(crocController);
+        croc->add<game::crocanicontrol>();
+        crocodileModel(croc, skins[i][0], skins[i][1]);
+        Object* cam = createObject("Camera", croc);
+        cam->transform().setLocalPosition({0.f, 2.5f, -6.f});
+        cam->transform().setLocalEulerAngles({15.f, 0.f, 0.f});
+        camera(cam, 1);
+        cam->setActive(false);
+        rig.crocodiles[static_cast<size_t>(i)] = croc;
+        rig.cameras[static_cast<size_t>(i)] = water ? nullptr : cam;
+
+        std::string particles = "Celebration" + std::to_string(i + 1);
+        Object* burst = createObject(particles, rig.player);
+        burst->transform().setLocalPosition({(i - 1) * 1.2f, 1.f, 0.5f});
+        auto& p = burst->add<ParticleBurst>();
+        p.usePreset(ParticleBurst::Preset::Celebration);
+        p.playOnStart = true;
+        burst->setActive(false);
+        rig.particles[static_cast<size_t>(i)] = burst;
+    }
+
+    rig.playCamera = createObject("PlayCamera", rig.player);
+    rig.playCamera->setTag("MainCamera");
+    rig.playCamera->transform().setLocalPosition(playCamera.position);
+    rig.playCamera->transform().setLocalEulerAngles(playCamera.euler);
+    rig.playCameraComponent = &camera(rig.playCamera, 0);
+    // On land the director turns the play camera on at hand-over; under water it is on already.
+    rig.playCameraComponent->setEnabled(water);
+    rig.playCamera->setActive(false);
+
+    rig.introCamera = createObject("IntroCamera", rig.player);
+    camera(rig.introCamera, 2);
+    const TransformClip* fly = introController->clips.empty() ? nullptr : &introController->clips.front();
+    if (fly) {
+        rig.introCamera->transform().setLocalPosition(fly->samplePosition(0.f));
+        rig.introCamera->transform().setLocalRotation(fly->sampleRotation(0.f));
+    }
+    Animator& flyIn = rig.introCamera->add<Animator>(std::move(introController));
+    flyIn.setEnabled(false);
+    rig.introCamera->add<game::ParkingAnim>();
+    rig.introCamera->setActive(false);
+    return rig;
+}
+
+void wire(game::manage& d, game::GamePoint& r, const Hud& hud, Canvas& controls, const EndParts& end,
+          const Rig& rig, Object& pause, Object* help) {
+    d.mainSlider = hud.health;
+    d.CoinsText_ = hud.coins;
+    d.Targets_ = hud.target;
+    d.croc = hud.lowHealth;
+    d.timebtns = hud.timeButtons;
+    d.handans = hud.hand;
+    d.instruction = help;
+    d.mobilecon = &controls;
+    d.DiverBar_ = hud.diverBar;
+    d.FishesBar_ = hud.fishBar;
+    d.SharkBar_ = hud.sharkBar;
+    d.loadi = hud.killCounter;
+    d.vechiel = {rig.player};
+    d.anicam = {rig.introCamera};
+    d.cam2 = rig.playCameraComponent;
+
+    auto* parking = rig.introCamera->get<game::ParkingAnim>();
+    parking->rcc = hud.canvas;
+    parking->rcccam = rig.playCamera;
+
+    r.EndCanvas = end.canvas;
+    r.MOBILE = &controls;
+    r.imageFailed = end.failed;
+    r.imageComplete = end.complete;
+    r.star1 = hud.stars[0];
+    r.star2 = hud.stars[1];
+    r.star3 = hud.stars[2];
+    r.badMoveTxt = hud.badMove;
+    r.badmv = hud.badMove;
+    r.succespanel = end.success;
+    r.s1 = end.stars[0];
+    r.s2 = end.stars[1];
+    r.s3 = end.stars[2];
+    r.scor = end.score;
+    r.scor2 = end.bonus;
+    r.cam2 = rig.playCamera;
+    r.thircam = rig.playCamera;
+    r.setting_ = pause.get<game::PauseSetting>();
+    for (size_t i = 0; i < 3; ++i) {
+        r.Crocodiles_[i] = rig.crocodiles[i];
+        r.Cameras_[i] = rig.cameras[i];
+        r.particleswon.push_back(rig.particles[i]);
+    }
+}
+
+void buildErrorScene(const std::string& scene, const std::string& message) {
+    Log::error("scene ", scene, " could not be built: ", message);
+    Object* root = createObject("ErrorCanvas");
+    root->add<Canvas>();
+    image(root, {0.12f, 0.04f, 0.04f, 1.f});
+    Object* text = element("Message", root, {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 500.f});
+    label(text, "Text", "This level could not be loaded:\n" + message, 28.f).wrap = true;
+}
+
+}  // namespace content::level

@@ -1,0 +1,48 @@
+// Scenery shared by the level scenes: terrain from a height function, water volumes, sand patches
+// and trees, all placed from level data.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scenes/data_file.h"
+#include "engine/core/object.h"
+#include "engine/math/heightfield.h"
+
+namespace content::scenery {
+
+// A rectangle on the map (x, z), named for the objects built from it.
+struct Area {
+    std::string name;
+    engine::Vec2 min{0.f};
+    engine::Vec2 max{0.f};
+    std::string scenery;  // which scenery root it belongs to ("beach", "forest"), empty for none
+    float distance(engine::Vec2 p) const;
+};
+Area readArea(const DataField& field);
+
+// A small deterministic random stream for placing props from a seed in the data.
+class Scatter {
+  public:
+    explicit Scatter(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    float next01();
+    float range(float a, float b) { return a + (b - a) * next01(); }
+
+  private:
+    uint32_t state_;
+};
+
+// A ground object: a collider and a mesh of the field, tagged `tag`, sand-coloured below `sandBelow`.
+engine::Object* terrainObject(const char* name, std::shared_ptr<const engine::Heightfield> field,
+                              const char* tag, float sandBelow, engine::Object* parent = nullptr);
+// A trigger volume tagged "water" from `bottom` up to `surface` over the area, with a surface.
+engine::Object* waterVolume(const Area& area, float bottom, float surface, engine::Object* parent,
+                            bool drawSurface = true);
+// A thin trigger patch tagged "sand" lying on the ground at `height`.
+engine::Object* sandPatch(const Area& area, float height, engine::Object* parent);
+// A palm or a pine at a ground position.
+engine::Object* tree(const std::string& kind, engine::Vec3 ground, float scale, engine::Object* parent);
+
+}  // namespace content::scenery

@@ -1,0 +1,272 @@
+// "Game6": the underwater world of the fifteen Water levels. A seabed under a deep volume of
+// water lit by animated caustics, with nets and glass cages as hazards; each level has its own root
+// for the prey and predators it holds.
+#include <cmath>
+
+#include "content/scenes/level_parts.h"
+#include "content/scenes/level_scenes.h"
+#include "content/scenes/scenery.h"
+#include "engine/animation/animation_asset_error.h"
+#include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "game/levels/water/caustic_light_script.h"
+#include "game/levels/water/light_follow.h"
+#include "game/levels/water/manage.h"
+#include "game/outcome/game_point.h"
+#include "game/pause_camera/pause_setting.h"
+#include "game/state/scene_names.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+constexpr char kFile[] = "water_level.json";
+
+struct Hazard {
+    std::string name;
+    Vec3 position{0.f}, size{1.f};
+};
+
+struct WaterLevelData {
+    std::vector<level::Panel> panels;
+    std::vector<game::manage::WaterLevel> levels;
+    game::manage::RigStart start;
+    Vec2 origin{0.f}, size{0.f};
+    float cellSize = 4.f, seabed = 0.f, bumps = 0.f, surface = 40.f;
+    int causticFrames = 16, fps = 30, causticSize = 64;
+    Vec3 causticPosition{0.f, 80.f, 0.f};
+    std::vector<Hazard> nets, cages;
+    int rocks = 0;
+    uint32_t rockSeed = 0;
+    std::shared_ptr<const AnimatorController> intro;
+    std::shared_ptr<const AnimatorController> crocodile;
+    level::CameraPose playCamera;
+};
+
+std::vector<Hazard> readHazards(const DataField& list) {
+    std::vector<Hazard> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Hazard h{list[i]["name"].text(), list[i]["position"].vec3(), list[i]["size"].vec3()};
+        if (h.size.x <= 0.f || h.size.y <= 0.f || h.size.z <= 0.f)
+            list[i]["size"].fail("every side must be above 0");
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
+WaterLevelData readWaterLevel() {
+    DataFile file = DataFile::load(kFile);
+    DataField root = file.root();
+    WaterLevelData d;
+    DataField levels = root["levels"];
+    levels.expectSize(15);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        game::manage::WaterLevel w;
+        w.target = levels[i]["target"].text();
+        DataField bars = levels[i]["bars"];
+        for (size_t b = 0; b < bars.size(); ++b) {
+            std::string bar = bars[b].text();
+            if (bar == "fish")
+                w.fish = true;
+            else if (bar == "diver")
+                w.diver = true;
+            else if (bar == "shark")
+                w.shark = true;
+            else
+                bars[b].fail("must be \"fish\", \"diver\" or \"shark\", not \"" + bar + "\"");
+        }
+        d.levels.push_back(std::move(w));
+        d.panels.push_back(level::readPanel(levels[i]["instruction"], "Level" + std::to_string(i + 1)));
+    }
+    d.start = {root["playerStart"]["position"].vec3(), root["playerStart"]["yaw"].number(0.f, 360.f)};
+    DataField bed = root["seabed"];
+    d.origin = bed["origin"].vec2();
+    d.size = bed["size"].vec2();
+    d.cellSize = bed["cellSize"].number(0.5f, 32.f);
+    if (d.size.x < d.cellSize || d.size.y < d.cellSize) bed["size"].fail("must be at least one cell across");
+    d.seabed = bed["height"].number();
+    d.bumps = bed["bumps"].number(0.f, 20.f);
+    d.surface = root["surfaceHeight"].number();
+    if (d.surface <= d.seabed + d.bumps) root["surfaceHeight"].fail("must lie above the seabed");
+    DataField c = root["caustics"];
+    d.causticFrames = c["frames"].integer(1, 64);
+    d.fps = c["fps"].integer(1, 120);
+    d.causticSize = c["size"].integer(8, 256);
+    d.causticPosition = c["position"].vec3();
+    d.nets = readHazards(root["nets"]);
+    d.cages = readHazards(root["glassCages"]);
+    d.rocks = root["rocks"]["count"].integer(0, 1000);
+    d.rockSeed = static_cast<uint32_t>(root["rocks"]["seed"].integer(0, 1 << 30));
+    d.intro = level::controllerFrom(root["introCamera"]);
+    d.playCamera = level::readCameraPose(root["playCamera"]);
+    d.crocodile = level::crocodileController();
+    return d;
+}
+
+// Frames of the caustic pattern: bright wavering lines that drift over one period.
+std::vector<TexturePtr> causticFrames(int count, int size) {
+    std::vector<TexturePtr> frames;
+    const float tau = 6.2831853f;
+    for (int f = 0; f < count; ++f) {
+        float phase = static_cast<float>(f) / static_cast<float>(count);
+        std::vector<uint8_t> rgba(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+                float a = std::sin(tau * (2.f * u + 0.35f * std::sin(tau * (v + phase))));
+                float b = std::sin(tau * (2.f * v + 0.35f * std::sin(tau * (u - phase))));
+                float line = std::pow(1.f - std::abs(a), 6.f) + std::pow(1.f - std::abs(b), 6.f);
+                uint8_t level = static_cast<uint8_t>(std::clamp(90.f + 165.f * line, 0.f, 255.f));
+                size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+                rgba[i] = level;
+                rgba[i + 1] = level;
+                rgba[i + 2] = level;
+                rgba[i + 3] = 255;
+            }
+        frames.push_back(std::make_shared<Texture>(size, size, std::move(rgba)));
+    }
+    return frames;
+}
+
+std::shared_ptr<Heightfield> seabedField(const WaterLevelData& d) {
+    auto field = std::make_shared<Heightfield>();
+    field->origin = {d.origin.x, 0.f, d.origin.y};
+    field->cellSize = d.cellSize;
+    field->countX = static_cast<int>(d.size.x / d.cellSize) + 1;
+    field->countZ = static_cast<int>(d.size.y / d.cellSize) + 1;
+    field->heights.resize(static_cast<size_t>(field->countX) * static_cast<size_t>(field->countZ));
+    for (int iz = 0; iz < field->countZ; ++iz)
+        for (int ix = 0; ix < field->countX; ++ix) {
+            float x = d.origin.x + ix * d.cellSize, z = d.origin.y + iz * d.cellSize;
+            float h = d.seabed + d.bumps * (0.6f * std::sin(x * 0.07f) * std::cos(z * 0.05f) +
+                                            0.4f * std::sin((x + z) * 0.13f));
+            field->heights[static_cast<size_t>(iz) * static_cast<size_t>(field->countX) +
+                           static_cast<size_t>(ix)] = h;
+        }
+    return field;
+}
+
+void hazards(const std::vector<Hazard>& list, const char* group, const char* tag, bool solid,
+             const MaterialPtr& material, Object* parent) {
+    Object* root = createObject(group, parent);
+    for (const Hazard& h : list) {
+        Object* o = createObject(h.name, root);
+        o->setTag(tag);
+        o->transform().setPosition(h.position);
+        auto& box = o->add<BoxCollider>(h.size);
+        box.isTrigger = !solid;
+        Object* look = createObject("Mesh", o);
+        look->transform().setLocalScale(h.size);
+        look->add<MeshRenderer>(meshes::box(), material);
+    }
+}
+
+void buildWater(const WaterLevelData& d) {
+    RenderSettings::current() = RenderSettings::underwater();
+
+    Object* managerObject = createObject("GameManager");
+    auto& director = managerObject->add<game::manage>();
+    Object* resultObject = createObject("GamePoint");
+    auto& result = resultObject->add<game::GamePoint>();
+    Object* pause = createObject("PauseSetting");
+    pause->add<game::PauseSetting>();
+
+    // Light from above through the waves, turned towards the crocodile.
+    Object* caustics = createObject("CausticLight");
+    caustics->transform().setPosition(d.causticPosition);
+    caustics->transform().setEulerAngles({80.f, 0.f, 0.f});
+    Light& light = caustics->add<Light>();
+    light.color = {0.75f, 0.92f, 1.f};
+    light.cookieSize = 14.f;
+    light.setEnabled(false);
+    auto& animate = caustics->add<game::CausticLightScript>();
+    animate.causticsLight = &light;
+    animate.fps = d.fps;
+    animate.frames = causticFrames(d.causticFrames, d.causticSize);
+    caustics->add<game::LIGHT>();
+
+    std::shared_ptr<Heightfield> field = seabedField(d);
+    Object* seabed = scenery::terrainObject("Seabed", field, "sand", d.seabed + d.bumps + 10.f);
+    Object* rocks = createObject("Rocks", seabed);
+    MaterialPtr rock = makeMaterial("Rock", {0.4f, 0.42f, 0.45f, 1.f});
+    MaterialPtr weed = makeMaterial("Weed", {0.15f, 0.5f, 0.3f, 1.f});
+    scenery::Scatter scatter(d.rockSeed);
+    for (int i = 0; i < d.rocks; ++i) {
+        float x = scatter.range(d.origin.x + 4.f, d.origin.x + d.size.x - 4.f);
+        float z = scatter.range(d.origin.y + 4.f, d.origin.y + d.size.y - 4.f);
+        float s = scatter.range(0.8f, 3.5f);
+        bool isWeed = scatter.next01() < 0.4f;
+        Object* o = createObject(isWeed ? "Weed" : "Rock", rocks);
+        o->transform().setPosition({x, field->heightAt(x, z) + (isWeed ? s : s * 0.3f), z});
+        o->transform().setLocalScale(isWeed ? Vec3(0.3f, 2.f * s, 0.3f) : Vec3(s, s * 0.7f, s * 1.2f));
+        o->add<MeshRenderer>(isWeed ? meshes::cylinder() : meshes::sphere(), isWeed ? weed : rock);
+    }
+    seabed->setActive(false);
+
+    scenery::Area sea{"Sea", d.origin, d.origin + d.size, ""};
+    scenery::waterVolume(sea, d.seabed - d.bumps - 2.f, d.surface, nullptr);
+
+    Object* hazardRoot = createObject("Hazards");
+    MaterialPtr net = makeMaterial("Net", {0.75f, 0.7f, 0.55f, 0.45f});
+    net->transparent = true;
+    net->doubleSided = true;
+    MaterialPtr glass = makeMaterial("Glass", {0.7f, 0.9f, 1.f, 0.3f});
+    glass->transparent = true;
+    hazards(d.nets, "Nets", "Net", false, net, hazardRoot);
+    hazards(d.cages, "GlassCages", "GlassCage", true, glass, hazardRoot);
+
+    Object* levels = createObject("Levels");
+    for (int i = 0; i < 15; ++i) {
+        Object* l = createObject("Level" + std::to_string(i + 1), levels);
+        for (const char* group : {"Prey", "Predators"})
+            createObject(group, l);
+        l->setActive(false);
+        director.levels.push_back(l);
+    }
+
+    level::Hud hud = level::buildHud(true);
+    Canvas* controls = level::buildControls(true);
+    director.instructions = level::buildInstructionPanels(d.panels, *managerObject);
+    Object* help = level::buildHelp(true);
+    level::EndParts end = level::buildEndCanvas(*resultObject);
+    level::Rig rig = level::buildRig(true, d.crocodile, d.intro, d.playCamera);
+    rig.player->transform().setPosition(d.start.position);
+    rig.player->transform().setEulerAngles({0.f, d.start.yaw, 0.f});
+    Object* deathCamera = createObject("DeathCamera", rig.player);
+    deathCamera->transform().setLocalPosition({0.f, 6.f, -9.f});
+    deathCamera->transform().setLocalEulerAngles({30.f, 0.f, 0.f});
+    deathCamera->add<Camera>().depth = 1;
+    deathCamera->setActive(false);
+
+    level::wire(director, result, hud, *controls, end, rig, *pause, help);
+    director.terr = seabed;
+    director.waterLevels = d.levels;
+    result.cam1 = deathCamera;
+    result.extra = hud.timeButtons;
+}
+
+}  // namespace
+
+void buildWaterLevelScene() {
+    WaterLevelData data;
+    try {
+        data = readWaterLevel();
+    } catch (const DataError& e) {
+        level::buildErrorScene(game::state::scenes::kWaterLevel, e.what());
+        return;
+    } catch (const AnimationAssetError& e) {
+        level::buildErrorScene(game::state::scenes::kWaterLevel, e.what());
+        return;
+    }
+    buildWater(data);
+}
+
+}  // namespace content
