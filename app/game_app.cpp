@@ -7,6 +7,8 @@
 #include "content/scenes/scene_list.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
@@ -16,12 +18,14 @@ namespace app {
 struct GameApp::Services {
     explicit Services(const EngineServiceOptions& o) : engine(o) {}
     EngineServices engine;
+    std::unique_ptr<engine::RenderSystem> offscreen;  // made on the first headless screenshot
 };
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
     if (engine_) {
+        if (services_ && services_->offscreen) engine_->removeSystem(services_->offscreen.get());
         engine_.reset();  // components go first, while the services still exist
         engine::Prefs::shutdown();
     }
@@ -47,6 +51,7 @@ bool GameApp::init(std::string& error) {
     services_ = std::make_unique<Services>(serviceOptions);
     engine_ = std::make_unique<engine::Engine>();
     services_->engine.attach(*engine_);
+    services_->engine.input().setScreenSize(options_.width, options_.height);
     EngineServices::registerOperations();
     content::registerGame(engine_->scenes());
     return true;
@@ -68,8 +73,24 @@ bool GameApp::startFirstScene(std::string& error) {
 }
 
 bool GameApp::screenshot(const std::string& path, std::string& error) {
-    error = "screenshots need the renderer, which this build does not have yet";
-    return false;
+    engine::RenderSystem* renderer = engine::RenderSystem::instance();
+    if (!renderer) {
+        // Headless runs draw nothing until a picture is asked for; from then on every frame is drawn.
+        services_->offscreen = engine::RenderSystem::createOffscreen(options_.width, options_.height, &error);
+        if (!services_->offscreen) {
+            error = "cannot render offscreen: " + error;
+            return false;
+        }
+        renderer = services_->offscreen.get();
+        services_->engine.attachLate(*engine_, *renderer);
+    }
+    renderer->render();
+    if (!renderer->saveScreenshot(path)) {
+        error = "could not write the screenshot " + path;
+        return false;
+    }
+    engine::Log::info("screenshot written: ", path);
+    return true;
 }
 
 }  // namespace app

@@ -356,7 +356,8 @@ void RenderSystem::ensureTarget() {
 }
 
 void RenderSystem::render() {
-    if (!context_) return;
+    drewLast_ = false;
+    if (!context_ || !drawEnabled) return;
     context_->makeCurrent();
     if (window_) {
         int w = 0, h = 0;
@@ -391,6 +392,7 @@ void RenderSystem::render() {
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
     painter_->flush();
     drewFrame_ = true;
+    drewLast_ = true;
     if (window_) blitToWindow();
 }
 

@@ -71,9 +71,11 @@ class RenderSystem : public EngineSystem {
     const RenderStats& stats() const { return stats_; }
     GpuContext& context() { return *context_; }
 
-    // Draws the frame even when no camera is enabled (a clear of the background colour) so the UI
-    // of menu scenes shows; true by default.
-    bool clearWhenNoCamera = true;
+    // False skips drawing in render() (catch-up frames of a loop that steps the simulation more
+    // often than the display refreshes); the last drawn frame stays readable.
+    bool drawEnabled = true;
+    // True when the last render() call drew (the window loop presents only then).
+    bool drewLastFrame() const { return drewLast_; }
 
   private:
     RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height);
@@ -115,6 +117,7 @@ class RenderSystem : public EngineSystem {
     int nextOverlayId_ = 1;
     RenderStats stats_;
     bool drewFrame_ = false;
+    bool drewLast_ = false;
     struct Uniforms;
     std::unique_ptr<Uniforms> u_;
 };

@@ -1,0 +1,43 @@
+// The desktop window loop: an SDL window with the renderer on it, the platform's events fed to the
+// input service, and the engine stepped at a fixed frame time.
+//
+// The simulation always steps with the fixed frame time, exactly as the headless loop does, so a
+// seeded run gives the same game in a window and without one. The display follows vsync: each
+// refresh draws once, after as many fixed steps as real time owes (a slow machine catches up by
+// stepping without drawing, up to a limit, instead of slowing the game down).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/engine_system.h"
+
+namespace app {
+
+struct WindowLoopOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;  // full screen at the desktop resolution
+    bool vsync = true;
+    float dt = 1.f / 60.f;  // the fixed simulation step
+    std::optional<uint64_t> frames;  // stop after this many simulation frames
+    std::optional<double> seconds;   // or after this much simulated (unscaled) time
+    std::string screenshot;          // PNG of the last frame, written when the loop ends
+    std::string title = "Snapmire";
+    // F5 switches between full screen and a 1280 x 720 window. Turn off once a game component
+    // handles F5 itself through the Screen operations, so the key does not toggle twice.
+    bool f5TogglesFullScreen = true;
+    // How the renderer joins the engine's systems (default: engine.addSystem). The app uses it to
+    // place the renderer before the preference flush.
+    std::function<void(engine::Engine&, engine::EngineSystem&)> attachRenderer;
+    std::function<void(engine::Engine&, engine::EngineSystem&)> detachRenderer;
+};
+
+// Runs until the window is closed, the game quits, Ctrl-C, or a stop condition. Returns 0, or 1 when
+// no window or GPU context could be made (with the reason in `error` and the log).
+int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std::string* error = nullptr);
+
+}  // namespace app
