@@ -94,3 +94,10 @@ bool GameApp::screenshot(const std::string& path, std::string& error) {
 }
 
 }  // namespace app
+
+namespace app {
+
+void GameApp::attachRenderer(engine::EngineSystem& renderer) { services_->engine.attachLate(*engine_, renderer); }
+void GameApp::detachRenderer(engine::EngineSystem& renderer) { engine_->removeSystem(&renderer); }
+
+}  // namespace app

@@ -26,6 +26,9 @@ public:
     // Renders and writes a PNG of the current frame (headless: an offscreen renderer is made on
     // first use). False with a message when no renderer can be had.
     bool screenshot(const std::string& path, std::string& error);
+    // Places a renderer among the services (just before the preference flush), or takes it out.
+    void attachRenderer(engine::EngineSystem& renderer);
+    void detachRenderer(engine::EngineSystem& renderer);
 
 private:
     struct Services;

@@ -1,5 +1,6 @@
 // snapmire: plays the game in a window, or headless for tests, tools and machines without a screen.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,7 +10,18 @@
 #include "app/headless_loop.h"
 #include "app/play_script.h"
 #include "app/prefs_tool.h"
+#include "app/window_loop.h"
+#include "engine/core/log.h"
 #include "engine/prefs/sqlite_pref_store.h"
+
+namespace {
+// A desktop session to open a window on. Without one the game runs headless instead of failing.
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,8 +42,15 @@ int main(int argc, char** argv) {
         return app::runPrefsTool(options.toolArgs, store, std::cout, std::cerr);
     }
 
-    // The window arrives with the renderer; until then every run is headless.
-    options.headless = true;
+    // Scripts always run headless, at the fixed frame time.
+    if (!options.script.empty()) options.headless = true;
+
+    if (!options.headless && !hasDisplay()) {
+        std::fprintf(stderr, "snapmire: no display found; running headless in real time. Press Ctrl-C to stop.\n");
+        options.log = true;
+        options.headless = true;
+        options.realtime = true;
+    }
 
     app::GameApp game(options);
     if (!game.init(error)) {
@@ -57,6 +76,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", failure.c_str());
             return 1;
         }
+        if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
+            std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+            return 1;
+        }
         std::printf("%s: passed\n", options.script.c_str());
         return 0;
     }
@@ -64,6 +87,26 @@ int main(int argc, char** argv) {
     if (!game.startFirstScene(error)) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return 2;
+    }
+    if (!options.headless) {
+        app::WindowLoopOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        window.fullscreen = options.fullscreen;
+        window.dt = options.dt;
+        window.frames = options.frames;
+        window.seconds = options.seconds;
+        window.screenshot = options.screenshot;
+        window.attachRenderer = [&game](engine::Engine&, engine::EngineSystem& r) { game.attachRenderer(r); };
+        window.detachRenderer = [&game](engine::Engine&, engine::EngineSystem& r) { game.detachRenderer(r); };
+        std::string windowError;
+        // The loop fails only when no window or GPU context can be had.
+        if (app::runWindowLoop(game.engine(), window, &windowError) == 0) return 0;
+        // No screen here: the game still runs, headless and in real time, like ./x play does.
+        std::fprintf(stderr, "snapmire: no window (%s); running headless in real time. Press Ctrl-C to stop.\n",
+                     windowError.c_str());
+        engine::Log::setEcho(true);
+        options.realtime = true;
     }
     app::HeadlessLoopOptions loop;
     loop.dt = options.dt;

@@ -17,6 +17,23 @@ namespace app {
 
 namespace {
 
+// The fill amount of the image, or the value of the slider, on the object at `path`.
+std::optional<float> barValue(engine::World& world, const std::string& kind, const std::string& path, std::string& why) {
+    engine::Object* o = world.findPath(path);
+    if (!o) {
+        why = "no object at " + path;
+        return std::nullopt;
+    }
+    if (kind == "fill") {
+        if (auto* img = o->get<engine::Image>()) return img->fillAmount();
+        why = path + " has no image";
+    } else {
+        if (auto* s = o->get<engine::Slider>()) return s->value();
+        why = path + " has no slider";
+    }
+    return std::nullopt;
+}
+
 bool parseFloat(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -210,24 +227,14 @@ bool PlayScript::execute(const Line& line, std::string& why) {
             return false;
         }
         engine::Component* target = nullptr;
-        for (int slot : {engine::World::kRunning, engine::World::kPersistent}) {
-            for (engine::Object* root : engine_->world().roots(static_cast<engine::World::SceneSlot>(slot))) {
-                std::vector<engine::Object*> stack{root};
-                while (!stack.empty() && !target) {
-                    engine::Object* o = stack.back();
-                    stack.pop_back();
-                    if (!o->activeInHierarchy()) continue;
-                    for (auto& c : o->components())
-                        if (!c->destroyed() && op->matches(*c)) {
-                            target = c.get();
-                            break;
-                        }
-                    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+        engine_->world().forEachActive([&](engine::Object& o) {
+            for (auto& c : o.components())
+                if (!c->destroyed() && op->matches(*c)) {
+                    target = c.get();
+                    return true;
                 }
-                if (target) break;
-            }
-            if (target) break;
-        }
+            return false;
+        });
         if (!target) {
             why = "no active " + op->type + " in the scene";
             return false;
@@ -405,26 +412,10 @@ bool PlayScript::expect(const std::vector<std::string>& w, size_t at, std::strin
             why = "not a number: " + w[at + 2];
             return false;
         }
-        engine::Object* o = object(w[at + 1]);
-        if (!o) return false;
-        float actual;
-        if (what == "fill") {
-            auto* img = o->get<engine::Image>();
-            if (!img) {
-                why = w[at + 1] + " has no image";
-                return false;
-            }
-            actual = img->fillAmount();
-        } else {
-            auto* s = o->get<engine::Slider>();
-            if (!s) {
-                why = w[at + 1] + " has no slider";
-                return false;
-            }
-            actual = s->value();
-        }
-        if (floatMatches(actual, v)) return true;
-        why = "it is " + fmt(actual);
+        std::optional<float> actual = barValue(engine_->world(), what, w[at + 1], why);
+        if (!actual) return false;
+        if (floatMatches(*actual, v)) return true;
+        why = "it is " + fmt(*actual);
         return false;
     }
     if (what == "below" || what == "above") {
@@ -434,26 +425,10 @@ bool PlayScript::expect(const std::vector<std::string>& w, size_t at, std::strin
             why = "malformed line; expected: expect below|above fill|value PATH VALUE";
             return false;
         }
-        engine::Object* o = object(w[at + 2]);
-        if (!o) return false;
-        float actual;
-        if (w[at + 1] == "fill") {
-            auto* img = o->get<engine::Image>();
-            if (!img) {
-                why = w[at + 2] + " has no image";
-                return false;
-            }
-            actual = img->fillAmount();
-        } else {
-            auto* s = o->get<engine::Slider>();
-            if (!s) {
-                why = w[at + 2] + " has no slider";
-                return false;
-            }
-            actual = s->value();
-        }
-        if (what == "below" ? actual < v : actual > v) return true;
-        why = "it is " + fmt(actual);
+        std::optional<float> actual = barValue(engine_->world(), w[at + 1], w[at + 2], why);
+        if (!actual) return false;
+        if (what == "below" ? *actual < v : *actual > v) return true;
+        why = "it is " + fmt(*actual);
         return false;
     }
     if (what == "position") {

@@ -28,56 +28,101 @@ Key keyOf(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_0: return Key::Alpha0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_KP_ENTER: return Key::Return;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_INSERT: return Key::Insert;
-        case SDL_SCANCODE_HOME: return Key::Home;
-        case SDL_SCANCODE_END: return Key::End;
-        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_MINUS: return Key::Minus;
-        case SDL_SCANCODE_EQUALS: return Key::Equals;
-        case SDL_SCANCODE_COMMA: return Key::Comma;
-        case SDL_SCANCODE_PERIOD: return Key::Period;
-        case SDL_SCANCODE_SLASH: return Key::Slash;
-        case SDL_SCANCODE_GRAVE: return Key::Backquote;
-        default: return Key::None;
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_GRAVE:
+            return Key::Backquote;
+        default:
+            return Key::None;
     }
 }
 
 Key buttonOf(uint8_t button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::GamepadA;
-        case SDL_CONTROLLER_BUTTON_B: return Key::GamepadB;
-        case SDL_CONTROLLER_BUTTON_X: return Key::GamepadX;
-        case SDL_CONTROLLER_BUTTON_Y: return Key::GamepadY;
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::GamepadBack;
-        case SDL_CONTROLLER_BUTTON_START: return Key::GamepadStart;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::GamepadLeftStick;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::GamepadRightStick;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::GamepadLeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::GamepadRightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::GamepadDpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::GamepadDpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::GamepadDpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::GamepadDpadRight;
-        default: return Key::None;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::GamepadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::GamepadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::GamepadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::GamepadY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::GamepadBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::GamepadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return Key::GamepadLeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return Key::GamepadRightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return Key::GamepadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Key::GamepadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::GamepadDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::GamepadDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::GamepadDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::GamepadDpadRight;
+        default:
+            return Key::None;
     }
 }
 
@@ -136,7 +181,8 @@ class EventPump {
 
     void pump() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        while (SDL_PollEvent(&e))
+            handle(e);
     }
 
   private:
@@ -187,15 +233,18 @@ class EventPump {
                 bool down = e.type == SDL_KEYDOWN;
                 auto* ads = engine::ads::AdService::instance();
                 if (down && ads && ads->interstitialShowing() && ads->handleKey()) break;
-                if (down && f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5) engine::Screen::toggleFullScreen();
+                if (down && f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5)
+                    engine::Screen::toggleFullScreen();
                 Key key = keyOf(e.key.keysym.scancode);
                 if (input && key != Key::None) input->injectKey(key, down);
                 break;
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !input) break;
-                input->injectMousePosition(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                input->injectMouseMotion({static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
+                input->injectMousePosition(
+                    toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                input->injectMouseMotion(
+                    {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -210,8 +259,8 @@ class EventPump {
                     adSwallowedPress_ = false;
                     break;
                 }
-                Key button = e.button.button == SDL_BUTTON_LEFT    ? Key::MouseLeft
-                             : e.button.button == SDL_BUTTON_RIGHT ? Key::MouseRight
+                Key button = e.button.button == SDL_BUTTON_LEFT     ? Key::MouseLeft
+                             : e.button.button == SDL_BUTTON_RIGHT  ? Key::MouseRight
                              : e.button.button == SDL_BUTTON_MIDDLE ? Key::MouseMiddle
                                                                     : Key::None;
                 if (button != Key::None) input->injectMouseButton(button, down, p);
@@ -260,13 +309,26 @@ class EventPump {
                 using engine::GamepadAxis;
                 GamepadAxis axis;
                 switch (e.caxis.axis) {
-                    case SDL_CONTROLLER_AXIS_LEFTX: axis = GamepadAxis::LeftX; break;
-                    case SDL_CONTROLLER_AXIS_LEFTY: axis = GamepadAxis::LeftY; break;
-                    case SDL_CONTROLLER_AXIS_RIGHTX: axis = GamepadAxis::RightX; break;
-                    case SDL_CONTROLLER_AXIS_RIGHTY: axis = GamepadAxis::RightY; break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = GamepadAxis::TriggerLeft; break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = GamepadAxis::TriggerRight; break;
-                    default: return;
+                    case SDL_CONTROLLER_AXIS_LEFTX:
+                        axis = GamepadAxis::LeftX;
+                        break;
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        axis = GamepadAxis::LeftY;
+                        break;
+                    case SDL_CONTROLLER_AXIS_RIGHTX:
+                        axis = GamepadAxis::RightX;
+                        break;
+                    case SDL_CONTROLLER_AXIS_RIGHTY:
+                        axis = GamepadAxis::RightY;
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                        axis = GamepadAxis::TriggerLeft;
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                        axis = GamepadAxis::TriggerRight;
+                        break;
+                    default:
+                        return;
                 }
                 input->setGamepadAxis(axis, v);
                 break;
@@ -311,8 +373,9 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(options.width, 320), std::max(options.height, 200), flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 320), std::max(options.height, 200), flags);
     if (!window) {
         fail(error, std::string("cannot open a window (no display? try --headless): ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
@@ -322,7 +385,8 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
     int result = 0;
     {
         std::string why;
-        std::unique_ptr<engine::RenderSystem> render = engine::RenderSystem::createForWindow(window, options.vsync, &why);
+        std::unique_ptr<engine::RenderSystem> render =
+            engine::RenderSystem::createForWindow(window, options.vsync, &why);
         if (!render) {
             fail(error, "cannot draw in the window: " + why);
             SDL_DestroyWindow(window);

@@ -22,7 +22,7 @@ struct WindowLoopOptions {
     int height = 720;
     bool fullscreen = false;  // full screen at the desktop resolution
     bool vsync = true;
-    float dt = 1.f / 60.f;  // the fixed simulation step
+    float dt = 1.f / 60.f;           // the fixed simulation step
     std::optional<uint64_t> frames;  // stop after this many simulation frames
     std::optional<double> seconds;   // or after this much simulated (unscaled) time
     std::string screenshot;          // PNG of the last frame, written when the loop ends

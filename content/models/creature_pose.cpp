@@ -38,7 +38,8 @@ float openClose(float t) {
 }  // namespace
 
 void CreaturePose::addJoint(engine::Object& part, Role role, float order) {
-    joints_.push_back({part.ref(), role, order, part.transform().localPosition(), part.transform().localRotation()});
+    joints_.push_back(
+        {part.ref(), role, order, part.transform().localPosition(), part.transform().localRotation()});
 }
 
 CreaturePose::Motion CreaturePose::motionFor(std::string_view s) {
@@ -46,7 +47,8 @@ CreaturePose::Motion CreaturePose::motionFor(std::string_view s) {
     if (contains(s, "attack")) return Motion::Attack;
     if (contains(s, "bite") || contains(s, "eat")) return Motion::Bite;
     if (contains(s, "swim")) return Motion::Swim;
-    if (contains(s, "walk") || contains(s, "run") || contains(s, "move") || contains(s, "flee")) return Motion::Walk;
+    if (contains(s, "walk") || contains(s, "run") || contains(s, "move") || contains(s, "flee"))
+        return Motion::Walk;
     return Motion::Idle;
 }
 
@@ -97,13 +99,14 @@ void CreaturePose::apply(float phase, Motion motion, float t) {
                 }
                 break;
             case Role::Head:
-                if (motion == Motion::Bite || motion == Motion::Attack) rot = euler(-12.f * openClose(once), 0.f, 0.f) * rot;
+                if (motion == Motion::Bite || motion == Motion::Attack)
+                    rot = euler(-12.f * openClose(once), 0.f, 0.f) * rot;
                 if (motion == Motion::Walk) rot = euler(3.f * wave, 0.f, 0.f) * rot;
                 break;
             case Role::Jaw: {
                 float open = (motion == Motion::Bite || motion == Motion::Attack) ? openClose(once)
-                             : motion == Motion::Death                          ? 0.4f
-                                                                                : 0.05f + 0.05f * wave;
+                             : motion == Motion::Death                            ? 0.4f
+                                                                                  : 0.05f + 0.05f * wave;
                 rot = euler(38.f * open, 0.f, 0.f) * rot;
                 break;
             }
@@ -121,14 +124,15 @@ void CreaturePose::apply(float phase, Motion motion, float t) {
             case Role::ArmRight: {
                 bool left = j.role == Role::ArmLeft;
                 if (motion == Motion::Walk) rot = euler((left ? -35.f : 35.f) * a * wave, 0.f, 0.f) * rot;
-                if (motion == Motion::Swim) rot = euler(-150.f + 20.f * wave * (left ? 1.f : -1.f), 0.f, 0.f) * rot;
+                if (motion == Motion::Swim)
+                    rot = euler(-150.f + 20.f * wave * (left ? 1.f : -1.f), 0.f, 0.f) * rot;
                 if (motion == Motion::Idle) rot = euler(3.f * wave, 0.f, 0.f) * rot;
                 break;
             }
             case Role::Tail: {
                 float k = 1.f + j.order * 0.6f;
-                float deg = motion == Motion::Swim   ? 22.f * a * swing * k
-                            : motion == Motion::Walk ? 10.f * a * swing * k
+                float deg = motion == Motion::Swim    ? 22.f * a * swing * k
+                            : motion == Motion::Walk  ? 10.f * a * swing * k
                             : motion == Motion::Death ? 0.f
                                                       : 4.f * swing * k;
                 rot = euler(0.f, deg, 0.f) * rot;
@@ -142,7 +146,8 @@ void CreaturePose::apply(float phase, Motion motion, float t) {
                 break;
             }
             case Role::Tentacle:
-                rot = euler(12.f * swing, 0.f, 8.f * std::cos((phase + j.order * 0.2f) * 2.f * engine::kPi)) * rot;
+                rot = euler(12.f * swing, 0.f, 8.f * std::cos((phase + j.order * 0.2f) * 2.f * engine::kPi)) *
+                      rot;
                 break;
         }
         part->transform().setLocalPosition(pos);

@@ -339,36 +339,20 @@ void World::collectSubtree(Object& o, std::vector<Object*>& out) {
 // ---------------------------------------------------------------- queries
 
 Object* World::findWithTag(std::string_view tag) const {
-    for (int slot : {kRunning, kPersistent}) {
-        for (Object* r : roots_[slot]) {
-            std::vector<Object*> stack{r};
-            while (!stack.empty()) {
-                Object* o = stack.back();
-                stack.pop_back();
-                if (!o->activeInHierarchy_ || o->destroyQueued_) continue;
-                if (o->tag_ == tag) return o;
-                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-                    stack.push_back(*it);
-            }
-        }
-    }
-    return nullptr;
+    Object* found = nullptr;
+    forEachActive([&](Object& o) {
+        if (o.tag_ != tag) return false;
+        found = &o;
+        return true;
+    });
+    return found;
 }
 
 void World::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
-    for (int slot : {kRunning, kPersistent}) {
-        for (Object* r : roots_[slot]) {
-            std::vector<Object*> stack{r};
-            while (!stack.empty()) {
-                Object* o = stack.back();
-                stack.pop_back();
-                if (!o->activeInHierarchy_ || o->destroyQueued_) continue;
-                if (o->tag_ == tag) out.push_back(o);
-                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-                    stack.push_back(*it);
-            }
-        }
-    }
+    forEachActive([&](Object& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return false;
+    });
 }
 
 Object* World::findPath(std::string_view path) const {

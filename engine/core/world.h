@@ -56,6 +56,24 @@ class World {
         return nullptr;
     }
     const std::vector<Object*>& roots(SceneSlot slot = kRunning) const { return roots_[slot]; }
+    // Visits every object active in the hierarchy, in scene order (the running scene's roots first,
+    // each depth first, then the persistent objects), until `visit` returns true.
+    template <class Visit>
+    bool forEachActive(Visit&& visit) const {
+        std::vector<Object*> stack;
+        for (int slot : {kRunning, kPersistent})
+            for (Object* r : roots_[slot]) {
+                stack.assign(1, r);
+                while (!stack.empty()) {
+                    Object* o = stack.back();
+                    stack.pop_back();
+                    if (!o->activeInHierarchy() || o->destroyQueued()) continue;
+                    if (visit(*o)) return true;
+                    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+                }
+            }
+        return false;
+    }
     size_t objectCount() const { return all_.size(); }
 
     // --- Used by the engine. ---

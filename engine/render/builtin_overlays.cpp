@@ -15,8 +15,9 @@ void drawMapMarkers(UiPainter& p, int width, int height) {
         if (!camera->showsMapMarkers) continue;
         const ViewRect& v = camera->viewport;
         PixelRect area{v.x * width, (1.f - v.y - v.height) * height, v.width * width, v.height * height};
-        float pixelsPerUnit = camera->orthographic ? area.height / (2.f * std::max(camera->orthographicSize, 0.01f))
-                                                   : area.height / 100.f;
+        float pixelsPerUnit = camera->orthographic
+                                  ? area.height / (2.f * std::max(camera->orthographicSize, 0.01f))
+                                  : area.height / 100.f;
         p.pushClip(area);
         for (MinimapMarker* m : MinimapMarker::enabledMarkers()) {
             Vec3 s = camera->worldToScreenPoint(m->position(), width, height);
@@ -50,12 +51,12 @@ void drawAds(UiPainter& p, int width, int height, std::vector<ads::AdDrawable>& 
             p.rect(r, Vec4(0.08f, 0.09f, 0.12f, 0.96f));
             PixelRect card{r.x + r.width * 0.15f, r.y + r.height * 0.2f, r.width * 0.7f, r.height * 0.6f};
             p.roundedRect(card, 18.f, Vec4(0.95f, 0.95f, 0.97f, 1.f));
-            p.text("Advertisement", {card.x, card.y + 20.f, card.width, 50.f}, 40.f, Vec4(0.15f, 0.15f, 0.2f, 1.f),
-                   TextAlign::Center);
-            p.textWrapped(ad.label, {card.x + 30.f, card.y + card.height * 0.45f, card.width - 60.f, 80.f}, 22.f,
-                          Vec4(0.3f, 0.3f, 0.35f, 1.f), TextAlign::Center);
-            p.text("Tap or press any key to close", {card.x, card.y + card.height - 60.f, card.width, 40.f}, 20.f,
-                   Vec4(0.4f, 0.4f, 0.45f, 1.f), TextAlign::Center);
+            p.text("Advertisement", {card.x, card.y + 20.f, card.width, 50.f}, 40.f,
+                   Vec4(0.15f, 0.15f, 0.2f, 1.f), TextAlign::Center);
+            p.textWrapped(ad.label, {card.x + 30.f, card.y + card.height * 0.45f, card.width - 60.f, 80.f},
+                          22.f, Vec4(0.3f, 0.3f, 0.35f, 1.f), TextAlign::Center);
+            p.text("Tap or press any key to close", {card.x, card.y + card.height - 60.f, card.width, 40.f},
+                   20.f, Vec4(0.4f, 0.4f, 0.45f, 1.f), TextAlign::Center);
         } else {
             p.rect(r, Vec4(1.f, 1.f, 1.f, 0.95f));
             p.rect({r.x, r.y, r.width, 2.f}, Vec4(0.2f, 0.5f, 0.9f, 1.f));

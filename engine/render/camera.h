@@ -32,8 +32,8 @@ class Camera : public Component {
     ViewRect viewport;
     Clear clear = Clear::Sky;
     Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
-    bool orthographic = false;  // true for the top-down map view
-    float orthographicSize = 50.f;  // half of the visible height in world units
+    bool orthographic = false;           // true for the top-down map view
+    float orthographicSize = 50.f;       // half of the visible height in world units
     uint32_t cullingMask = 0xffffffffu;  // bit n draws objects of layer n
 
     // Drawn with the fog and underwater tint of the render settings (off for the map view).

@@ -2,10 +2,7 @@
 
 #include "engine/render/ui_painter.h"
 #include "engine/ui/ui_draw_list.h"
-#if 0  // until the UI system lands: __has_include("engine/ui/ui_system.h")
 #include "engine/ui/ui_system.h"
-#define SNAPMIRE_HAS_UI_SYSTEM 1
-#endif
 
 namespace engine {
 
@@ -16,7 +13,9 @@ PixelRect toPixels(const ScreenRect& r) {
 }
 
 TextAlign toAlign(UiTextAlign a) {
-    return a == UiTextAlign::Center ? TextAlign::Center : a == UiTextAlign::Right ? TextAlign::Right : TextAlign::Left;
+    return a == UiTextAlign::Center  ? TextAlign::Center
+           : a == UiTextAlign::Right ? TextAlign::Right
+                                     : TextAlign::Left;
 }
 
 void drawQuad(UiPainter& p, const UiDrawItem& item) {
@@ -60,7 +59,8 @@ void drawQuad(UiPainter& p, const UiDrawItem& item) {
     // half, so buttons read as buttons rather than flat boxes.
     if (!item.sprite.empty() && r.height > 8.f) {
         float inset = std::min(item.cornerRadius, r.height * 0.25f);
-        p.rect({r.x + inset, r.y + 2.f, r.width - 2.f * inset, r.height * 0.4f}, Vec4(1.f, 1.f, 1.f, 0.12f * item.color.w));
+        p.rect({r.x + inset, r.y + 2.f, r.width - 2.f * inset, r.height * 0.4f},
+               Vec4(1.f, 1.f, 1.f, 0.12f * item.color.w));
     }
 }
 
@@ -84,9 +84,11 @@ void drawUiList(UiPainter& p, const UiDrawList& list) {
             }
             case UiDrawKind::Text:
                 if (item.wrap)
-                    p.textWrapped(item.text, toPixels(item.rect), item.textSize, item.color, toAlign(item.textAlign));
+                    p.textWrapped(item.text, toPixels(item.rect), item.textSize, item.color,
+                                  toAlign(item.textAlign));
                 else
-                    p.text(item.text, toPixels(item.rect), item.textSize, item.color, toAlign(item.textAlign));
+                    p.text(item.text, toPixels(item.rect), item.textSize, item.color,
+                           toAlign(item.textAlign));
                 break;
         }
         if (item.clipped) p.popClip();
@@ -94,12 +96,9 @@ void drawUiList(UiPainter& p, const UiDrawList& list) {
 }
 
 void drawCanvases(UiPainter& painter) {
-#ifdef SNAPMIRE_HAS_UI_SYSTEM
     if (UiSystem* ui = UiSystem::instance())
-        for (const UiDrawList& list : ui->drawLists()) drawUiList(painter, list);
-#else
-    (void)painter;
-#endif
+        for (const UiDrawList& list : ui->drawLists())
+            drawUiList(painter, list);
 }
 
 }  // namespace engine

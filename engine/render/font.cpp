@@ -106,7 +106,8 @@ float Font::measure(std::string_view text, float pixelSize) const {
     if (!loaded_) return 0.f;
     const Bake& bake = bakeFor(pixelSize);
     float scale = pixelSize / bake.pixelSize, w = 0.f;
-    for (size_t i = 0; i < text.size();) w += glyph(bake, nextCodepoint(text, i)).advance * scale;
+    for (size_t i = 0; i < text.size();)
+        w += glyph(bake, nextCodepoint(text, i)).advance * scale;
     return w;
 }
 

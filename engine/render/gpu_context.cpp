@@ -134,7 +134,8 @@ std::unique_ptr<GpuContext> createSdlOffscreen(std::string* error) {
         return nullptr;
     }
     requestCoreProfile();
-    SDL_Window* window = SDL_CreateWindow("snapmire-offscreen", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("snapmire-offscreen", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         if (error) *error = std::string("SDL offscreen window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

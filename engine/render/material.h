@@ -25,9 +25,9 @@ class Material {
         : name(std::move(name)), color(color), mainTexture(std::move(mainTexture)) {}
 
     std::string name;
-    Vec4 color{1.f};          // multiplies the texture and the vertex colours
-    TexturePtr mainTexture;   // null draws the plain colour
-    Vec2 textureScale{1.f};   // uv tiling
+    Vec4 color{1.f};         // multiplies the texture and the vertex colours
+    TexturePtr mainTexture;  // null draws the plain colour
+    Vec2 textureScale{1.f};  // uv tiling
     Shading shading = Shading::Lit;
     bool transparent = false;  // alpha blended, drawn after the opaque pass, no depth writes
     bool doubleSided = false;

@@ -60,7 +60,8 @@ MeshPtr lathe(std::string name, const std::vector<Vec2>& profile, int segments, 
         for (int s = 0; s < segments; ++s) {
             float a0 = 2.f * kPi * s / segments, a1 = 2.f * kPi * (s + 1) / segments;
             float u0 = static_cast<float>(s) / segments, u1 = static_cast<float>(s + 1) / segments;
-            float v0 = static_cast<float>(r) / (profile.size() - 1), v1 = static_cast<float>(r + 1) / (profile.size() - 1);
+            float v0 = static_cast<float>(r) / (profile.size() - 1),
+                  v1 = static_cast<float>(r + 1) / (profile.size() - 1);
             auto at = [&](size_t ri, float a) {
                 return Vec3(std::sin(a) * profile[ri].x, profile[ri].y, std::cos(a) * profile[ri].x);
             };
@@ -78,8 +79,10 @@ void capDisc(FacetBuilder& b, float y, float radius, int segments, bool up) {
     Vertex c = vtx({0.f, y, 0.f}, {0.5f, 0.5f});
     for (int s = 0; s < segments; ++s) {
         float a0 = 2.f * kPi * s / segments, a1 = 2.f * kPi * (s + 1) / segments;
-        Vertex p0 = vtx({std::sin(a0) * radius, y, std::cos(a0) * radius}, {0.5f + 0.5f * std::sin(a0), 0.5f + 0.5f * std::cos(a0)});
-        Vertex p1 = vtx({std::sin(a1) * radius, y, std::cos(a1) * radius}, {0.5f + 0.5f * std::sin(a1), 0.5f + 0.5f * std::cos(a1)});
+        Vertex p0 = vtx({std::sin(a0) * radius, y, std::cos(a0) * radius},
+                        {0.5f + 0.5f * std::sin(a0), 0.5f + 0.5f * std::cos(a0)});
+        Vertex p1 = vtx({std::sin(a1) * radius, y, std::cos(a1) * radius},
+                        {0.5f + 0.5f * std::sin(a1), 0.5f + 0.5f * std::cos(a1)});
         if (up)
             b.tri(c, p0, p1);
         else
@@ -146,7 +149,8 @@ MeshPtr makeCapsule(int segments, int rings) {
         profile.push_back({r * std::cos(t), 0.25f + r * std::sin(t)});
     }
     // Scale the radius up so the capsule is 1 across like the other primitives.
-    for (Vec2& p : profile) p.x *= 2.f;
+    for (Vec2& p : profile)
+        p.x *= 2.f;
     return lathe("capsule", profile, std::max(segments, 3));
 }
 
@@ -224,11 +228,13 @@ MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int s
     if (field.empty()) return b.build("terrain");
     step = std::max(step, 1);
     auto colorAt = [&](float height, float slope) {
-        Vec4 c = height < colors.sandBelow           ? colors.sand
-                 : height < colors.sandBelow + 1.f   ? glm::mix(colors.sand, colors.grass, height - colors.sandBelow)
-                 : height < colors.forestAbove       ? colors.grass
-                 : height < colors.forestAbove + 2.f ? glm::mix(colors.grass, colors.forest, (height - colors.forestAbove) * 0.5f)
-                                                     : colors.forest;
+        Vec4 c = height < colors.sandBelow ? colors.sand
+                 : height < colors.sandBelow + 1.f
+                     ? glm::mix(colors.sand, colors.grass, height - colors.sandBelow)
+                 : height < colors.forestAbove ? colors.grass
+                 : height < colors.forestAbove + 2.f
+                     ? glm::mix(colors.grass, colors.forest, (height - colors.forestAbove) * 0.5f)
+                     : colors.forest;
         if (slope > colors.rockSlope) c = colors.rock;
         return c;
     };
@@ -250,7 +256,11 @@ MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int s
                 float h = (p.position.y + q.position.y + r.position.y) / 3.f - field.origin.y;
                 Vec4 col = colorAt(h, 1.f - std::abs(n.y));
                 // A little variation so large flat areas are not one flat colour.
-                float jitter = 0.96f + 0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) * 43758.5453f), 1.f);
+                float jitter =
+                    0.96f +
+                    0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) *
+                                               43758.5453f),
+                                      1.f);
                 col = Vec4(Vec3(col) * jitter, col.w);
                 p.color = q.color = r.color = col;
                 b.tri(p, q, r);
@@ -273,8 +283,10 @@ MeshPtr makeRibbon(const std::vector<Vec3>& points, float width, Vec4 color) {
         dir.y = 0.f;
         if (glm::length(dir) < 1e-5f) continue;
         Vec3 side = glm::normalize(Vec3(dir.z, 0.f, -dir.x)) * half;
-        Vertex p0 = vtx(points[i] - side + lift, {0.f, 0.f}, color), p1 = vtx(points[i] + side + lift, {1.f, 0.f}, color);
-        Vertex p2 = vtx(points[i + 1] + side + lift, {1.f, 1.f}, color), p3 = vtx(points[i + 1] - side + lift, {0.f, 1.f}, color);
+        Vertex p0 = vtx(points[i] - side + lift, {0.f, 0.f}, color),
+               p1 = vtx(points[i] + side + lift, {1.f, 0.f}, color);
+        Vertex p2 = vtx(points[i + 1] + side + lift, {1.f, 1.f}, color),
+               p3 = vtx(points[i + 1] - side + lift, {0.f, 1.f}, color);
         b.quad(p0, p3, p2, p1);
     }
     return b.build("ribbon");

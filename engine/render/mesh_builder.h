@@ -35,9 +35,9 @@ struct TerrainColors {
     Vec4 grass{0.42f, 0.66f, 0.27f, 1.f};
     Vec4 forest{0.20f, 0.42f, 0.18f, 1.f};
     Vec4 rock{0.50f, 0.47f, 0.43f, 1.f};
-    float sandBelow = 1.5f;    // heights (above the field's origin) under this are sand
-    float forestAbove = 8.f;   // heights above this are forest floor
-    float rockSlope = 0.55f;   // slopes steeper than this (1 - normal.y) show rock
+    float sandBelow = 1.5f;   // heights (above the field's origin) under this are sand
+    float forestAbove = 8.f;  // heights above this are forest floor
+    float rockSlope = 0.55f;  // slopes steeper than this (1 - normal.y) show rock
 };
 // The terrain of a heightfield in world units, `step` samples per triangle edge (1 = full detail).
 MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int step = 1);

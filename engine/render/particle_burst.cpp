@@ -26,17 +26,20 @@ void ParticleBurst::usePreset(Preset preset) {
         case Preset::Blood:
             colorA = {0.75f, 0.02f, 0.02f, 1.f};
             colorB = {0.45f, 0.0f, 0.0f, 1.f};
-            count = 40, lifetime = 0.9f, speed = 3.5f, gravity = 9.8f, size = 0.12f, spread = 1.2f, cubes = true;
+            count = 40, lifetime = 0.9f, speed = 3.5f, gravity = 9.8f, size = 0.12f, spread = 1.2f,
+            cubes = true;
             break;
         case Preset::Splash:
             colorA = {0.85f, 0.95f, 1.f, 0.9f};
             colorB = {0.45f, 0.75f, 0.95f, 0.8f};
-            count = 50, lifetime = 1.0f, speed = 5.f, gravity = 9.8f, size = 0.14f, spread = 0.6f, cubes = false;
+            count = 50, lifetime = 1.0f, speed = 5.f, gravity = 9.8f, size = 0.14f, spread = 0.6f,
+            cubes = false;
             break;
         case Preset::Coins:
             colorA = {1.f, 0.84f, 0.15f, 1.f};
             colorB = {0.95f, 0.65f, 0.05f, 1.f};
-            count = 25, lifetime = 1.3f, speed = 5.f, gravity = 7.f, size = 0.25f, spread = 0.8f, cubes = false;
+            count = 25, lifetime = 1.3f, speed = 5.f, gravity = 7.f, size = 0.25f, spread = 0.8f,
+            cubes = false;
             break;
         case Preset::Celebration:
             colorA = {1.f, 0.3f, 0.5f, 1.f};
@@ -66,9 +69,11 @@ void ParticleBurst::Play() {
     // Reuse dead slots first so repeated bursts keep the pool at its size.
     size_t slot = 0;
     for (int i = 0; i < n; ++i) {
-        while (slot < particles_.size() && particles_[slot].age < particles_[slot].life) ++slot;
+        while (slot < particles_.size() && particles_[slot].age < particles_[slot].life)
+            ++slot;
         float yaw = random01() * 2.f * kPi;
-        float elevation = spread >= 2.f ? (random01() * 2.f - 1.f) : 1.f - random01() * std::min(spread, 1.f) * 0.9f;
+        float elevation =
+            spread >= 2.f ? (random01() * 2.f - 1.f) : 1.f - random01() * std::min(spread, 1.f) * 0.9f;
         float horizontal = std::sqrt(std::max(0.f, 1.f - elevation * elevation));
         Vec3 dir(std::cos(yaw) * horizontal, elevation, std::sin(yaw) * horizontal);
         Particle p;
@@ -87,7 +92,8 @@ void ParticleBurst::Play() {
 
 int ParticleBurst::aliveCount() const {
     int n = 0;
-    for (const Particle& p : particles_) n += p.age < p.life ? 1 : 0;
+    for (const Particle& p : particles_)
+        n += p.age < p.life ? 1 : 0;
     return n;
 }
 

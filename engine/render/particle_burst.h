@@ -23,7 +23,7 @@ class ParticleBurst : public Component {
     float speed = 4.f;
     float gravity = 9.8f;
     float size = 0.15f;
-    float spread = 1.f;   // 0 = straight up, 1 = any upward direction, 2 = any direction
+    float spread = 1.f;  // 0 = straight up, 1 = any upward direction, 2 = any direction
     Vec4 colorA{1.f};
     Vec4 colorB{1.f};
     bool playOnStart = false;

@@ -38,7 +38,8 @@ bool valid(const PixelImage& image) {
 std::vector<uint8_t> encodePng(const PixelImage& image) {
     std::vector<uint8_t> out;
     if (!valid(image)) return out;
-    stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 4, image.rgba.data(),
+                           image.width * 4);
     return out;
 }
 

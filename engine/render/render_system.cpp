@@ -9,9 +9,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/render/camera.h"
 #include "engine/kits/app_services/screen_capture.h"
 #include "engine/render/builtin_overlays.h"
+#include "engine/render/camera.h"
 #include "engine/render/canvas_drawer.h"
 #include "engine/render/gl.h"
 #include "engine/render/gpu_epoch.h"
@@ -58,11 +58,17 @@ uniform vec2 uFogRange;
 uniform vec3 uLightRight;
 uniform vec3 uLightUp;
 uniform float uCookieSize;
+uniform vec3 uFogColor;
+#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
 out vec2 vUv;
 out vec4 vLit;   // colour lit by the ambient light (alpha: opacity)
 out vec3 vSun;   // colour lit by the sun, scaled by the cookie per pixel
 out float vFog;
 out vec2 vCookieUv;
+#else
+// Plain surfaces get their final colour per vertex (fog included): the pixels only interpolate.
+out vec4 vColor;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -85,32 +91,49 @@ void main() {
         color.rgb += uLightColor * pow(max(dot(n, h), 0.0), 60.0) * 0.8;
     }
     float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec4 lit;
+    vec3 sun;
     if (uShading == 1) {
-        vLit = color;
-        vSun = vec3(0.0);
+        lit = color;
+        sun = vec3(0.0);
     } else {
-        vLit = vec4(color.rgb * mix(uAmbient, vec3(1.0), uEmission), color.a);
-        vSun = color.rgb * uLightColor * diffuse * (1.0 - uEmission);
+        lit = vec4(color.rgb * mix(uAmbient, vec3(1.0), uEmission), color.a);
+        sun = color.rgb * uLightColor * diffuse * (1.0 - uEmission);
     }
+    float dist = length(world.xyz - uCameraPos);
+    float fog = uFog == 1 ? clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 0.0;
+#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
+    vLit = lit;
+    vSun = sun;
+    vFog = fog;
     vUv = aUv * uTexScale;
     vCookieUv = vec2(dot(world.xyz, uLightRight), dot(world.xyz, uLightUp)) / uCookieSize;
-    float dist = length(world.xyz - uCameraPos);
-    vFog = uFog == 1 ? clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 0.0;
+#else
+    vColor = vec4(mix(lit.rgb + sun, uFogColor, fog), lit.a);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(
+#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
 in vec2 vUv;
 in vec4 vLit;
 in vec3 vSun;
 in float vFog;
 in vec2 vCookieUv;
+#else
+in vec4 vColor;
+#endif
 uniform sampler2D uMainTex;
 uniform sampler2D uCookie;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#if !defined(WITH_TEXTURE) && !defined(WITH_COOKIE)
+    fragColor = vColor;
+    return;
+#else
 #ifdef WITH_COOKIE
     vec3 sun = vSun * texture(uCookie, vCookieUv).rgb * 1.6;
 #else
@@ -121,6 +144,7 @@ void main() {
     color *= texture(uMainTex, vUv);
 #endif
     fragColor = vec4(mix(color.rgb, uFogColor, vFog), color.a);
+#endif
 }
 )";
 
@@ -193,13 +217,13 @@ struct RenderSystem::Uniforms {
     int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyFlat, skyOrtho, skyBands;
 };
 
-// A drawn thing of one camera: its batch key and the source of its instance data.
+// A drawn thing of one camera: its batch key and where its instance data waits. The key is small
+// so sorting moves little; the matrices stay put until they are gathered in draw order.
 struct DrawItem {
     Material* material;
     Mesh* mesh;
     float depth;
-    Mat4 model;
-    Vec4 tint;
+    uint32_t source;
     bool large;
 };
 constexpr float kLargeRadius = 40.f;
@@ -212,7 +236,10 @@ std::vector<DrawItem>& drawItems() {
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height)
-    : context_(std::move(context)), window_(window), width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+    : context_(std::move(context)),
+      window_(window),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)) {}
 
 std::unique_ptr<RenderSystem> RenderSystem::createOffscreen(int width, int height, std::string* error) {
     std::string why;
@@ -227,7 +254,8 @@ std::unique_ptr<RenderSystem> RenderSystem::createOffscreen(int width, int heigh
     return system;
 }
 
-std::unique_ptr<RenderSystem> RenderSystem::createForWindow(SDL_Window* window, bool vsync, std::string* error) {
+std::unique_ptr<RenderSystem> RenderSystem::createForWindow(SDL_Window* window, bool vsync,
+                                                            std::string* error) {
     std::string why;
     auto context = GpuContext::createForWindow(window, vsync, &why);
     if (!context) {
@@ -248,10 +276,11 @@ bool RenderSystem::init(std::string* error) {
     std::string why;
     u_ = std::make_unique<Uniforms>();
     for (int v = 0; v < 4; ++v) {
-        std::string fragment = std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") +
-                               (v & 2 ? "#define WITH_COOKIE 1\n" : "") + kLitFragment;
+        std::string defines = std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") +
+                              (v & 2 ? "#define WITH_COOKIE 1\n" : "");
+        std::string vertex = defines + kLitVertex, fragment = defines + kLitFragment;
         LitVariant& lv = u_->lit[v];
-        lv.program = buildProgram(kLitVertex, fragment.c_str(), &why);
+        lv.program = buildProgram(vertex.c_str(), fragment.c_str(), &why);
         if (!lv.program) break;
         auto L = [&](const char* n) { return glGetUniformLocation(lv.program, n); };
         lv.viewProj = L("uViewProj"), lv.cameraPos = L("uCameraPos"), lv.time = L("uTime");
@@ -270,11 +299,13 @@ bool RenderSystem::init(std::string* error) {
     }
     auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
     u_->skyInvViewProj = S("uInvViewProj"), u_->skyCameraPos = S("uCameraPos"), u_->skyTop = S("uTop");
-    u_->skyHorizon = S("uHorizon"), u_->skyFlat = S("uFlat"), u_->skyOrtho = S("uOrtho"), u_->skyBands = S("uBands");
+    u_->skyHorizon = S("uHorizon"), u_->skyFlat = S("uFlat"), u_->skyOrtho = S("uOrtho"),
+    u_->skyBands = S("uBands");
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     painter_ = std::make_unique<UiPainter>();
     instances_.reserve(4096);
+    staged_.reserve(4096);
     drawItems().reserve(4096);
     currentRenderSystem = this;
     // The game's screenshot share reads the last finished frame through the capture service.
@@ -331,8 +362,9 @@ int RenderSystem::addOverlay(Overlay overlay) {
 }
 
 void RenderSystem::removeOverlay(int id) {
-    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](auto& o) { return o.first == id; }),
-                    overlays_.end());
+    overlays_.erase(
+        std::remove_if(overlays_.begin(), overlays_.end(), [id](auto& o) { return o.first == id; }),
+        overlays_.end());
 }
 
 void RenderSystem::ensureTarget() {
@@ -370,12 +402,16 @@ void RenderSystem::render() {
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    cameras_.assign(Camera::allEnabled().begin(), Camera::allEnabled().end());
+    // Insertion sort: stable (equal depths keep their enable order) and never allocates.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+    // Always a full clear, even when the first camera paints every pixel: the rasteriser then
+    // starts each tile from the clear value instead of reading the last frame back.
     const Vec3 bg = RenderSettings::current().skyHorizon * 0.35f;
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    cameras_.assign(Camera::allEnabled().begin(), Camera::allEnabled().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     double time = Engine::current() ? Engine::current()->time().time : 0.0;
     for (Camera* camera : cameras_) {
         drawCamera(*camera, time);
@@ -388,7 +424,8 @@ void RenderSystem::render() {
     drawMapMarkers(*painter_, width_, height_);
     drawCanvases(*painter_);
     drawAds(*painter_, width_, height_, adScratch_);
-    for (auto& [id, overlay] : overlays_) overlay(*painter_);
+    for (auto& [id, overlay] : overlays_)
+        overlay(*painter_);
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
     painter_->flush();
     drewFrame_ = true;
@@ -479,6 +516,14 @@ void RenderSystem::drawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
 void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     std::vector<DrawItem>& items = drawItems();
     items.clear();
+    staged_.clear();
+    auto stage = [this](const Mat4& model, const Vec4& tint) {
+        Instance in;
+        std::memcpy(in.model, &model[0][0], sizeof(float) * 16);
+        std::memcpy(in.tint, &tint[0], sizeof(float) * 4);
+        staged_.push_back(in);
+        return static_cast<uint32_t>(staged_.size() - 1);
+    };
     const Vec3 eye = camera.transform().position();
     const Vec3 fwd = camera.transform().forward();
     // Frustum planes from the combined matrix, for sphere culling.
@@ -490,12 +535,13 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     planes[3] = m[3] - m[1];
     planes[4] = m[3] + m[2];
     planes[5] = m[3] - m[2];
-    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    for (Vec4& p : planes)
+        p /= glm::length(Vec3(p));
     // Coarse meshes below about 12 pixels of radius on this view.
     const float viewHeight = std::max(1.f, camera.viewport.height * height_);
-    const float lodFactor = camera.orthographic ? 0.f
-                                                : 12.f / viewHeight * 2.f *
-                                                      std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float lodFactor = camera.orthographic
+                                ? 0.f
+                                : 12.f / viewHeight * 2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     for (MeshRenderer* r : MeshRenderer::allEnabled()) {
         Mesh* mesh = r->mesh.get();
         Material* material = r->material.get();
@@ -514,7 +560,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         float depth = glm::dot(center - eye, fwd);
         // Small on screen: the coarse stand-in looks the same and costs a fraction.
         if (mesh->coarse && radius < std::abs(depth) * lodFactor) mesh = mesh->coarse.get();
-        items.push_back({material, mesh, depth, model, r->tint, radius > kLargeRadius});
+        items.push_back({material, mesh, depth, stage(model, r->tint), radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
     static MaterialPtr particleMaterial = [] {
@@ -532,7 +578,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
             Mat4 model = glm::translate(Mat4(1.f), p.position) *
                          glm::mat4_cast(angleAxis(p.spin * p.age, Vec3(0.3f, 1.f, 0.2f))) *
                          glm::scale(Mat4(1.f), Vec3(s));
-            items.push_back({particleMaterial.get(), mesh, glm::dot(p.position - eye, fwd), model, p.color, false});
+            items.push_back({particleMaterial.get(), mesh, glm::dot(p.position - eye, fwd), stage(model, p.color), false});
         }
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -542,17 +588,15 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         // large surfaces skip the pixels already covered.
         if (a.large != b.large) return !a.large;
         // Opaque water before the ground: the seabed under it is then skipped by the depth test.
-        bool aw = a.material->shading == Material::Shading::Water, bw = b.material->shading == Material::Shading::Water;
+        bool aw = a.material->shading == Material::Shading::Water,
+             bw = b.material->shading == Material::Shading::Water;
         if (aw != bw) return aw;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
     });
     // Instance data for every item, uploaded once for the camera.
     instances_.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        std::memcpy(instances_[i].model, &items[i].model[0][0], sizeof(float) * 16);
-        std::memcpy(instances_[i].tint, &items[i].tint[0], sizeof(float) * 4);
-    }
+    for (size_t i = 0; i < items.size(); ++i) instances_[i] = staged_[items[i].source];
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {
@@ -577,7 +621,8 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
     const Vec3 up = light ? light->transform().up() : Vec3(0.f, 1.f, 0.f);
     const float cookieSize = light ? std::max(light->cookieSize, 0.01f) : 1.f;
     if (cookie) cookie->bind(1);
-    for (LitVariant& v : u_->lit) v.prepared = false;
+    for (LitVariant& v : u_->lit)
+        v.prepared = false;
     // Switches to a variant, setting the frame-wide uniforms the first time it is used in this pass.
     auto use = [&](LitVariant& v) {
         glUseProgram(v.program);
@@ -612,7 +657,8 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
             continue;
         }
         size_t j = i + 1;
-        while (j < items.size() && items[j].material == first.material && items[j].mesh == first.mesh) ++j;
+        while (j < items.size() && items[j].material == first.material && items[j].mesh == first.mesh)
+            ++j;
         Material& mat = *first.material;
         if (&mat != lastMaterial) {
             LitVariant& v = u_->lit[(mat.mainTexture ? 1 : 0) | ((cookie && mat.receivesCookie) ? 2 : 0)];
@@ -630,8 +676,8 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
         }
         first.mesh->bind(instanceBuffer_, i * sizeof(Instance));
         GLsizei count = static_cast<GLsizei>(j - i);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->indices.size()), GL_UNSIGNED_INT,
-                                nullptr, count);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->indices.size()),
+                                GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;
         stats_.instances += count;
         stats_.triangles += static_cast<int64_t>(first.mesh->triangleCount()) * count;
@@ -664,7 +710,8 @@ PixelImage RenderSystem::readPixels() {
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    for (size_t p = 3; p < image.rgba.size(); p += 4) image.rgba[p] = 255;  // screenshots are opaque
+    for (size_t p = 3; p < image.rgba.size(); p += 4)
+        image.rgba[p] = 255;  // screenshots are opaque
     return image;
 }
 

@@ -110,7 +110,8 @@ class RenderSystem : public EngineSystem {
     unsigned emptyVao_ = 0;
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
-    std::vector<Instance> instances_;
+    std::vector<Instance> instances_;  // in draw order
+    std::vector<Instance> staged_;     // in collection order
     std::vector<Camera*> cameras_;
     std::vector<std::pair<int, Overlay>> overlays_;
     std::vector<ads::AdDrawable> adScratch_;

@@ -35,7 +35,7 @@ float starInside(float x, float y) {
     // Distance along the star's edge between outer radius 0.48 and inner 0.2.
     float outer = 0.48f, inner = 0.2f;
     float t = std::abs(a) / (sector * 0.5f);
-    float edge = outer * inner / (inner + (outer - inner) * t) ;
+    float edge = outer * inner / (inner + (outer - inner) * t);
     edge = std::max(edge, inner);
     return r <= edge ? 1.f : 0.f;
 }
@@ -75,8 +75,9 @@ Vec4 iconPixel(Icon icon, float x, float y) {
             return f <= 0.f ? Vec4(0.9f, 0.12f, 0.2f, 1.f) : Vec4(0.f);
         }
         case Icon::Pause:
-            return (y > 0.18f && y < 0.82f && ((x > 0.24f && x < 0.42f) || (x > 0.58f && x < 0.76f))) ? Vec4(1.f)
-                                                                                                      : Vec4(0.f);
+            return (y > 0.18f && y < 0.82f && ((x > 0.24f && x < 0.42f) || (x > 0.58f && x < 0.76f)))
+                       ? Vec4(1.f)
+                       : Vec4(0.f);
         case Icon::Play: {
             float t = (x - 0.28f) / 0.5f;
             return (t >= 0.f && t <= 1.f && std::abs(y - 0.5f) < 0.32f * (1.f - t)) ? Vec4(1.f) : Vec4(0.f);
@@ -140,7 +141,7 @@ void UiPainter::buildAtlas() {
             }
     }
     // Icons, one cell each, then a white block for flat shapes.
-    const Icon order[] = {Icon::None, Icon::Coin, Icon::Star, Icon::Lock, Icon::Heart,
+    const Icon order[] = {Icon::None,  Icon::Coin, Icon::Star,   Icon::Lock, Icon::Heart,
                           Icon::Pause, Icon::Play, Icon::Circle, Icon::Arrow};
     icons_.assign(std::size(order), IconCell{});
     for (size_t i = 0; i < std::size(order); ++i) {
@@ -152,7 +153,8 @@ void UiPainter::buildAtlas() {
                 Vec4 sum(0.f);
                 for (int sy = 0; sy < 4; ++sy)
                     for (int sx = 0; sx < 4; ++sx) {
-                        Vec4 c = iconPixel(order[i], (x + (sx + 0.5f) / 4.f) / size, (y + (sy + 0.5f) / 4.f) / size);
+                        Vec4 c = iconPixel(order[i], (x + (sx + 0.5f) / 4.f) / size,
+                                           (y + (sy + 0.5f) / 4.f) / size);
                         sum += Vec4(Vec3(c) * c.w, c.w);
                     }
                 sum /= 16.f;
@@ -178,13 +180,18 @@ void UiPainter::buildAtlas() {
 }
 
 Icon UiPainter::iconForSprite(std::string_view sprite) {
-    std::string s;
-    for (char c : sprite) s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    static const std::pair<const char*, Icon> names[] = {
-        {"coin", Icon::Coin}, {"star", Icon::Star},   {"lock", Icon::Lock},     {"heart", Icon::Heart},
+    // Called for every image of every frame: compares in place, without building a lower-case copy.
+    auto same = [sprite](std::string_view name) {
+        if (name.size() != sprite.size()) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(sprite[i])) != name[i]) return false;
+        return true;
+    };
+    static const std::pair<std::string_view, Icon> names[] = {
+        {"coin", Icon::Coin},   {"star", Icon::Star}, {"lock", Icon::Lock},     {"heart", Icon::Heart},
         {"pause", Icon::Pause}, {"play", Icon::Play}, {"circle", Icon::Circle}, {"arrow", Icon::Arrow}};
     for (auto& [name, icon] : names)
-        if (s == name) return icon;
+        if (same(name)) return icon;
     return Icon::None;
 }
 
@@ -320,8 +327,10 @@ void UiPainter::ring(Vec2 center, float radius, float thickness, Vec4 color) {
     float r0 = std::max(radius - thickness, 0.f);
     for (int i = 0; i < segments; ++i) {
         float a0 = 2.f * kPi * i / segments, a1 = 2.f * kPi * (i + 1) / segments;
-        Vec2 o0 = center + Vec2(std::sin(a0), std::cos(a0)) * radius, o1 = center + Vec2(std::sin(a1), std::cos(a1)) * radius;
-        Vec2 i0 = center + Vec2(std::sin(a0), std::cos(a0)) * r0, i1 = center + Vec2(std::sin(a1), std::cos(a1)) * r0;
+        Vec2 o0 = center + Vec2(std::sin(a0), std::cos(a0)) * radius,
+             o1 = center + Vec2(std::sin(a1), std::cos(a1)) * radius;
+        Vec2 i0 = center + Vec2(std::sin(a0), std::cos(a0)) * r0,
+             i1 = center + Vec2(std::sin(a1), std::cos(a1)) * r0;
         tri(o0, o1, i1, whiteUv_, c);
         tri(o0, i1, i0, whiteUv_, c);
     }
@@ -344,8 +353,8 @@ void UiPainter::icon(Icon which, PixelRect r, Vec4 color, float fill) {
     const IconCell& cell = icons_[static_cast<size_t>(which)];
     float w = r.width * fill;
     float u1 = cell.uv0.x + (cell.uv1.x - cell.uv0.x) * fill;
-    quad({r.x, r.y}, {r.x + w, r.y}, {r.x + w, r.y + r.height}, {r.x, r.y + r.height}, cell.uv0, {u1, cell.uv0.y},
-         {u1, cell.uv1.y}, {cell.uv0.x, cell.uv1.y}, pack(color));
+    quad({r.x, r.y}, {r.x + w, r.y}, {r.x + w, r.y + r.height}, {r.x, r.y + r.height}, cell.uv0,
+         {u1, cell.uv0.y}, {u1, cell.uv1.y}, {cell.uv0.x, cell.uv1.y}, pack(color));
 }
 
 float UiPainter::measureText(std::string_view text, float pixelSize) const {
@@ -357,8 +366,9 @@ void UiPainter::text(std::string_view str, PixelRect r, float pixelSize, Vec4 co
     const Font::Bake& bake = font_.bakeFor(pixelSize);
     float scale = pixelSize / bake.pixelSize;
     float width = font_.measure(str, pixelSize);
-    float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + (r.width - width) * 0.5f
-                                                                          : r.x + r.width - width;
+    float x = align == TextAlign::Left     ? r.x
+              : align == TextAlign::Center ? r.x + (r.width - width) * 0.5f
+                                           : r.x + r.width - width;
     float lineH = font_.lineHeight(pixelSize);
     float baseline = r.y + (r.height - lineH) * 0.5f + font_.ascent(pixelSize);
     uint32_t c = pack(color);
@@ -370,7 +380,8 @@ void UiPainter::text(std::string_view str, PixelRect r, float pixelSize, Vec4 co
         if (cp != ' ') {
             float x0 = x + g.x0 * scale, y0 = baseline + g.y0 * scale;
             float x1 = x + g.x1 * scale, y1 = baseline + g.y1 * scale;
-            quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}, c);
+            quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1},
+                 {g.u0, g.v1}, c);
         }
         x += g.advance * scale;
     }
@@ -434,15 +445,19 @@ void UiPainter::flush() {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     atlas_.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

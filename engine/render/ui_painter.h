@@ -58,7 +58,8 @@ class UiPainter {
     // An icon drawn into the rectangle; `fill` < 1 cuts it horizontally (stars of a star bar).
     void icon(Icon icon, PixelRect r, Vec4 color, float fill = 1.f);
     // One line of text; `r` bounds the line; vertical centring in the rectangle.
-    void text(std::string_view text, PixelRect r, float pixelSize, Vec4 color, TextAlign align = TextAlign::Left);
+    void text(std::string_view text, PixelRect r, float pixelSize, Vec4 color,
+              TextAlign align = TextAlign::Left);
     // Text wrapped onto lines within r.width, from the top of r.
     void textWrapped(std::string_view text, PixelRect r, float pixelSize, Vec4 color,
                      TextAlign align = TextAlign::Left);

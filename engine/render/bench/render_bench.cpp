@@ -34,7 +34,8 @@ Heightfield hills(int samples, float cell) {
     f.heights.resize(static_cast<size_t>(samples) * samples);
     for (int z = 0; z < samples; ++z)
         for (int x = 0; x < samples; ++x)
-            f.heights[z * samples + x] = 3.f + 4.f * std::sin(x * 0.3f) * std::cos(z * 0.25f) + 2.f * std::sin(z * 0.11f);
+            f.heights[z * samples + x] =
+                3.f + 4.f * std::sin(x * 0.3f) * std::cos(z * 0.25f) + 2.f * std::sin(z * 0.11f);
     return f;
 }
 
@@ -53,7 +54,8 @@ void creature(World& world, Vec3 at, const std::vector<MaterialPtr>& skins, int 
     part(meshes::sphere(), skin, {0.f, 1.f, 0.f}, {0.8f, 0.7f, 1.6f});
     part(meshes::sphere(), skin, {0.f, 1.3f, 0.9f}, {0.5f, 0.5f, 0.6f});
     for (float x : {-0.3f, 0.3f})
-        for (float z : {-0.5f, 0.5f}) part(meshes::cylinder(), skin, {x, 0.4f, z}, {0.18f, 0.8f, 0.18f});
+        for (float z : {-0.5f, 0.5f})
+            part(meshes::cylinder(), skin, {x, 0.4f, z}, {0.18f, 0.8f, 0.18f});
     part(meshes::cone(), skin, {0.f, 1.f, -0.9f}, {0.2f, 0.6f, 0.2f});
     part(meshes::sphere(), skins[0], {0.f, 0.02f, 0.f}, {1.2f, 0.02f, 1.8f});  // blob shadow
 }
@@ -86,7 +88,8 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
     std::vector<MaterialPtr> skins = {
         makeMaterial("shadow", {0.f, 0.f, 0.f, 0.35f}), makeMaterial("a", {0.9f, 0.8f, 0.7f, 1.f}),
         makeMaterial("b", {0.5f, 0.35f, 0.2f, 1.f}), makeMaterial("c", {0.95f, 0.95f, 0.95f, 1.f}),
-        makeMaterial("d", {0.3f, 0.5f, 0.25f, 1.f}, Texture::scales({0.3f, 0.5f, 0.25f, 1.f}, {0.2f, 0.35f, 0.15f, 1.f}))};
+        makeMaterial("d", {0.3f, 0.5f, 0.25f, 1.f},
+                     Texture::scales({0.3f, 0.5f, 0.25f, 1.f}, {0.2f, 0.35f, 0.15f, 1.f}))};
     skins[0]->transparent = true;
 
     auto& ground = w.create("Terrain");
@@ -97,7 +100,7 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
         float a = i * 2.39996f, r = 8.f + 3.f * std::sqrt(static_cast<float>(i)) * (busy ? 3.f : 2.f);
         creature(w, {std::cos(a) * r, 4.f, std::sin(a) * r}, skins, i);
     }
-    if (busy) {
+    if (busy && !getenv("NOWATER")) {
         auto water = makeMaterial("water", {0.15f, 0.45f, 0.65f, 1.f});
         water->shading = Material::Shading::Water;
         auto& sea = w.create("Water");
@@ -113,11 +116,12 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
     }
     // A full screen of UI: a top bar with coins and stars, bars, a joystick, six buttons with labels,
     // a long target text.
-    scene->render->addOverlay([busy](UiPainter& p) {
+    if (!getenv("NOUI")) scene->render->addOverlay([busy](UiPainter& p) {
         p.roundedRect({20, 20, 300, 60}, 12, {0, 0, 0, 0.5f});
         p.icon(Icon::Coin, {30, 28, 44, 44}, Vec4(1.f));
         p.text("12345", {80, 20, 200, 60}, 36, Vec4(1.f));
-        for (int i = 0; i < 3; ++i) p.icon(Icon::Star, {960.f + i * 60.f, 24, 52, 52}, Vec4(1.f), i == 2 ? 0.5f : 1.f);
+        for (int i = 0; i < 3; ++i)
+            p.icon(Icon::Star, {960.f + i * 60.f, 24, 52, 52}, Vec4(1.f), i == 2 ? 0.5f : 1.f);
         p.roundedRect({440, 30, 400, 28}, 10, {0.1f, 0.1f, 0.1f, 0.7f});
         p.horizontalFill({444, 34, 392, 20}, 0.7f, {0.9f, 0.2f, 0.2f, 1.f});
         p.icon(Icon::Heart, {400, 26, 36, 36}, Vec4(1.f));
@@ -132,8 +136,9 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
         p.icon(Icon::Pause, {1200, 20, 60, 60}, Vec4(1.f));
         p.radialFill({700, 600, 80, 80}, 0.65f, {1, 1, 1, 0.5f});
         if (busy)
-            p.textWrapped("Eat 1 Small Fish, 1 Diver, 1 Whale and Fight with 1 Shark...... then come back for more.",
-                          {340, 100, 600, 120}, 28, Vec4(1.f), TextAlign::Center);
+            p.textWrapped(
+                "Eat 1 Small Fish, 1 Diver, 1 Whale and Fight with 1 Shark...... then come back for more.",
+                {340, 100, 600, 120}, 28, Vec4(1.f), TextAlign::Center);
     });
     e.frame(1.f / 60.f);
     e.frame(1.f / 60.f);
@@ -153,7 +158,8 @@ void runFrames(benchmark::State& state, bool busy) {
         auto t0 = std::chrono::steady_clock::now();
         scene->engine->frame(1.f / 60.f);
         glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
     double median = ms.empty() ? 0.0 : ms[ms.size() / 2];

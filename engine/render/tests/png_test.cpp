@@ -11,7 +11,8 @@ TEST(Png, RoundTripKeepsEveryPixel) {
     img.width = 7;
     img.height = 3;
     for (int i = 0; i < img.width * img.height; ++i)
-        img.rgba.insert(img.rgba.end(), {uint8_t(i * 11), uint8_t(255 - i), uint8_t(i * 3), uint8_t(200 + i)});
+        img.rgba.insert(img.rgba.end(),
+                        {uint8_t(i * 11), uint8_t(255 - i), uint8_t(i * 3), uint8_t(200 + i)});
     auto path = (std::filesystem::temp_directory_path() / "snapmire_png_roundtrip.png").string();
     std::string error;
     ASSERT_TRUE(writePng(path, img, &error)) << error;

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_drawer.h"
 #include "engine/render/light.h"
@@ -14,7 +15,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 using namespace engine;
 
@@ -125,6 +131,48 @@ TEST_F(RenderScene, SkyTerrainAndUiButtonLandWhereTheyShould) {
     // Outside the button the ground shows again.
     Rgb beside = pixel(img, 70, 70);
     EXPECT_GT(beside.g, beside.r);
+}
+
+TEST_F(RenderScene, CanvasesOfTheUiSystemDrawOverTheScene) {
+    // The real UI path: input (screen size), the UI layout, then the renderer drawing its lists.
+    Input input;
+    input.setScreenSize(kWidth, kHeight);
+    UiSystem ui;
+    engine_->removeSystem(render_.get());
+    engine_->addSystem(&input);
+    engine_->addSystem(&ui);
+    engine_->addSystem(render_.get());
+    buildGroundScene();
+    auto& canvas = engine_->world().create("Hud");
+    canvas.add<Canvas>();
+    auto& button = engine_->world().create("Play", &canvas);
+    // Reference pixels of 1280 x 720, scaled to the 160 x 90 picture: 8 to 1.
+    button.add<UiRect>().pin({0.f, 0.f}, {80.f, 80.f}, {400.f, 160.f}, {0.f, 0.f});
+    button.add<Image>().color = {0.1f, 0.2f, 0.95f, 1.f};
+    auto& label = engine_->world().create("Label", &button);
+    auto& text = label.add<Text>();
+    text.text = "GO";
+    text.fontSize = 100.f;
+
+    PixelImage img = frame();
+    // Button: x 10..60, y 60..80 in the picture (bottom-left anchored, y down in pictures).
+    Rgb face = pixel(img, 12, 77);
+    EXPECT_GT(face.b, 200);
+    EXPECT_LT(face.r, 60);
+    int white = 0;
+    for (int y = 60; y < 80; ++y)
+        for (int x = 10; x < 60; ++x) {
+            Rgb p = pixel(img, x, y);
+            white += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+        }
+    EXPECT_GT(white, 5) << "the label should show on the button";
+    // Disabling the canvas removes the button from the picture.
+    canvas.get<Canvas>()->setEnabled(false);
+    img = frame();
+    face = pixel(img, 12, 77);
+    EXPECT_GT(face.g, face.b) << "the ground shows where the button was";
+    engine_->removeSystem(&ui);
+    engine_->removeSystem(&input);
 }
 
 TEST_F(RenderScene, SharedMaterialTextureAndHiddenRenderers) {
