@@ -276,8 +276,8 @@ bool RenderSystem::init(std::string* error) {
     std::string why;
     u_ = std::make_unique<Uniforms>();
     for (int v = 0; v < 4; ++v) {
-        std::string defines = std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") +
-                              (v & 2 ? "#define WITH_COOKIE 1\n" : "");
+        std::string defines =
+            std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") + (v & 2 ? "#define WITH_COOKIE 1\n" : "");
         std::string vertex = defines + kLitVertex, fragment = defines + kLitFragment;
         LitVariant& lv = u_->lit[v];
         lv.program = buildProgram(vertex.c_str(), fragment.c_str(), &why);
@@ -451,15 +451,23 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
     h = std::min(h, height_ - y);
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
+    // A camera over the whole screen needs no scissor, and as the first one drawn its depth is
+    // fresh from the frame's clear; a partial clear is the slow kind for a software rasteriser.
+    const bool fullScreen = x == 0 && y == 0 && w == width_ && h == height_;
+    const bool freshDepth = fullScreen && stats_.cameras == 0;
+    if (fullScreen) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     const Mat4 view = camera.viewMatrix();
     const Mat4 proj = camera.projectionMatrix(static_cast<float>(w) / static_cast<float>(h));
     if (camera.clear == Camera::Clear::SolidColor) {
         glClearColor(camera.backgroundColor.x, camera.backgroundColor.y, camera.backgroundColor.z, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
+    } else if (!freshDepth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_DEPTH_TEST);
@@ -578,7 +586,8 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
             Mat4 model = glm::translate(Mat4(1.f), p.position) *
                          glm::mat4_cast(angleAxis(p.spin * p.age, Vec3(0.3f, 1.f, 0.2f))) *
                          glm::scale(Mat4(1.f), Vec3(s));
-            items.push_back({particleMaterial.get(), mesh, glm::dot(p.position - eye, fwd), stage(model, p.color), false});
+            items.push_back({particleMaterial.get(), mesh, glm::dot(p.position - eye, fwd),
+                             stage(model, p.color), false});
         }
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -596,7 +605,8 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     });
     // Instance data for every item, uploaded once for the camera.
     instances_.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) instances_[i] = staged_[items[i].source];
+    for (size_t i = 0; i < items.size(); ++i)
+        instances_[i] = staged_[items[i].source];
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {

@@ -1,35 +1,14 @@
 // Frame cost of many animated creatures, and a check that a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
-
-// Counts every allocation so the benchmark can report allocations per frame. GCC cannot tell that
-// these replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "engine/core/testing/allocation_count.h"
 
 namespace {
 
@@ -70,7 +49,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i)
         engine.frame(1.f / 60.f);  // warm up: every event looked up once
     long frames = 0;
-    const long before = allocations.load();
+    const long before = engine::testing::allocationCount();
     for (auto _ : state) {
         // Drive the parameters the way the prey do: flee and calm down in turn.
         const bool flee = (frames / 30) % 2 == 0;
@@ -79,8 +58,8 @@ void BM_AnimatorFrame(benchmark::State& state) {
         engine.frame(1.f / 60.f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(engine::testing::allocationCount() - before) / static_cast<double>(frames));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AnimatorFrame)->Arg(100)->Arg(1000);
@@ -101,13 +80,13 @@ void BM_ClipPlayerFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         engine.frame(1.f / 60.f);
     long frames = 0;
-    const long before = allocations.load();
+    const long before = engine::testing::allocationCount();
     for (auto _ : state) {
         engine.frame(1.f / 60.f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(engine::testing::allocationCount() - before) / static_cast<double>(frames));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ClipPlayerFrame)->Arg(1000);

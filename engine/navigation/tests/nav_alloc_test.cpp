@@ -1,26 +1,11 @@
 // The agent step runs every physics step: once agents are under way it must not touch the heap.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/engine.h"
+#include "engine/core/testing/allocation_count.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/navigation/tests/nav_test_geometry.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -51,10 +36,10 @@ TEST(NavAgentSteadyState, StepsWithoutHeapAllocations) {
         aim(step);
         nav.physicsStep(0.02f);
     }
-    long before = allocations.load();
+    long before = engine::testing::allocationCount();
     for (int step = 50; step < 250; ++step) {
         aim(step);
         nav.physicsStep(0.02f);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(engine::testing::allocationCount() - before, 0);
 }

@@ -1,31 +1,11 @@
 // The step repeats exactly for the same input, and costs no heap allocation once warmed up.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/random.h"
+#include "engine/core/testing/allocation_count.h"
 #include "engine/physics/tests/physics_fixture.h"
 
 using namespace engine;
-
-namespace {
-bool gCounting = false;
-long gAllocations = 0;
-}  // namespace
-
-// Counts allocations made while gCounting is set (this test binary only).
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -107,16 +87,12 @@ TEST(PhysicsSteadyState, StepAllocatesNothingOnceWarm) {
     scene.run(physics, 0, 200);  // warm up: two round trips fill every buffer
     ASSERT_GT(physics.pairCount(), 10u);
     // The counter really sees allocations.
-    gAllocations = 0;
-    gCounting = true;
+    long before = engine::testing::allocationCount();
     delete new int(1);
-    gCounting = false;
-    ASSERT_EQ(gAllocations, 1);
-    gAllocations = 0;
-    gCounting = true;
+    ASSERT_EQ(engine::testing::allocationCount() - before, 1);
+    before = engine::testing::allocationCount();
     scene.run(physics, 200, 200);
-    gCounting = false;
-    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(engine::testing::allocationCount() - before, 0);
 }
 
 TEST(PhysicsSteadyState, SameInputGivesTheSameResult) {

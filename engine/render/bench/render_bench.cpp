@@ -100,7 +100,7 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
         float a = i * 2.39996f, r = 8.f + 3.f * std::sqrt(static_cast<float>(i)) * (busy ? 3.f : 2.f);
         creature(w, {std::cos(a) * r, 4.f, std::sin(a) * r}, skins, i);
     }
-    if (busy && !getenv("NOWATER")) {
+    if (busy) {
         auto water = makeMaterial("water", {0.15f, 0.45f, 0.65f, 1.f});
         water->shading = Material::Shading::Water;
         auto& sea = w.create("Water");
@@ -116,7 +116,7 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
     }
     // A full screen of UI: a top bar with coins and stars, bars, a joystick, six buttons with labels,
     // a long target text.
-    if (!getenv("NOUI")) scene->render->addOverlay([busy](UiPainter& p) {
+    scene->render->addOverlay([busy](UiPainter& p) {
         p.roundedRect({20, 20, 300, 60}, 12, {0, 0, 0, 0.5f});
         p.icon(Icon::Coin, {30, 28, 44, 44}, Vec4(1.f));
         p.text("12345", {80, 20, 200, 60}, 36, Vec4(1.f));

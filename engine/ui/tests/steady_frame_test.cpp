@@ -1,12 +1,9 @@
 // A steady frame of the UI (layout, pointer routing, the joystick held) allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/testing/allocation_count.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -16,23 +13,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -65,13 +45,12 @@ TEST(UiSteadyFrame, MakesNoHeapAllocations) {
         input.injectPointer(TouchPhase::Began, {200.f, 200.f}, 1);
         for (int i = 0; i < 5; ++i)
             engine.frame(1.f / 60.f);
-        counting = true;
+        const long before = engine::testing::allocationCount();
         for (int i = 0; i < 30; ++i) {
             input.injectPointer(TouchPhase::Moved, {200.f + static_cast<float>(i), 220.f}, 1);
             engine.frame(1.f / 60.f);
         }
-        counting = false;
-        EXPECT_EQ(allocations.load(), 0);
+        EXPECT_EQ(engine::testing::allocationCount() - before, 0);
         EXPECT_GT(Input::getAxis("Horizontal"), 0.f);
         engine.removeSystem(&ui);
         engine.removeSystem(&input);

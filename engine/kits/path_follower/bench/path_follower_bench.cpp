@@ -1,33 +1,12 @@
 // Frame cost of a shoal of fish on their paths, and a check that a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/testing/allocation_count.h"
 #include "engine/kits/path_follower/path_follower.h"
-
-// Counts every allocation so the benchmark can report allocations per frame. GCC cannot tell that
-// these replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -56,13 +35,13 @@ void BM_PathFollowerFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         engine.frame(1.f / 60.f);
     long frames = 0;
-    const long before = allocations.load();
+    const long before = engine::testing::allocationCount();
     for (auto _ : state) {
         engine.frame(1.f / 60.f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(engine::testing::allocationCount() - before) / static_cast<double>(frames));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PathFollowerFrame)->Arg(100)->Arg(1000);

@@ -1,0 +1,38 @@
+// Counts the heap allocations of a test or benchmark binary, so a steady frame can be shown to make
+// none. Include this header in exactly one source file of the binary: it replaces the global
+// operator new and delete.
+//
+//   long before = engine::testing::allocationCount();
+//   engine.frame(dt);
+//   EXPECT_EQ(engine::testing::allocationCount() - before, 0);
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace engine::testing {
+
+inline std::atomic<long> allocations{0};
+
+inline long allocationCount() {
+    return allocations.load(std::memory_order_relaxed);
+}
+
+}  // namespace engine::testing
+
+// The replacements pair malloc with free on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    engine::testing::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
