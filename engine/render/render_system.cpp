@@ -21,6 +21,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
 #include "engine/render/shader.h"
 
 namespace engine {
@@ -235,6 +236,21 @@ std::vector<DrawItem>& drawItems() {
 }
 }  // namespace
 
+// Without a window the screen is the offscreen frame: Screen reports its size and a resolution
+// change resizes it; full screen means nothing here.
+class RenderSystem::OffscreenScreen : public ScreenBackend {
+  public:
+    explicit OffscreenScreen(RenderSystem& owner) : owner_(owner) {}
+    int width() const override { return owner_.width(); }
+    int height() const override { return owner_.height(); }
+    bool fullScreen() const override { return false; }
+    void setFullScreen(bool) override {}
+    void setResolution(int width, int height, bool) override { owner_.resize(width, height); }
+
+  private:
+    RenderSystem& owner_;
+};
+
 RenderSystem::RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height)
     : context_(std::move(context)),
       window_(window),
@@ -251,6 +267,10 @@ std::unique_ptr<RenderSystem> RenderSystem::createOffscreen(int width, int heigh
     }
     std::unique_ptr<RenderSystem> system(new RenderSystem(std::move(context), nullptr, width, height));
     if (!system->init(error)) return nullptr;
+    if (!Screen::backend()) {
+        system->offscreenScreen_ = std::make_unique<OffscreenScreen>(*system);
+        Screen::setBackend(system->offscreenScreen_.get());
+    }
     return system;
 }
 
@@ -310,18 +330,18 @@ bool RenderSystem::init(std::string* error) {
     currentRenderSystem = this;
     // The game's screenshot share reads the last finished frame through the capture service.
     ScreenCapture::setProvider([this](RgbaImage& out) {
-        PixelImage image = readPixels();
-        if (image.empty()) return false;
-        out.width = image.width;
-        out.height = image.height;
-        out.pixels = std::move(image.rgba);
-        return true;
+        out = readPixels();
+        return out.valid();
     });
+    std::string description = context_->description();
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"})
+        if (description.find(name) != std::string::npos) software_ = true;
     Log::info("renderer: ", context_->description(), context_->offscreen() ? " (offscreen)" : "");
     return true;
 }
 
 RenderSystem::~RenderSystem() {
+    if (offscreenScreen_ && Screen::backend() == offscreenScreen_.get()) Screen::setBackend(nullptr);
     if (currentRenderSystem == this) {
         currentRenderSystem = nullptr;
         ScreenCapture::setProvider(nullptr);
@@ -368,7 +388,9 @@ void RenderSystem::removeOverlay(int id) {
 }
 
 void RenderSystem::ensureTarget() {
-    if (fbo_ && targetWidth_ == width_ && targetHeight_ == height_) return;
+    if (fbo_ && targetWidth_ == width_ && targetHeight_ == height_ && targetDepth_ == depthPrecision) return;
+    const bool low = depthPrecision == DepthPrecision::Bits16 ||
+                     (depthPrecision == DepthPrecision::Automatic && software_);
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colorRb_);
@@ -377,7 +399,8 @@ void RenderSystem::ensureTarget() {
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glRenderbufferStorage(GL_RENDERBUFFER, low ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width_,
+                          height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
@@ -385,6 +408,7 @@ void RenderSystem::ensureTarget() {
         Log::error("renderer: the frame buffer of ", width_, " x ", height_, " is incomplete");
     targetWidth_ = width_;
     targetHeight_ = height_;
+    targetDepth_ = depthPrecision;
 }
 
 void RenderSystem::render() {
@@ -700,34 +724,32 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
     }
 }
 
-PixelImage RenderSystem::readPixels() {
-    PixelImage image;
+RgbaImage RenderSystem::readPixels() {
+    RgbaImage image;
     if (!drewFrame_ || !fbo_) return image;
     context_->makeCurrent();
-    image.width = targetWidth_;
-    image.height = targetHeight_;
-    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    image.resize(targetWidth_, targetHeight_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     // GL rows run bottom up; pictures run top down.
     const size_t row = static_cast<size_t>(image.width) * 4;
     std::vector<uint8_t> tmp(row);
     for (int y = 0; y < image.height / 2; ++y) {
-        uint8_t* a = &image.rgba[y * row];
-        uint8_t* b = &image.rgba[(image.height - 1 - y) * row];
+        uint8_t* a = &image.pixels[y * row];
+        uint8_t* b = &image.pixels[(image.height - 1 - y) * row];
         std::memcpy(tmp.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    for (size_t p = 3; p < image.rgba.size(); p += 4)
-        image.rgba[p] = 255;  // screenshots are opaque
+    for (size_t p = 3; p < image.pixels.size(); p += 4)
+        image.pixels[p] = 255;  // screenshots are opaque
     return image;
 }
 
 bool RenderSystem::saveScreenshot(const std::string& path) {
-    PixelImage image = readPixels();
-    if (image.empty()) {
+    RgbaImage image = readPixels();
+    if (!image.valid()) {
         Log::error("screenshot '", path, "': no frame has been drawn yet");
         return false;
     }

@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -29,8 +30,10 @@ namespace {
 struct Rgb {
     int r, g, b;
 };
-Rgb pixel(const PixelImage& img, int x, int y) {
-    return {img.channel(x, y, 0), img.channel(x, y, 1), img.channel(x, y, 2)};
+Rgb pixel(const RgbaImage& img, int x, int y) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) return {0, 0, 0};
+    const uint8_t* p = img.at(x, y);
+    return {p[0], p[1], p[2]};
 }
 
 class RenderScene : public ::testing::Test {
@@ -74,7 +77,7 @@ class RenderScene : public ::testing::Test {
         camera_ = &cam.add<Camera>();
     }
 
-    PixelImage frame() {
+    RgbaImage frame() {
         engine_->frame(1.f / 60.f);
         return render_->readPixels();
     }
@@ -103,9 +106,11 @@ TEST_F(RenderScene, SkyTerrainAndUiButtonLandWhereTheyShould) {
     label.color = {1.f, 1.f, 1.f, 1.f};
     render_->addOverlay([&](UiPainter& p) { drawUiList(p, buttons); });
 
-    PixelImage img = frame();
+    RgbaImage img = frame();
     ASSERT_EQ(img.width, kWidth);
     ASSERT_EQ(img.height, kHeight);
+    EXPECT_EQ(Screen::width(), kWidth) << "offscreen, the screen is the frame";
+    EXPECT_EQ(Screen::height(), kHeight);
 
     Rgb sky = pixel(img, 80, 3);
     EXPECT_GT(sky.b, sky.r + 40) << "sky at the top should be blue";
@@ -154,7 +159,7 @@ TEST_F(RenderScene, CanvasesOfTheUiSystemDrawOverTheScene) {
     text.text = "GO";
     text.fontSize = 100.f;
 
-    PixelImage img = frame();
+    RgbaImage img = frame();
     // Button: x 10..60, y 60..80 in the picture (bottom-left anchored, y down in pictures).
     Rgb face = pixel(img, 12, 77);
     EXPECT_GT(face.b, 200);
@@ -188,7 +193,7 @@ TEST_F(RenderScene, SharedMaterialTextureAndHiddenRenderers) {
     auto& rightRenderer = right.add<MeshRenderer>(meshes::sphere(), skin);
 
     auto isRed = [](Rgb p) { return p.r > 120 && p.r > p.g * 2 && p.r > p.b * 2; };
-    PixelImage img = frame();
+    RgbaImage img = frame();
     // Left of centre shows the box, right of centre the sphere, both red.
     ASSERT_TRUE(isRed(pixel(img, 57, 40))) << pixel(img, 57, 40).r << "," << pixel(img, 57, 40).g;
     ASSERT_TRUE(isRed(pixel(img, 103, 40)));
@@ -230,7 +235,7 @@ TEST_F(RenderScene, CamerasDrawByDepthAndTheMapViewSitsInItsCorner) {
     map.backgroundColor = {1.f, 0.f, 1.f, 1.f};
     map.farClip = 50.f;  // sees nothing but its background: a clean colour to find
 
-    PixelImage img = frame();
+    RgbaImage img = frame();
     Rgb corner = pixel(img, 150, 5);  // top right
     EXPECT_GT(corner.r, 240);
     EXPECT_LT(corner.g, 15);
@@ -255,7 +260,7 @@ TEST_F(RenderScene, CamerasDrawByDepthAndTheMapViewSitsInItsCorner) {
 TEST_F(RenderScene, FogAndTintColourTheUnderwaterView) {
     buildGroundScene();
     RenderSettings::current() = RenderSettings::underwater();
-    PixelImage img = frame();
+    RgbaImage img = frame();
     // Far ground just under the horizon is the fog colour seen through the tint.
     const RenderSettings& rs = RenderSettings::current();
     const Vec3 expected = glm::mix(rs.fogColor, Vec3(rs.tint), rs.tint.w) * 255.f;

@@ -1,12 +1,10 @@
 // A steady frame of drawing (cameras, batches, particles, UI text and shapes) allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/testing/allocation_count.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
@@ -14,29 +12,13 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_system.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
 // The GL driver's compiler is loaded with its own symbol binding, so some of its allocations bypass
-// the counting operator new below while their frees come through it; the sanitizer would report that
+// the counting operator new while their frees come through it; the sanitizer would report that
 // pairing. The counting itself only concerns our code.
 extern "C" const char* __asan_default_options() {
     return "alloc_dealloc_mismatch=0";
 }
 
-void* operator new(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -83,12 +65,10 @@ TEST(RenderSteadyFrame, MakesNoHeapAllocations) {
     for (int i = 0; i < 5; ++i)
         engine.frame(1.f / 60.f);
 
-    allocations = 0;
-    counting = true;
+    const long before = engine::testing::allocationCount();
     for (int i = 0; i < 10; ++i)
         engine.frame(1.f / 60.f);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(engine::testing::allocationCount() - before, 0);
     EXPECT_GT(render->stats().instances, 30);
     engine.removeSystem(render.get());
 }
