@@ -251,18 +251,6 @@ void buildLand(const LandLevelData& d) {
 
 }  // namespace
 
-void buildLandLevelScene() {
-    LandLevelData data;
-    try {
-        data = readLandLevel();
-    } catch (const DataError& e) {
-        level::buildErrorScene(game::state::scenes::kLandLevel, e.what());
-        return;
-    } catch (const AnimationAssetError& e) {
-        level::buildErrorScene(game::state::scenes::kLandLevel, e.what());
-        return;
-    }
-    buildLand(data);
-}
+void buildLandLevelScene() { level::buildFromData(game::state::scenes::kLandLevel, readLandLevel, buildLand); }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/scenes/data_file.h"
+#include "engine/animation/animation_asset_error.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -107,5 +108,22 @@ void wire(game::manage& director, game::GamePoint& result, const Hud& hud, engin
 
 // Replaces a scene whose data could not be read: the message on screen and in the log.
 void buildErrorScene(const std::string& scene, const std::string& message);
+
+// Reads a scene's data and builds the scene from it; broken data builds the error screen instead,
+// with the message naming the file, the field and the problem.
+template <class Read, class Build>
+void buildFromData(const std::string& scene, Read read, Build build) {
+    decltype(read()) data;
+    try {
+        data = read();
+    } catch (const DataError& e) {
+        buildErrorScene(scene, e.what());
+        return;
+    } catch (const engine::AnimationAssetError& e) {
+        buildErrorScene(scene, e.what());
+        return;
+    }
+    build(data);
+}
 
 }  // namespace content::level

@@ -255,18 +255,6 @@ void buildWater(const WaterLevelData& d) {
 
 }  // namespace
 
-void buildWaterLevelScene() {
-    WaterLevelData data;
-    try {
-        data = readWaterLevel();
-    } catch (const DataError& e) {
-        level::buildErrorScene(game::state::scenes::kWaterLevel, e.what());
-        return;
-    } catch (const AnimationAssetError& e) {
-        level::buildErrorScene(game::state::scenes::kWaterLevel, e.what());
-        return;
-    }
-    buildWater(data);
-}
+void buildWaterLevelScene() { level::buildFromData(game::state::scenes::kWaterLevel, readWaterLevel, buildWater); }
 
 }  // namespace content
