@@ -93,7 +93,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             double d;
             if (!v) return std::nullopt;
             if (!parseDouble(*v, d) || d <= 0 || (a == "--dt" && d > 1.0)) {
-                error = a + " takes a positive number of seconds" + (a == "--dt" ? " up to 1" : "") + ", not '" + *v + "'";
+                error = a + " takes a positive number of seconds" + (a == "--dt" ? " up to 1" : "") +
+                        ", not '" + *v + "'";
                 return std::nullopt;
             }
             if (a == "--dt")
@@ -124,8 +125,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (!v) return std::nullopt;
             size_t x = v->find('x');
             uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !parseUnsigned(v->substr(0, x), w) || !parseUnsigned(v->substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !parseUnsigned(v->substr(0, x), w) ||
+                !parseUnsigned(v->substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--size takes WIDTHxHEIGHT, like 1280x720, not '" + *v + "'";
                 return std::nullopt;
             }

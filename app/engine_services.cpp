@@ -56,8 +56,8 @@ void EngineServices::attachLate(engine::Engine& engine, engine::EngineSystem& sy
 
 void EngineServices::detach(engine::Engine& engine) {
     for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{
-             input_.get(), ui_.get(), physics_.get(), navigation_.get(), tween_.get(), ads_.get(), mixer_.get(),
-             prefs_.get()})
+             input_.get(), ui_.get(), physics_.get(), navigation_.get(), tween_.get(), ads_.get(),
+             mixer_.get(), prefs_.get()})
         engine.removeSystem(s);
 }
 

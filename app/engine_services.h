@@ -27,7 +27,7 @@ struct EngineServiceOptions {
 };
 
 class EngineServices {
-public:
+  public:
     explicit EngineServices(const EngineServiceOptions& options);
     ~EngineServices();
     EngineServices(const EngineServices&) = delete;
@@ -48,7 +48,7 @@ public:
     engine::UiSystem& ui() { return *ui_; }
     engine::ads::AdService& ads() { return *ads_; }
 
-private:
+  private:
     std::unique_ptr<engine::Input> input_;
     std::unique_ptr<engine::UiSystem> ui_;
     std::unique_ptr<engine::PhysicsWorld> physics_;

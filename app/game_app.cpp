@@ -8,10 +8,10 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
-#include "engine/render/render_system.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
+#include "engine/render/render_system.h"
 
 namespace app {
 
@@ -39,8 +39,8 @@ bool GameApp::init(std::string& error) {
     if (options_.fresh) {
         engine::Prefs::use(std::make_unique<engine::MemoryPrefStore>());
     } else {
-        std::filesystem::path path =
-            options_.prefsPath.empty() ? engine::defaultPrefStorePath() : std::filesystem::path(options_.prefsPath);
+        std::filesystem::path path = options_.prefsPath.empty() ? engine::defaultPrefStorePath()
+                                                                : std::filesystem::path(options_.prefsPath);
         // Never refuses to run: an unusable file is set aside, an unreachable one gives a memory store.
         engine::Prefs::use(engine::SqlitePrefStore::openForGame(path));
     }
@@ -62,7 +62,8 @@ bool GameApp::startFirstScene(std::string& error) {
     if (!options_.scene.empty()) {
         if (!scenes.has(options_.scene)) {
             error = "there is no scene named '" + options_.scene + "'; the scenes are:";
-            for (int i = 0; i < scenes.count(); ++i) error += " " + scenes.nameAt(i);
+            for (int i = 0; i < scenes.count(); ++i)
+                error += " " + scenes.nameAt(i);
             return false;
         }
         engine_->startWith(options_.scene);
@@ -97,7 +98,11 @@ bool GameApp::screenshot(const std::string& path, std::string& error) {
 
 namespace app {
 
-void GameApp::attachRenderer(engine::EngineSystem& renderer) { services_->engine.attachLate(*engine_, renderer); }
-void GameApp::detachRenderer(engine::EngineSystem& renderer) { engine_->removeSystem(&renderer); }
+void GameApp::attachRenderer(engine::EngineSystem& renderer) {
+    services_->engine.attachLate(*engine_, renderer);
+}
+void GameApp::detachRenderer(engine::EngineSystem& renderer) {
+    engine_->removeSystem(&renderer);
+}
 
 }  // namespace app

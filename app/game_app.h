@@ -12,7 +12,7 @@
 namespace app {
 
 class GameApp {
-public:
+  public:
     explicit GameApp(AppOptions options);
     ~GameApp();
 
@@ -30,7 +30,7 @@ public:
     void attachRenderer(engine::EngineSystem& renderer);
     void detachRenderer(engine::EngineSystem& renderer);
 
-private:
+  private:
     struct Services;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;

@@ -21,7 +21,9 @@ void installInterruptHandler() {
     std::signal(SIGTERM, onInterrupt);
 }
 
-bool interrupted() { return stopRequested.load(); }
+bool interrupted() {
+    return stopRequested.load();
+}
 
 uint64_t runHeadlessLoop(engine::Engine& engine, const HeadlessLoopOptions& options) {
     using Clock = std::chrono::steady_clock;

@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.toolArgs.empty()) {
-        std::filesystem::path store =
-            options.prefsPath.empty() ? engine::defaultPrefStorePath() : std::filesystem::path(options.prefsPath);
+        std::filesystem::path store = options.prefsPath.empty() ? engine::defaultPrefStorePath()
+                                                                : std::filesystem::path(options.prefsPath);
         return app::runPrefsTool(options.toolArgs, store, std::cout, std::cerr);
     }
 
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) options.headless = true;
 
     if (!options.headless && !hasDisplay()) {
-        std::fprintf(stderr, "snapmire: no display found; running headless in real time. Press Ctrl-C to stop.\n");
+        std::fprintf(stderr,
+                     "snapmire: no display found; running headless in real time. Press Ctrl-C to stop.\n");
         options.log = true;
         options.headless = true;
         options.realtime = true;
@@ -70,7 +71,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::ScriptHooks hooks;
-        hooks.screenshot = [&game](const std::string& path, std::string& why) { return game.screenshot(path, why); };
+        hooks.screenshot = [&game](const std::string& path, std::string& why) {
+            return game.screenshot(path, why);
+        };
         std::string failure;
         if (!script->run(game.engine(), options.dt, hooks, failure)) {
             std::fprintf(stderr, "%s\n", failure.c_str());
@@ -103,7 +106,8 @@ int main(int argc, char** argv) {
         // The loop fails only when no window or GPU context can be had.
         if (app::runWindowLoop(game.engine(), window, &windowError) == 0) return 0;
         // No screen here: the game still runs, headless and in real time, like ./x play does.
-        std::fprintf(stderr, "snapmire: no window (%s); running headless in real time. Press Ctrl-C to stop.\n",
+        std::fprintf(stderr,
+                     "snapmire: no window (%s); running headless in real time. Press Ctrl-C to stop.\n",
                      windowError.c_str());
         engine::Log::setEcho(true);
         options.realtime = true;

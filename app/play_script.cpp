@@ -9,6 +9,7 @@
 #include "app/script_input.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_registry.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -18,7 +19,8 @@ namespace app {
 namespace {
 
 // The fill amount of the image, or the value of the slider, on the object at `path`.
-std::optional<float> barValue(engine::World& world, const std::string& kind, const std::string& path, std::string& why) {
+std::optional<float> barValue(engine::World& world, const std::string& kind, const std::string& path,
+                              std::string& why) {
     engine::Object* o = world.findPath(path);
     if (!o) {
         why = "no object at " + path;
@@ -71,7 +73,8 @@ std::vector<std::string> splitWords(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
     std::string w;
-    while (in >> w) words.push_back(w);
+    while (in >> w)
+        words.push_back(w);
     return words;
 }
 
@@ -86,7 +89,8 @@ std::string joinFrom(const std::vector<std::string>& w, size_t from) {
 
 }  // namespace
 
-std::optional<PlayScript> PlayScript::parse(const std::string& source, const std::string& name, std::string& error) {
+std::optional<PlayScript> PlayScript::parse(const std::string& source, const std::string& name,
+                                            std::string& error) {
     PlayScript script;
     script.name_ = name;
     std::istringstream in(source);
@@ -118,7 +122,8 @@ std::optional<PlayScript> PlayScript::load(const std::filesystem::path& path, st
 }
 
 void PlayScript::frames(long count) {
-    for (long i = 0; i < count; ++i) engine_->frame(dt_);
+    for (long i = 0; i < count; ++i)
+        engine_->frame(dt_);
 }
 
 void PlayScript::sceneUnloading() {
@@ -128,7 +133,8 @@ void PlayScript::sceneUnloading() {
     for (const Deferred& d : pending) {
         std::string why;
         if (!expect(d.line.words, d.at, why) && deferredFailure_.empty())
-            deferredFailure_ = name_ + ":" + std::to_string(d.line.number) + ": " + joinFrom(d.line.words, 0) + ": " + why;
+            deferredFailure_ =
+                name_ + ":" + std::to_string(d.line.number) + ": " + joinFrom(d.line.words, 0) + ": " + why;
     }
 }
 
@@ -388,7 +394,8 @@ bool PlayScript::expect(const std::vector<std::string>& w, size_t at, std::strin
             double d;
             // An absent key reads 0 as either kind.
             if (!stored && parseFloat(text, d) && d == 0.0) return true;
-            why = key + (!stored ? " is absent (reads 0)" : " holds an integer") + "; " + text + " is not a 32-bit integer";
+            why = key + (!stored ? " is absent (reads 0)" : " holds an integer") + "; " + text +
+                  " is not a 32-bit integer";
             return false;
         }
         int32_t actual = engine::Prefs::getInt(key);
@@ -446,7 +453,8 @@ bool PlayScript::expect(const std::vector<std::string>& w, size_t at, std::strin
         engine::Object* o = object(w[at + 1]);
         if (!o) return false;
         engine::Vec3 p = o->transform().position();
-        if (std::abs(p.x - c[0]) <= c[3] && std::abs(p.y - c[1]) <= c[3] && std::abs(p.z - c[2]) <= c[3]) return true;
+        if (std::abs(p.x - c[0]) <= c[3] && std::abs(p.y - c[1]) <= c[3] && std::abs(p.z - c[2]) <= c[3])
+            return true;
         why = "it is at (" + fmt(p.x) + ", " + fmt(p.y) + ", " + fmt(p.z) + ")";
         return false;
     }
@@ -461,6 +469,17 @@ bool PlayScript::expect(const std::vector<std::string>& w, size_t at, std::strin
         float yaw = o->transform().eulerAngles().y;
         if (std::abs(engine::deltaAngle(yaw, static_cast<float>(v))) <= 0.01f) return true;
         why = "its yaw is " + fmt(yaw);
+        return false;
+    }
+    if (what == "axis") {
+        double v;
+        if (!need(2, "axis NAME VALUE") || !parseFloat(w[at + 2], v)) {
+            if (why.empty()) why = "not a number: " + w[at + 2];
+            return false;
+        }
+        float actual = engine::Input::getAxis(w[at + 1]);
+        if (floatMatches(actual, v)) return true;
+        why = w[at + 1] + " is " + fmt(actual);
         return false;
     }
     if (what == "log") {

@@ -20,14 +20,15 @@ struct ScriptHooks {
 };
 
 class PlayScript : public engine::EngineSystem {
-public:
+  public:
     struct Line {
         int number = 0;
         std::string text;
         std::vector<std::string> words;
     };
 
-    static std::optional<PlayScript> parse(const std::string& source, const std::string& name, std::string& error);
+    static std::optional<PlayScript> parse(const std::string& source, const std::string& name,
+                                           std::string& error);
     static std::optional<PlayScript> load(const std::filesystem::path& path, std::string& error);
 
     // Runs the whole script on `engine` with a fixed frame time. Returns false with `failure`
@@ -36,7 +37,7 @@ public:
 
     void sceneUnloading() override;
 
-private:
+  private:
     bool execute(const Line& line, std::string& why);
     bool expect(const std::vector<std::string>& w, size_t at, std::string& why);
     void frames(long count);

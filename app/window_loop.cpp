@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <vector>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/headless_loop.h"
 #include "engine/core/log.h"
@@ -76,7 +76,8 @@ class EventPump {
 
     void pump() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        while (SDL_PollEvent(&e))
+            handle(e);
     }
 
   private:

@@ -7,10 +7,39 @@
 
 #include "app/game_app.h"
 #include "app/play_script.h"
+#include "engine/core/operation_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 
 namespace {
 
-std::filesystem::path scriptsDir() { return std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "app/tests/scripts"; }
+std::filesystem::path scriptsDir() {
+    return std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "app/tests/scripts";
+}
+
+// A held button for the hold and release commands: it counts its presses and releases.
+struct HoldCounter : engine::Component {
+    static inline int presses = 0;
+    static inline int releases = 0;
+    void press() { ++presses; }
+    void release() { ++releases; }
+};
+
+void buildHoldScene() {
+    using namespace engine;
+    Object* canvas = createObject("Canvas");
+    canvas->add<Canvas>();
+    Object* button = createObject("Up", canvas);
+    button->add<UiRect>().pin({0.5f, 0.5f}, {0.f, 0.f}, {200.f, 100.f});
+    button->add<Image>();
+    Object* counter = createObject("Counter");
+    counter->add<HoldCounter>();
+    Button& b = button->add<Button>();
+    b.addPress(*counter, "HoldCounter.press");
+    b.addRelease(*counter, "HoldCounter.release");
+}
 
 // Runs `source` from the splash on a fresh in-memory store; returns the failure text, empty on success.
 std::string runScript(const std::string& source, const std::string& name) {
@@ -21,6 +50,9 @@ std::string runScript(const std::string& source, const std::string& name) {
     app::GameApp game(options);
     std::string error;
     if (!game.init(error) || !game.startFirstScene(error)) return "setup: " + error;
+    engine::OperationRegistry::add<&HoldCounter::press>("HoldCounter", "press");
+    engine::OperationRegistry::add<&HoldCounter::release>("HoldCounter", "release");
+    game.engine().scenes().add("HoldTest", buildHoldScene);
     auto script = app::PlayScript::parse(source, name, error);
     if (!script) return error;
     std::string failure;
@@ -54,20 +86,39 @@ TEST(PlayScripts, FailuresNameTheLine) {
         {"frames x\n", "t:1: frames x: frames takes a whole number, not x"},
         {"# comment\n\nbogus 1\n", "t:3: bogus 1: unknown command bogus"},
         {"load Nowhere\n", "t:1: load Nowhere: there is no scene named Nowhere"},
-        {"set pref TotalCoins int 12\nexpect pref TotalCoins 13\n", "t:2: expect pref TotalCoins 13: TotalCoins is 12"},
+        {"set pref TotalCoins int 12\nexpect pref TotalCoins 13\n",
+         "t:2: expect pref TotalCoins 13: TotalCoins is 12"},
         {"set pref Vol float 0.25\nexpect pref Vol 0.5\n", "t:2: expect pref Vol 0.5: Vol is 0.25"},
         {"set pref A int 3000000000\n", "t:1: set pref A int 3000000000: not a 32-bit integer: 3000000000"},
         {"expect active /Nope\n", "t:1: expect active /Nope: no object at /Nope"},
         {"frames 2\ntimescale 0\nwait 1\n", "t:3: wait 1: game time did not advance (time scale 0)"},
-        {"call Nobody.nothing\n", "t:1: call Nobody.nothing: no operation named Nobody.nothing is registered"},
+        {"call Nobody.nothing\n",
+         "t:1: call Nobody.nothing: no operation named Nobody.nothing is registered"},
         {"at switch expect scene X\n", "t:1: at switch expect scene X: the scene never switched"},
     };
-    for (const Case& c : cases) EXPECT_EQ(runScript(c.source, "t"), c.failure) << c.source;
+    for (const Case& c : cases)
+        EXPECT_EQ(runScript(c.source, "t"), c.failure) << c.source;
 }
 
 TEST(PlayScripts, ValuesCompareAsTheirStoredKind) {
-    EXPECT_EQ(runScript("set pref V float 0.1\nexpect pref V 0.1\nexpect pref Absent 0\nexpect pref Absent 0.0\n"
-                        "set pref N int -7\nexpect pref N -7\n",
-                        "t"),
-              "");
+    EXPECT_EQ(
+        runScript("set pref V float 0.1\nexpect pref V 0.1\nexpect pref Absent 0\nexpect pref Absent 0.0\n"
+                  "set pref N int -7\nexpect pref N -7\n",
+                  "t"),
+        "");
+}
+
+TEST(PlayScripts, HoldAndReleaseGoThroughTheButton) {
+    HoldCounter::presses = HoldCounter::releases = 0;
+    EXPECT_EQ(runScript("load HoldTest\nhold HoldCounter.press\nframes 5\n", "t"), "");
+    EXPECT_EQ(HoldCounter::presses, 1);
+    EXPECT_EQ(HoldCounter::releases, 0);
+    HoldCounter::presses = HoldCounter::releases = 0;
+    EXPECT_EQ(runScript("load HoldTest\nhold HoldCounter.press\nrelease HoldCounter.press\n", "t"), "");
+    EXPECT_EQ(HoldCounter::presses, 1);
+    EXPECT_EQ(HoldCounter::releases, 1);
+    EXPECT_EQ(runScript("load HoldTest\nrelease HoldCounter.press\n", "t"),
+              "t:2: release HoldCounter.press: no button bound to HoldCounter.press is held");
+    EXPECT_EQ(runScript("load HoldTest\npress Nobody.nothing\n", "t"),
+              "t:2: press Nobody.nothing: no button is bound to Nobody.nothing");
 }

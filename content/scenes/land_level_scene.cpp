@@ -251,6 +251,8 @@ void buildLand(const LandLevelData& d) {
 
 }  // namespace
 
-void buildLandLevelScene() { level::buildFromData(game::state::scenes::kLandLevel, readLandLevel, buildLand); }
+void buildLandLevelScene() {
+    level::buildFromData(game::state::scenes::kLandLevel, readLandLevel, buildLand);
+}
 
 }  // namespace content

@@ -305,10 +305,10 @@ EndParts buildEndCanvas(Object& result) {
     label(end.complete, "Text", "LEVEL COMPLETE", 44.f);
 
     Object* stars = element("Stars", panel, {0.5f, 0.5f}, {0.f, 30.f}, {330.f, 100.f});
+    const char* starNames[] = {"S1", "S2", "S3"};
     for (int i = 0; i < 3; ++i) {
-        std::string name = "S" + std::to_string(i + 1);
         Object* s =
-            element(name.c_str(), stars, {0.5f, 0.5f}, {-110.f + 110.f * i, 0.f}, {90.f, 90.f}, false);
+            element(starNames[i], stars, {0.5f, 0.5f}, {-110.f + 110.f * i, 0.f}, {90.f, 90.f}, false);
         image(s, kGold, 45.f);
         end.stars[static_cast<size_t>(i)] = s;
     }

@@ -255,6 +255,8 @@ void buildWater(const WaterLevelData& d) {
 
 }  // namespace
 
-void buildWaterLevelScene() { level::buildFromData(game::state::scenes::kWaterLevel, readWaterLevel, buildWater); }
+void buildWaterLevelScene() {
+    level::buildFromData(game::state::scenes::kWaterLevel, readWaterLevel, buildWater);
+}
 
 }  // namespace content

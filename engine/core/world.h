@@ -69,7 +69,8 @@ class World {
                     stack.pop_back();
                     if (!o->activeInHierarchy() || o->destroyQueued()) continue;
                     if (visit(*o)) return true;
-                    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+                    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+                        stack.push_back(*it);
                 }
             }
         return false;
