@@ -1,5 +1,7 @@
 #include "content/scenes/level_parts.h"
 
+#include "content/models/creature_models.h"
+
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -68,37 +70,6 @@ Button& button(Object* parent, const char* name, const char* caption, Vec2 ancho
     b.addClick(target, operation);
     label(o, "Label", caption, size.y * 0.45f);
     return b;
-}
-
-MaterialPtr lit(const char* name, Vec4 color, TexturePtr texture = nullptr) {
-    return makeMaterial(name, color, std::move(texture));
-}
-
-Object* part(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& material,
-             Vec3 position, Vec3 scale, Vec3 euler = Vec3(0.f)) {
-    Object* o = createObject(name, parent);
-    o->transform().setLocalPosition(position);
-    o->transform().setLocalScale(scale);
-    o->transform().setLocalEulerAngles(euler);
-    o->add<MeshRenderer>(mesh, material);
-    return o;
-}
-
-// A low-poly crocodile, about 3 m long, facing +Z.
-void crocodileModel(Object* root, Vec4 skin, Vec4 plates) {
-    MaterialPtr body = lit("CrocSkin", Vec4(1.f), Texture::scales(skin, plates));
-    MaterialPtr belly = lit("CrocBelly", {0.85f, 0.8f, 0.55f, 1.f});
-    MaterialPtr eye = lit("CrocEye", {1.f, 0.85f, 0.1f, 1.f});
-    part("Body", root, meshes::box(), body, {0.f, 0.35f, 0.f}, {0.9f, 0.4f, 1.8f});
-    part("Belly", root, meshes::box(), belly, {0.f, 0.2f, 0.f}, {0.8f, 0.12f, 1.7f});
-    part("Head", root, meshes::box(), body, {0.f, 0.38f, 1.2f}, {0.62f, 0.3f, 0.7f});
-    part("Snout", root, meshes::box(), body, {0.f, 0.3f, 1.85f}, {0.42f, 0.18f, 0.7f});
-    part("Tail", root, meshes::cone(), body, {0.f, 0.3f, -1.7f}, {0.5f, 1.8f, 0.3f}, {-90.f, 0.f, 0.f});
-    for (float side : {-1.f, 1.f}) {
-        part("Eye", root, meshes::sphere(), eye, {side * 0.2f, 0.56f, 1.35f}, Vec3(0.12f));
-        part("FrontLeg", root, meshes::box(), body, {side * 0.55f, 0.12f, 0.6f}, {0.25f, 0.25f, 0.3f});
-        part("HindLeg", root, meshes::box(), body, {side * 0.55f, 0.12f, -0.6f}, {0.25f, 0.25f, 0.35f});
-    }
 }
 
 Camera& camera(Object* o, int depth) {
@@ -334,16 +305,20 @@ Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocControlle
     rig.player->setTag("Player");
     rig.player->add<game::thirdpe>();
 
-    const Vec4 skins[3][2] = {{{0.24f, 0.42f, 0.16f, 1.f}, {0.14f, 0.28f, 0.1f, 1.f}},
-                              {{0.3f, 0.32f, 0.18f, 1.f}, {0.2f, 0.2f, 0.1f, 1.f}},
-                              {{0.42f, 0.36f, 0.28f, 1.f}, {0.28f, 0.22f, 0.16f, 1.f}}};
+    const models::CreatureKind kinds[3] = {models::CreatureKind::Crocodile1, models::CreatureKind::Crocodile2,
+                                           models::CreatureKind::Crocodile3};
     for (int i = 0; i < 3; ++i) {
         std::string name = "Crocodile" + std::to_string(i + 1);
         Object* croc = createObject(name, rig.player);
         croc->setActive(i == 0);
         croc->add<Animator>(crocController);
         croc->add<game::crocanicontrol>();
-        crocodileModel(croc, skins[i][0], skins[i][1]);
+        // The model's pose follows the rig's animator; its skin is the crocodile's shared material,
+        // so a colour scheme set on it shows here.
+        models::ModelOptions look;
+        look.skin = models::crocodileSkin(i + 1);
+        look.blobShadow = !water;
+        models::buildCreatureModel(Engine::current()->world(), kinds[i], croc, look);
         Object* cam = createObject("Camera", croc);
         cam->transform().setLocalPosition({0.f, 2.5f, -6.f});
         cam->transform().setLocalEulerAngles({15.f, 0.f, 0.f});
