@@ -114,25 +114,15 @@ LandLevelData readLandLevel() {
 
 // Gentle dunes and meadows, falling to a seabed inside the water areas.
 std::shared_ptr<Heightfield> landField(const LandLevelData& d) {
-    auto field = std::make_shared<Heightfield>();
-    field->origin = {d.origin.x, 0.f, d.origin.y};
-    field->cellSize = d.cellSize;
-    field->countX = static_cast<int>(d.size.x / d.cellSize) + 1;
-    field->countZ = static_cast<int>(d.size.y / d.cellSize) + 1;
-    field->heights.resize(static_cast<size_t>(field->countX) * static_cast<size_t>(field->countZ));
-    for (int iz = 0; iz < field->countZ; ++iz)
-        for (int ix = 0; ix < field->countX; ++ix) {
-            Vec2 p{d.origin.x + ix * d.cellSize, d.origin.y + iz * d.cellSize};
-            float h = d.ground + d.undulation * std::sin(p.x * 0.11f) * std::cos(p.y * 0.09f);
-            float dip = 0.f;
-            for (const scenery::Area& w : d.water) {
-                float t = std::clamp(1.f - w.distance(p) / d.shoreWidth, 0.f, 1.f);
-                dip = std::max(dip, t * t * (3.f - 2.f * t));
-            }
-            field->heights[static_cast<size_t>(iz) * static_cast<size_t>(field->countX) +
-                           static_cast<size_t>(ix)] = h - d.seabedDepth * dip;
+    return scenery::sampledField(d.origin, d.size, d.cellSize, [&d](float x, float z) {
+        float h = d.ground + d.undulation * std::sin(x * 0.11f) * std::cos(z * 0.09f);
+        float dip = 0.f;
+        for (const scenery::Area& w : d.water) {
+            float t = std::clamp(1.f - w.distance({x, z}) / d.shoreWidth, 0.f, 1.f);
+            dip = std::max(dip, t * t * (3.f - 2.f * t));
         }
-    return field;
+        return h - d.seabedDepth * dip;
+    });
 }
 
 // Trees keep this far from every start point, so no trunk stands between the rig and its camera.

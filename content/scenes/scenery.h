@@ -23,6 +23,22 @@ struct Area {
 };
 Area readArea(const DataField& field);
 
+// A height grid over `size` metres from `origin` (x, z), sampled every `cellSize` by `height(x, z)`.
+template <class Height>
+std::shared_ptr<engine::Heightfield> sampledField(engine::Vec2 origin, engine::Vec2 size, float cellSize,
+                                                  Height height) {
+    auto field = std::make_shared<engine::Heightfield>();
+    field->origin = {origin.x, 0.f, origin.y};
+    field->cellSize = cellSize;
+    field->countX = static_cast<int>(size.x / cellSize) + 1;
+    field->countZ = static_cast<int>(size.y / cellSize) + 1;
+    field->heights.reserve(static_cast<size_t>(field->countX) * static_cast<size_t>(field->countZ));
+    for (int iz = 0; iz < field->countZ; ++iz)
+        for (int ix = 0; ix < field->countX; ++ix)
+            field->heights.push_back(height(origin.x + ix * cellSize, origin.y + iz * cellSize));
+    return field;
+}
+
 // A small deterministic random stream for placing props from a seed in the data.
 class Scatter {
   public:

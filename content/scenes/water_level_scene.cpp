@@ -137,21 +137,10 @@ std::vector<TexturePtr> causticFrames(int count, int size) {
 }
 
 std::shared_ptr<Heightfield> seabedField(const WaterLevelData& d) {
-    auto field = std::make_shared<Heightfield>();
-    field->origin = {d.origin.x, 0.f, d.origin.y};
-    field->cellSize = d.cellSize;
-    field->countX = static_cast<int>(d.size.x / d.cellSize) + 1;
-    field->countZ = static_cast<int>(d.size.y / d.cellSize) + 1;
-    field->heights.resize(static_cast<size_t>(field->countX) * static_cast<size_t>(field->countZ));
-    for (int iz = 0; iz < field->countZ; ++iz)
-        for (int ix = 0; ix < field->countX; ++ix) {
-            float x = d.origin.x + ix * d.cellSize, z = d.origin.y + iz * d.cellSize;
-            float h = d.seabed + d.bumps * (0.6f * std::sin(x * 0.07f) * std::cos(z * 0.05f) +
-                                            0.4f * std::sin((x + z) * 0.13f));
-            field->heights[static_cast<size_t>(iz) * static_cast<size_t>(field->countX) +
-                           static_cast<size_t>(ix)] = h;
-        }
-    return field;
+    return scenery::sampledField(d.origin, d.size, d.cellSize, [&d](float x, float z) {
+        return d.seabed + d.bumps * (0.6f * std::sin(x * 0.07f) * std::cos(z * 0.05f) +
+                                     0.4f * std::sin((x + z) * 0.13f));
+    });
 }
 
 void hazards(const std::vector<Hazard>& list, const char* group, const char* tag, bool solid,
