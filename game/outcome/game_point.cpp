@@ -17,6 +17,7 @@
 #include "game/pause_camera/pause_setting.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
+#include "game/state/stored_counter.h"
 #include "game/state/scene_names.h"
 
 namespace game {
@@ -158,7 +159,7 @@ void GamePoint::EndCanWin() {
         band = {1, 50};
     if (band.stars > 0) {
         StarNumber = band.stars;
-        engine::Prefs::setInt(keys::kScore, engine::Prefs::getInt(keys::kScore) + band.bonus);
+        state::addToCounter(keys::kScore, band.bonus);
         setActive(s1, true);
         if (band.stars >= 2) setActive(s2, true);
         if (band.stars >= 3) setActive(s3, true);
@@ -177,7 +178,7 @@ void GamePoint::EndCanWin() {
     Reward reward;
     if (e && rewardFor(env, level, reward)) {
         if (const char* starKey = e->starKey(level)) engine::Prefs::setInt(starKey, StarNumber);
-        engine::Prefs::setInt(keys::kTotalCoins, engine::Prefs::getInt(keys::kTotalCoins) + reward.level);
+        state::addToCounter(keys::kTotalCoins, reward.level);
         engine::Prefs::setInt(keys::kLevelReward, reward.level);
         engine::Prefs::setInt(keys::kItemReward, reward.item);
     }
