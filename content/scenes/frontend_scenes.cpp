@@ -49,7 +49,7 @@ Object* barTrack(Object* parent, const char* name) {
     track->add<UiRect>().pin({0.5f, 0.f}, {0.f, 120.f}, {720.f, 36.f});
     Image& bg = track->add<Image>();
     bg.color = kTrack;
-    bg.sprite = "rounded";
+    bg.cornerRadius = 10.f;
     return track;
 }
 
@@ -58,6 +58,7 @@ Image& fillImage(Object* track) {
     fill->add<UiRect>().stretch(4.f, 4.f, 4.f, 4.f);
     Image& image = fill->add<Image>();
     image.color = kFill;
+    image.cornerRadius = 7.f;
     image.fillMethod = Image::FillMethod::Horizontal;
     image.setFillAmount(0.f);
     return image;

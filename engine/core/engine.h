@@ -80,7 +80,7 @@ class Engine {
   private:
     World world_;
     TimerQueue timers_;
-    SceneManager scenes_;
+    SceneManager scenes_{world_};
     TimeState time_;
     std::vector<EngineSystem*> systems_;
     bool quitRequested_ = false;

@@ -52,10 +52,17 @@ std::shared_ptr<SceneLoad> SceneManager::loadAsync(std::string_view name) {
         Log::error("no scene named \"", name, "\" in the build list");
         return op;  // never progresses
     }
-    if (async_) async_->done = true;  // a newer background load replaces the older one
+    if (async_) {
+        // A newer background load replaces the older one and its staged objects.
+        async_->done = true;
+        world_->clearSlot(World::kStaging, false);
+    }
     async_ = op;
     asyncIndex_ = index;
-    asyncBuilt_ = false;
+    // The scene is built into the staging area now, so its progress is real at once; only the
+    // switch waits for the end of the frame.
+    build(*world_, index, World::kStaging);
+    op->progress = 0.9f;
     return op;
 }
 
@@ -84,13 +91,7 @@ void SceneManager::applyPending(World& world, const std::function<void()>& befor
         Log::info("scene loaded: ", activeName_);
         return;
     }
-    if (!async_) return;
-    if (!asyncBuilt_) {
-        build(world, asyncIndex_, World::kStaging);
-        asyncBuilt_ = true;
-        async_->progress = 0.9f;
-    }
-    if (!async_->allowSwitch) return;
+    if (!async_ || !async_->allowSwitch) return;
     if (beforeUnload) beforeUnload();
     world.clearSlot(World::kRunning, true);
     activeIndex_ = asyncIndex_;

@@ -3,8 +3,9 @@
 // A scene is a name, a build position and a builder that creates its objects. A load asked for
 // during a frame takes effect at the end of that frame: the running scene is torn down (objects kept
 // across loads survive) and the new one is built and brought to life. A background load builds the
-// scene into a staging area; its progress reads 0.9 once it waits for the switch, and it switches in
-// at the end of the frame in which the switch is allowed.
+// scene into a staging area at once, where nothing of it is created or seen; its progress reads 0.9
+// while the switch is held back, and it switches in at the end of the frame in which the switch is
+// allowed.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,8 @@ struct SceneLoad {
 class SceneManager {
   public:
     using Builder = std::function<void()>;
+
+    explicit SceneManager(World& world) : world_(&world) {}
 
     void add(std::string name, Builder builder);
     int count() const { return static_cast<int>(scenes_.size()); }
@@ -58,7 +61,7 @@ class SceneManager {
     int pending_ = -1;
     std::shared_ptr<SceneLoad> async_;
     int asyncIndex_ = -1;
-    bool asyncBuilt_ = false;
+    World* world_ = nullptr;
     std::string activeName_;
     int activeIndex_ = -1;
 };

@@ -59,8 +59,8 @@ TEST_F(StartScreensTest, LoadingFromAPausedLevelFillsTheBarToFullBeforeTheSwitch
     }
     EXPECT_EQ(Time::timeScale(), 1.f);
     ASSERT_GT(switchedAt, 0);
-    // Sampled once at start (1 s tween + 0.5 s pause), then a final second to full.
-    EXPECT_NEAR(switchedAt, 2.5, 0.1);
+    // The scene loads at once, so the first sample already reads 0.9: a final second to full.
+    EXPECT_NEAR(switchedAt, 1.0, 0.05);
     EXPECT_GT(lastFill, 0.99f);
 }
 
