@@ -152,13 +152,18 @@ void World::attachComponent(Object& o, std::unique_ptr<Component> owned, uint8_t
 }
 
 void World::beginBuild(SceneSlot slot) {
-    if (buildDepth_++ == 0) buildSlot_ = slot;
+    // A build inside another (a background load started while a scene is built) puts its objects
+    // in its own slot and gives the outer build its slot back when it ends.
+    outerSlots_.push_back(buildSlot_);
+    ++buildDepth_;
+    buildSlot_ = slot;
 }
 
 void World::endBuild() {
     assert(buildDepth_ > 0);
+    buildSlot_ = outerSlots_.back();
+    outerSlots_.pop_back();
     if (--buildDepth_ > 0) return;
-    buildSlot_ = kRunning;
     // Bring to life what the build made, in creation order, unless it was staged.
     std::vector<Object*> pending;
     pending.swap(pendingAwake_);

@@ -132,6 +132,7 @@ class World {
     std::vector<Object*> roots_[3];
     SceneSlot buildSlot_ = kRunning;
     int buildDepth_ = 0;
+    std::vector<SceneSlot> outerSlots_;
     std::vector<Object*> pendingAwake_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;

@@ -91,3 +91,21 @@ TEST_F(ScenesTest, BackgroundLoadHoldsAtNinetyPercentUntilReleased) {
     EXPECT_NE(engine.world().findPath("/InB"), nullptr);
     EXPECT_EQ(Marker::destroyed, 1);
 }
+
+TEST_F(ScenesTest, BackgroundLoadStartedDuringABuildKeepsBothScenesApart) {
+    std::shared_ptr<SceneLoad> op;
+    engine.scenes().add("C", [&op] {
+        createObject("BeforeLoad");
+        op = Scenes::loadAsync("B");
+        op->allowSwitch = false;
+        createObject("AfterLoad");
+    });
+    engine.startWith("C");
+    EXPECT_NE(engine.world().findPath("/BeforeLoad"), nullptr);
+    EXPECT_NE(engine.world().findPath("/AfterLoad"), nullptr);
+    EXPECT_EQ(engine.world().findPath("/InB"), nullptr);
+    op->allowSwitch = true;
+    engine.frame(0.f);
+    EXPECT_EQ(engine.scenes().activeName(), "B");
+    EXPECT_EQ(engine.world().findPath("/AfterLoad"), nullptr);
+}
