@@ -17,8 +17,8 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/kits/ads/ad_types.h"
-#include "engine/render/gpu_context.h"
 #include "engine/kits/app_services/rgba_image.h"
+#include "engine/render/gpu_context.h"
 #include "engine/render/ui_painter.h"
 
 struct SDL_Window;

@@ -12,7 +12,7 @@
 namespace game {
 
 class Loading : public engine::Component {
-public:
+  public:
     std::string sceneToLoad;  // defaults to the main menu
     engine::Ref<engine::Image> fillImag;
     std::shared_ptr<engine::SceneLoad> async;

@@ -9,7 +9,7 @@
 namespace game {
 
 class loadingfill : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> panelim;
     engine::Ref<engine::Canvas> poi;
 

@@ -4,7 +4,11 @@
 
 namespace game {
 
-void loadingscene::start() { invoke("success", 6.f); }
-void loadingscene::success() { engine::Scenes::load(1); }
+void loadingscene::start() {
+    invoke("success", 6.f);
+}
+void loadingscene::success() {
+    engine::Scenes::load(1);
+}
 
 }  // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 class loadingscene : public engine::Component {
-public:
+  public:
     void start() override;
     void success();
 };

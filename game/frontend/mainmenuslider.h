@@ -7,7 +7,7 @@
 namespace game {
 
 class mainmenuslider : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Slider> mainSlider;
 
     void start() override;

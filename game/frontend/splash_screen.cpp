@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SplashScreen::start() { startSequence(LateLoad()); }
+void SplashScreen::start() {
+    startSequence(LateLoad());
+}
 
 engine::Sequence SplashScreen::LateLoad() {
     co_await engine::waitSeconds(5.f);

@@ -7,7 +7,7 @@
 namespace game {
 
 class SplashScreen : public engine::Component {
-public:
+  public:
     void start() override;
     engine::Sequence LateLoad();
 };

@@ -17,8 +17,8 @@
 #include "game/pause_camera/pause_setting.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
-#include "game/state/stored_counter.h"
 #include "game/state/scene_names.h"
+#include "game/state/stored_counter.h"
 
 namespace game {
 

@@ -14,21 +14,28 @@ Tween* current = nullptr;
 float applyEase(Ease ease, float t) {
     t = clamp01(t);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return 1.f - (1.f - t) * (1.f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
     }
     return t;
 }
 
-Tween::Tween() { current = this; }
+Tween::Tween() {
+    current = this;
+}
 Tween::~Tween() {
     if (current == this) current = nullptr;
 }
-Tween* Tween::instance() { return current; }
+Tween* Tween::instance() {
+    return current;
+}
 
-Tween::Id Tween::value(std::function<float()> read, std::function<void(float)> write, std::function<bool()> alive,
-                       float target, float duration, Ease ease) {
+Tween::Id Tween::value(std::function<float()> read, std::function<void(float)> write,
+                       std::function<bool()> alive, float target, float duration, Ease ease) {
     Entry e;
     e.id = next_++;
     e.read = std::move(read);

@@ -23,7 +23,7 @@ inline constexpr Ease kDefaultEase = Ease::InOutQuad;
 float applyEase(Ease ease, float t);
 
 class Tween : public EngineSystem {
-public:
+  public:
     using Id = uint32_t;
 
     Tween();
@@ -45,7 +45,7 @@ public:
     void update() override;
     void sceneUnloading() override { tweens_.clear(); }
 
-private:
+  private:
     struct Entry {
         Id id;
         std::function<float()> read;

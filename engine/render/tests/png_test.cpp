@@ -11,7 +11,8 @@ using namespace engine;
 TEST(Png, RoundTripKeepsEveryPixel) {
     RgbaImage img;
     img.resize(7, 3);
-    for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = uint8_t(i * 37 + 11);
+    for (size_t i = 0; i < img.pixels.size(); ++i)
+        img.pixels[i] = uint8_t(i * 37 + 11);
     auto path = (std::filesystem::temp_directory_path() / "snapmire_png_roundtrip.png").string();
     std::string error;
     ASSERT_TRUE(writePng(path, img, &error)) << error;

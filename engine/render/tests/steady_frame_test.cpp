@@ -1,7 +1,6 @@
 // A steady frame of drawing (cameras, batches, particles, UI text and shapes) allocates nothing.
 #include <gtest/gtest.h>
 
-
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/testing/allocation_count.h"
@@ -18,7 +17,6 @@
 extern "C" const char* __asan_default_options() {
     return "alloc_dealloc_mismatch=0";
 }
-
 
 namespace engine {
 namespace {

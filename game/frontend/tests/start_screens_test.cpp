@@ -17,7 +17,7 @@ namespace scenes = game::state::scenes;
 namespace {
 
 class StartScreensTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game::registerFrontendOperations();
         engine.addSystem(&tween);
@@ -31,7 +31,8 @@ protected:
         });
     }
     void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine.frame(1.f / 60.f);
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i)
+            engine.frame(1.f / 60.f);
     }
     Engine engine;
     Tween tween;

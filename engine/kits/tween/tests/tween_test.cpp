@@ -7,10 +7,11 @@
 using namespace engine;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     TweenTest() { engine.addSystem(&tween); }
     void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.frame(1.f / 60.f);
+        for (int i = 0; i < frames; ++i)
+            engine.frame(1.f / 60.f);
     }
     Engine engine;
     Tween tween;
