@@ -3,6 +3,7 @@
 #include "engine/core/operation_registry.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/loadingscene.h"
+#include "game/frontend/splash_screen.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void registerFrontendOperations() {
     using engine::OperationRegistry;
     OperationRegistry::add<&Loading::_Loading>("Loading", "_Loading");
     OperationRegistry::add<&loadingscene::success>("loadingscene", "success");
+    OperationRegistry::add<&SplashScreen::startLateLoad>("SplashScreen", "LateLoad");
 }
 
 }  // namespace game

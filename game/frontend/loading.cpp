@@ -20,14 +20,17 @@ void Loading::_Loading() {
     engine::Tween* tween = engine::Tween::instance();
     if (!async || !tween) return;
     float progress = async->progress;
+    float target = progress < 0.9f ? progress : 1.f;
+    // Without a bar the animation has nothing to move, but its second still paces the steps.
+    engine::Tween::Id id =
+        fillImag.get() ? tween->fillAmount(fillImag, target, 1.f)
+                       : tween->value([] { return 0.f; }, [](float) {}, [] { return true; }, 0.f, 1.f);
     engine::Ref<Loading> self(this);
     if (progress < 0.9f) {
-        engine::Tween::Id id = tween->fillAmount(fillImag, progress, 1.f);
         tween->onComplete(id, self, [self] {
             if (Loading* l = self.get()) l->invoke("_Loading", 0.5f);
         });
     } else {
-        engine::Tween::Id id = tween->fillAmount(fillImag, 1.f, 1.f);
         tween->onComplete(id, self, [self] {
             if (Loading* l = self.get(); l && l->async) l->async->allowSwitch = true;
         });

@@ -6,6 +6,10 @@
 namespace game {
 
 void SplashScreen::start() {
+    startLateLoad();
+}
+
+void SplashScreen::startLateLoad() {
     startSequence(LateLoad());
 }
 

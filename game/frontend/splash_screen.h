@@ -9,6 +9,8 @@ namespace game {
 class SplashScreen : public engine::Component {
   public:
     void start() override;
+    // Starts the timed sequence LateLoad (the operation play scripts and bindings call).
+    void startLateLoad();
     engine::Sequence LateLoad();
 };
 

@@ -28,12 +28,13 @@ void imagfilling::start() {
 }
 
 void imagfilling::update() {
+    // Each image's step needs only that image: a missing second image still lets the first fill.
     engine::Image* first = img1.get();
     engine::Image* second = img2.get();
-    if (!first || !second) return;
     const float step = kFillPerSecond * engine::Time::deltaTime();
-    if (first->fillAmount() < 1.f) first->setFillAmount(first->fillAmount() + step);
-    if (first->fillAmount() == 1.f && second->fillAmount() < 1.f)
+    if (first && first->fillAmount() < 1.f) first->setFillAmount(first->fillAmount() + step);
+    if (!second) return;
+    if (first && first->fillAmount() == 1.f && second->fillAmount() < 1.f)
         second->setFillAmount(second->fillAmount() + step);
     if (second->fillAmount() == 1.f) ff = true;
 }

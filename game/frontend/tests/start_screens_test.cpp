@@ -109,3 +109,10 @@ TEST_F(StartScreensTest, MainMenuSliderRestoresTimeAndFillsOnce) {
     run(6);
     EXPECT_EQ(slider.value(), 1.f);
 }
+
+TEST_F(StartScreensTest, LoadingWithoutItsBarStillSwitches) {
+    engine.scenes().add("BarlessLoading", [] { createObject("Loader")->add<game::Loading>(); });
+    engine.startWith("BarlessLoading");
+    run(1.2);
+    EXPECT_EQ(engine.scenes().activeName(), scenes::kMainMenu);
+}

@@ -310,6 +310,14 @@ TEST_F(LevelResultTest, FillingImagesFillOneAfterTheOther) {
     EXPECT_EQ(f.img2.get()->fillAmount(), 1.f);
     EXPECT_TRUE(game::imagfilling::ff);
 
+    // Without its second image the first still fills.
+    Object* lone = createObject("LoneFill");
+    auto& only = lone->add<game::imagfilling>();
+    only.img1 = &child("A", lone)->add<Image>();
+    frame();
+    run(1.0);
+    EXPECT_NEAR(only.img1.get()->fillAmount(), 0.8f, 0.02f);
+
     // Wired while inactive, as a scene author does, so that its create sees the references.
     Object* p = child("Panel", nullptr, false);
     Canvas& poi = p->add<Canvas>();
