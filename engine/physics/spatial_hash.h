@@ -1,7 +1,8 @@
-// SpatialHash: the broadphase. Each step it sorts the colliders' bounds into cubic cells (a counting
-// sort into hashed buckets, so the cost is linear) and reports each pair of bounds that overlap,
-// once. Bounds much larger than a cell (a lake's water volume) are kept apart and tested against
-// everything instead of being spread over thousands of cells. Internal to the physics module.
+// SpatialHash: the broadphase. Each step it sorts the colliders' bounds into cubic cells (a radix
+// sort by hashed bucket, so the cost is linear and the memory is walked in order) and reports each
+// pair of bounds that overlap, once. Bounds much larger than a cell (a lake's water volume) are kept
+// apart and tested against everything instead of being spread over thousands of cells. Internal to
+// the physics module.
 #pragma once
 
 #include <cstdint>
@@ -23,27 +24,29 @@ class SpatialHash {
     size_t entryCount() const { return entries_.size(); }
 
   private:
-    // One cell of a collider's range, kept small (20 bytes) because the step is memory bound.
+    // One cell of a collider's range, kept to 16 bytes because the step is memory bound.
     // Cell coordinates are clamped to 16 bits (cells that far out share the edge cells).
     struct Entry {
-        int16_t x, y, z;     // this cell
-        uint8_t dx, dy, dz;  // how far this cell is from the first cell of the collider's range
-        uint8_t unused = 0;
+        uint32_t bucket;  // the full hash of the cell until the first radix pass cuts it down
         uint32_t id;
-        uint32_t bucket;
+        uint16_t x, y, z;  // this cell
+        // Bit 0, 1, 2: this cell is not the first of the collider's range along x, y, z.
+        uint8_t later;
+        uint8_t unused = 0;
     };
     struct CellRange {
         int32_t x0, y0, z0, x1, y1, z1;
     };
     CellRange rangeOf(const Bounds& b) const;
-    uint32_t bucketOf(int32_t x, int32_t y, int32_t z) const;
+    static uint32_t hashOf(int32_t x, int32_t y, int32_t z);
+    // Stable sort of entries_ by the low `bits` bits of their hash (their bucket), through sorted_.
+    void sortByBucket(uint32_t bits);
 
     float cellSize_ = 1.f;
     float inverseCell_ = 1.f;
-    uint32_t mask_ = 0;
-    std::vector<Entry> entries_;
-    std::vector<Entry> sorted_;
-    std::vector<uint32_t> bucketStart_;  // mask_ + 2 entries: bucket b is sorted_[start[b], start[b+1])
+    std::vector<Entry> entries_;                 // sorted by bucket once built
+    std::vector<Entry> sorted_;                  // the other half of each radix pass
+    std::vector<uint32_t> counts_, nextCounts_;  // of the digits of one radix pass and of the next
     std::vector<uint32_t> large_;
     std::vector<uint32_t> included_;
 };
