@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
-#include "engine/core/testing/allocation_count.h"
+#include "engine/core/testing/steady_frame_bench.h"
 
 namespace {
 
@@ -77,17 +77,7 @@ void BM_ClipPlayerFrame(benchmark::State& state) {
         auto& p = engine.world().create("Palm").add<ClipPlayer>();
         p.addClip("Take 001", motion).speed = 0.3f;
     }
-    for (int i = 0; i < 10; ++i)
-        engine.frame(1.f / 60.f);
-    long frames = 0;
-    const long before = engine::testing::allocationCount();
-    for (auto _ : state) {
-        engine.frame(1.f / 60.f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(engine::testing::allocationCount() - before) / static_cast<double>(frames));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    engine::testing::benchSteadyFrames(state, engine, state.range(0));
 }
 BENCHMARK(BM_ClipPlayerFrame)->Arg(1000);
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/core/testing/allocation_count.h"
+#include "engine/core/testing/steady_frame_bench.h"
 #include "engine/kits/path_follower/path_follower.h"
 
 namespace {
@@ -32,17 +32,7 @@ void BM_PathFollowerFrame(benchmark::State& state) {
         f.turnSpeed = i % 2 ? 180.f : 0.f;
         f.setPath(i % 2 ? &path : &childPath);
     }
-    for (int i = 0; i < 10; ++i)
-        engine.frame(1.f / 60.f);
-    long frames = 0;
-    const long before = engine::testing::allocationCount();
-    for (auto _ : state) {
-        engine.frame(1.f / 60.f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(engine::testing::allocationCount() - before) / static_cast<double>(frames));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    engine::testing::benchSteadyFrames(state, engine, state.range(0));
 }
 BENCHMARK(BM_PathFollowerFrame)->Arg(100)->Arg(1000);
 
