@@ -16,7 +16,6 @@
 #include "game/levels/water/instructionscript.h"
 #include "game/levels/water/manage.h"
 #include "game/outcome/game_point.h"
-#include "game/pause_camera/pause_setting.h"
 #include "game/state/scene_names.h"
 
 namespace content {
@@ -153,12 +152,12 @@ void buildLand(const LandLevelData& d) {
     look.fogStart = 120.f;
     look.fogEnd = 420.f;
 
-    Object* managerObject = createObject("GameManager");
-    auto& director = managerObject->add<game::manage>();
-    Object* resultObject = createObject("GamePoint");
-    auto& result = resultObject->add<game::GamePoint>();
-    Object* pause = createObject("PauseSetting");
-    pause->add<game::PauseSetting>();
+    level::Controllers controllers = level::buildControllers();
+    Object* managerObject = controllers.directorObject;
+    Object* resultObject = controllers.resultObject;
+    Object* pause = controllers.pause;
+    game::manage& director = *controllers.director;
+    game::GamePoint& result = *controllers.result;
 
     Object* sun = createObject("Sun");
     sun->transform().setEulerAngles({50.f, 30.f, 0.f});

@@ -298,6 +298,17 @@ EndParts buildEndCanvas(Object& result) {
     return end;
 }
 
+Controllers buildControllers() {
+    Controllers c;
+    c.directorObject = createObject("GameManager");
+    c.director = &c.directorObject->add<game::manage>();
+    c.resultObject = createObject("GamePoint");
+    c.result = &c.resultObject->add<game::GamePoint>();
+    c.pause = createObject("PauseSetting");
+    c.pause->add<game::PauseSetting>();
+    return c;
+}
+
 Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocController,
              std::shared_ptr<const AnimatorController> introController, CameraPose playCamera) {
     Rig rig;

@@ -78,6 +78,17 @@ struct EndParts {
 };
 EndParts buildEndCanvas(engine::Object& result);
 
+// The three objects every level scene holds: the level director, the level result and the pause
+// component.
+struct Controllers {
+    engine::Object* directorObject = nullptr;
+    game::manage* director = nullptr;
+    engine::Object* resultObject = nullptr;
+    game::GamePoint* result = nullptr;
+    engine::Object* pause = nullptr;
+};
+Controllers buildControllers();
+
 struct Rig {
     engine::Object* player = nullptr;
     std::array<engine::Object*, 3> crocodiles{};

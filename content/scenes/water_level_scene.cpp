@@ -19,7 +19,6 @@
 #include "game/levels/water/light_follow.h"
 #include "game/levels/water/manage.h"
 #include "game/outcome/game_point.h"
-#include "game/pause_camera/pause_setting.h"
 #include "game/state/scene_names.h"
 
 namespace content {
@@ -161,12 +160,12 @@ void hazards(const std::vector<Hazard>& list, const char* group, const char* tag
 void buildWater(const WaterLevelData& d) {
     RenderSettings::current() = RenderSettings::underwater();
 
-    Object* managerObject = createObject("GameManager");
-    auto& director = managerObject->add<game::manage>();
-    Object* resultObject = createObject("GamePoint");
-    auto& result = resultObject->add<game::GamePoint>();
-    Object* pause = createObject("PauseSetting");
-    pause->add<game::PauseSetting>();
+    level::Controllers controllers = level::buildControllers();
+    Object* managerObject = controllers.directorObject;
+    Object* resultObject = controllers.resultObject;
+    Object* pause = controllers.pause;
+    game::manage& director = *controllers.director;
+    game::GamePoint& result = *controllers.result;
 
     // Light from above through the waves, turned towards the crocodile.
     Object* caustics = createObject("CausticLight");
