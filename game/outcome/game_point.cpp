@@ -11,10 +11,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/levels/land/crocanicontrol.h"
-#include "game/levels/land/thirdpe.h"
-#include "game/levels/water/manage.h"
-#include "game/pause_camera/pause_setting.h"
+#include "game/contracts/crocodile_animation.h"
+#include "game/contracts/level_director.h"
+#include "game/contracts/player_crocodile.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
@@ -60,8 +59,8 @@ void setText(const engine::Ref<engine::Text>& ref, int value) {
     if (engine::Text* t = ref.get()) t->setText(std::to_string(value));
 }
 engine::Slider* healthBar() {
-    manage* director = manage::manageobject.get();
-    return director ? director->mainSlider.get() : nullptr;
+    contracts::LevelDirector* director = contracts::LevelDirector::running();
+    return director ? director->healthBar() : nullptr;
 }
 int myPlayer() {
     return engine::Prefs::getInt(keys::kMyPlayer);
@@ -83,6 +82,7 @@ bool GamePoint::rewardFor(int env, int level, Reward& out) {
 
 void GamePoint::onCreate() {
     game = this;
+    publishAsRunning();
 }
 
 void GamePoint::start() {
@@ -110,7 +110,7 @@ void GamePoint::update() {
 void GamePoint::EndCan() {
     LevelFail_ = true;
     invoke("endcanadd", kLossPanelDelay);
-    if (crocanicontrol* anim = crocanicontrol::cro.get()) anim->death();
+    if (contracts::CrocodileAnimation* anim = contracts::CrocodileAnimation::current()) anim->death();
     if (engine::Prefs::getInt(keys::kEnv) != state::kEnvWater) {
         setActive(cam1, true);
         setActive(cam2, false);
@@ -132,13 +132,13 @@ void GamePoint::endcanadd() {
 }
 
 void GamePoint::NewSceneFailed() {
-    if (PauseSetting* pause = setting_.get()) pause->continfal();
+    if (contracts::LevelHandOff* pause = setting_.get()) pause->continfal();
 }
 
 void GamePoint::EndCanWin() {
     setActive(extra, false);
     enable(MOBILE, false);
-    thirdpe::win1 = false;
+    contracts::PlayerCrocodile::win1 = false;
     invoke("suce", kSuccessPanelDelay);
 
     engine::Slider* bar = healthBar();
@@ -197,7 +197,8 @@ void GamePoint::EndCanWin() {
         invoke("WinCan", kWinPanelDelay);
     }
 
-    if (manage* director = manage::manageobject.get()) director->tim = false;
+    if (contracts::LevelDirector* director = contracts::LevelDirector::running())
+        director->setLevelLive(false);
 }
 
 void GamePoint::suce() {
@@ -214,7 +215,7 @@ void GamePoint::WinCan() {
 }
 
 void GamePoint::NewSceneComplete() {
-    if (PauseSetting* pause = setting_.get()) pause->continwin();
+    if (contracts::LevelHandOff* pause = setting_.get()) pause->continwin();
 }
 
 void GamePoint::reward12() {
@@ -229,7 +230,7 @@ void GamePoint::reward12() {
     setActive(imageFailed, false);
     setActive(imageComplete, false);
     enable(MOBILE, true);
-    if (crocanicontrol* anim = crocanicontrol::cro.get()) anim->deathoff();
+    if (contracts::CrocodileAnimation* anim = contracts::CrocodileAnimation::current()) anim->deathoff();
     setActive(cam1, false);
     setActive(cam2, true);
     fail = false;

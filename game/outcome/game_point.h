@@ -7,8 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/contracts/level_hand_off.h"
+#include "game/contracts/level_result.h"
 
 namespace engine {
 class Canvas;
@@ -18,9 +19,7 @@ class Text;
 
 namespace game {
 
-class PauseSetting;
-
-class GamePoint : public engine::Component {
+class GamePoint : public contracts::LevelResult {
   public:
     // ---- Set by the scene author.
     // Win celebration; entries 0 to 2 come on with a win.
@@ -55,9 +54,9 @@ class GamePoint : public engine::Component {
     engine::ObjectRef extra;
     engine::ObjectRef thircam;
     engine::ObjectRef thir;
-    // True once the level is lost; the swimming crocodile stops steering.
-    bool LevelFail_ = false;
-    engine::Ref<PauseSetting> setting_;
+    // `LevelFail_`, true once the level is lost, is the contract's.
+    // The scene's pause component, which hands the finished level to the reward scene.
+    engine::Ref<contracts::LevelHandOff> setting_;
     // The three rigs and their land cameras, index "MyPlayer" - 1.
     std::array<engine::ObjectRef, 3> Crocodiles_;
     std::array<engine::ObjectRef, 3> Cameras_;
@@ -71,10 +70,10 @@ class GamePoint : public engine::Component {
     void start() override;
     void update() override;
 
-    void EndCan();
+    void EndCan() override;
     void endcanadd();
     void NewSceneFailed();
-    void EndCanWin();
+    void EndCanWin() override;
     void suce();
     void WinCan();
     void NewSceneComplete();

@@ -8,19 +8,6 @@
 
 namespace game {
 
-bool PauseSetting::levelbool = false;
-bool PauseSetting::winsc = false;
-
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        PauseSetting::levelbool = false;
-        PauseSetting::winsc = false;
-    });
-    return true;
-}();
-}  // namespace
-
 void PauseSetting::continwin() {
     winsc = true;
     scene1();

@@ -3,22 +3,18 @@
 // process-wide flag winsc and load it. The pause menu's own buttons build on it.
 #pragma once
 
-#include "engine/core/component.h"
+#include "game/contracts/level_hand_off.h"
 
 namespace game {
 
-class PauseSetting : public engine::Component {
+// The flow flags `levelbool` and `winsc` are the contract's (`PauseSetting::winsc` names them).
+class PauseSetting : public contracts::LevelHandOff {
   public:
-    // The main menu is to open on the level selection (survives scene loads).
-    static bool levelbool;
-    // The reward scene shows a win (true) or a loss (false); survives scene loads.
-    static bool winsc;
-
     // The level was won: record it and load the reward scene.
-    void continwin();
+    void continwin() override;
     // The level was lost: reset one current-level key as the level flow expects, record the loss
     // and load the reward scene.
-    void continfal();
+    void continfal() override;
     // Loads the reward scene.
     void scene1();
 };

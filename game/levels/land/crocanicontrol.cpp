@@ -17,6 +17,7 @@ const bool kResetRegistered = [] {
 
 void crocanicontrol::onCreate() {
     cro = this;
+    publishAsCurrent();
 }
 
 void crocanicontrol::start() {

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "engine/animation/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/contracts/crocodile_animation.h"
 
 namespace game {
 
-class crocanicontrol : public engine::Component {
+class crocanicontrol : public contracts::CrocodileAnimation {
   public:
     // The rig's own animation controller, taken when the component starts.
     engine::Ref<engine::Animator> animator;
@@ -25,9 +25,9 @@ class crocanicontrol : public engine::Component {
 
     // The land death ("death" on) in the land scene, the swimming death (trigger "SwimDeath", once)
     // in the Water scene; nothing elsewhere. Safe to call every frame.
-    void death();
+    void death() override;
     // Ends the land death ("death" off).
-    void deathoff();
+    void deathoff() override;
 };
 
 }  // namespace game

@@ -3,27 +3,25 @@
 // health bar. Movement, eating and the kill target of land levels build on it.
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/contracts/player_crocodile.h"
 
 namespace game {
 
-class thirdpe : public engine::Component {
+// The run-wide flag `win1` is the contract's (`thirdpe::win1` names it).
+class thirdpe : public contracts::PlayerCrocodile {
   public:
     // The current crocodile, set when the component is created.
     static engine::Ref<thirdpe> th;
-    // True while kills are shown and tested: set when play begins, cleared by a win. Lives for the
-    // whole run, so a new level starts with what the previous one left.
-    static bool win1;
 
     void onCreate() override;
 
     // Health bar + 0.1 (a meal).
-    void HealthRefil();
+    void HealthRefil() override;
     // Health bar - 0.2 (a bite, a hazard).
-    void HealthDamage();
+    void HealthDamage() override;
     // Health bar - dam_ (the land predators' own damage).
-    void HealthDamageBySnake(float dam_);
+    void HealthDamageBySnake(float dam_) override;
 };
 
 }  // namespace game

@@ -11,8 +11,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/levels/land/thirdpe.h"
-#include "game/outcome/game_point.h"
+#include "game/contracts/level_result.h"
+#include "game/contracts/player_crocodile.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 
@@ -58,6 +58,7 @@ void manage::start() {
     if (env != state::kEnvWater) setActive(loadi, false);
 
     manageobject = this;
+    publishAsRunning();
     tim = false;
 
     const std::string killing = std::to_string(engine::Prefs::getInt(keys::kKilling));
@@ -127,7 +128,7 @@ void manage::update() {
     if (bar) {
         setActive(croc, bar->value() < 0.2f);
         if (bar->value() == 0.f)
-            if (GamePoint* result = GamePoint::game.get()) result->EndCan();
+            if (contracts::LevelResult* result = contracts::LevelResult::running()) result->EndCan();
     }
     if (timerr < 7.f) timerr += dt;
     if (bar && tim && timerr > 6.f) {
@@ -136,9 +137,13 @@ void manage::update() {
     }
 }
 
+engine::Slider* manage::healthBar() const {
+    return mainSlider.get();
+}
+
 void manage::instremove() {
     setActive(timebtns, true);
-    thirdpe::win1 = true;
+    contracts::PlayerCrocodile::win1 = true;
     if (engine::Prefs::getInt(keys::kEnv) != state::kEnvWater) setActive(loadi, true);
     tim = true;
     // At most 30 panels; each pass also restarts time and the fly-in, as the panels were authored.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
+#include "game/contracts/level_director.h"
 
 namespace engine {
 class Camera;
@@ -21,7 +21,7 @@ class Text;
 
 namespace game {
 
-class manage : public engine::Component {
+class manage : public contracts::LevelDirector {
   public:
     // Where the land rig stands at the start of a level: world position and yaw in degrees.
     struct RigStart {
@@ -91,6 +91,11 @@ class manage : public engine::Component {
 
     void start() override;
     void update() override;
+
+    // The level contract: the health bar and the level-live flag `tim`.
+    engine::Slider* healthBar() const override;
+    bool levelLive() const override { return tim; }
+    void setLevelLive(bool live) override { tim = live; }
 
     // Begins play: the instruction panels go, time runs, the bar may drain, the fly-in starts.
     void instremove();
