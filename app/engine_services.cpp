@@ -1,5 +1,6 @@
 #include "app/engine_services.h"
 
+#include "content/sounds/game_sounds.h"
 #include "engine/animation/animation_operations.h"
 #include "engine/audio/audio_operations.h"
 #include "engine/audio/clip_library.h"
@@ -22,7 +23,8 @@ namespace app {
 
 EngineServices::EngineServices(const EngineServiceOptions& options) {
     engine::Reachability::setOffline(options.offline);
-    engine::ClipLibrary::loadBuiltIns();
+    content::addGameSounds();
+    engine::ClipLibrary::buildAll();
     input_ = std::make_unique<engine::Input>();
     ui_ = std::make_unique<engine::UiSystem>();
     physics_ = std::make_unique<engine::PhysicsWorld>();

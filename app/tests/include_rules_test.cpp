@@ -60,10 +60,17 @@ bool isTestingHelper(const std::string& path) {
 // (ads, minimap markers) through its overlay hook, so it does not include them.
 const std::map<std::string, std::set<std::string>>& engineEdges() {
     static const std::set<std::string> base = {"engine/core", "engine/math"};
-    static const std::set<std::string> kit = {
-        "engine/core",      "engine/math",  "engine/prefs", "engine/physics", "engine/animation",
-        "engine/navigation", "engine/input", "engine/ui",    "engine/audio",   "engine/render",
-        "engine/kits/app_services"};
+    static const std::set<std::string> kit = {"engine/core",
+                                              "engine/math",
+                                              "engine/prefs",
+                                              "engine/physics",
+                                              "engine/animation",
+                                              "engine/navigation",
+                                              "engine/input",
+                                              "engine/ui",
+                                              "engine/audio",
+                                              "engine/render",
+                                              "engine/kits/app_services"};
     static const std::map<std::string, std::set<std::string>> edges = {
         {"engine/math", {}},
         {"engine/core", {"engine/math"}},
@@ -96,7 +103,8 @@ std::string breach(const std::string& from, const std::string& target) {
     if (lu < 0 || lv < 0) return "";  // outside the four layers (system or generated headers)
     const bool test = isTestFile(from);
     if (test && isTestingHelper(target)) return "";
-    if (lv > lu) return u + " is below " + v + ": includes only point down (app -> content -> game -> engine)";
+    if (lv > lu)
+        return u + " is below " + v + ": includes only point down (app -> content -> game -> engine)";
     if (lv < lu || test) return "";
     if (lu == 1) {
         if (u == "game/state") return "game/state includes no other game module";
@@ -105,11 +113,13 @@ std::string breach(const std::string& from, const std::string& target) {
             return "game/contracts includes only game/state and the engine";
         }
         if (v == "game/contracts" || v == "game/state") return "";
-        return u + " may not include " + v + ": subsystems meet through game/contracts (or call a registered operation by name)";
+        return u + " may not include " + v +
+               ": subsystems meet through game/contracts (or call a registered operation by name)";
     }
     if (lu == 0) {
         const auto it = engineEdges().find(u);
-        if (it == engineEdges().end()) return u + " is not in the table of engine services (add it with what it may include)";
+        if (it == engineEdges().end())
+            return u + " is not in the table of engine services (add it with what it may include)";
         if (!it->second.count(v)) return u + " may not include " + v;
     }
     return "";
@@ -139,7 +149,8 @@ std::vector<Breach> checkTree(const fs::path& root) {
                 std::smatch m;
                 if (!std::regex_search(line, m, include)) continue;
                 const std::string why = breach(rel, m[1]);
-                if (!why.empty()) out.push_back({rel + ":" + std::to_string(n), "includes \"" + m[1].str() + "\": " + why});
+                if (!why.empty())
+                    out.push_back({rel + ":" + std::to_string(n), "includes \"" + m[1].str() + "\": " + why});
             }
         }
     }
@@ -171,11 +182,12 @@ TEST(IncludeRules, EachRuleIsCaughtWithFileAndLine) {
         {"game/outcome/result3.cpp", "game/state/pref_keys.h", false},
         {"game/outcome/result4.cpp", "engine/ui/slider.h", false},
         {"game/outcome/result5.cpp", "content/scenes/data_file.h", true},  // upwards
-        {"game/contracts/c.cpp", "game/outcome/game_point.h", true},        // the leaf stays a leaf
+        {"game/contracts/c.cpp", "game/outcome/game_point.h", true},       // the leaf stays a leaf
         {"game/state/s.cpp", "game/contracts/level_result.h", true},
         {"game/levels/land/l.cpp", "game/levels/water/manage.h", true},
         {"engine/core/e.cpp", "game/state/pref_keys.h", true},
-        {"engine/render/r.cpp", "engine/kits/ads/ad_service.h", true},  // the renderer draws kits through its hook
+        {"engine/render/r.cpp", "engine/kits/ads/ad_service.h",
+         true},  // the renderer draws kits through its hook
         {"engine/render/r2.cpp", "engine/ui/canvas.h", false},
         {"engine/physics/p.cpp", "engine/render/mesh.h", true},
         {"engine/brandnew/n.cpp", "engine/core/object.h", true},  // a new service must be put in the table

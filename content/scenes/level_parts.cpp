@@ -1,5 +1,6 @@
 #include "content/scenes/level_parts.h"
 
+#include "content/effects/particle_presets.h"
 #include "content/models/creature_models.h"
 
 #include "engine/animation/animator.h"
@@ -342,7 +343,7 @@ Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocControlle
         Object* burst = createObject(particles, rig.player);
         burst->transform().setLocalPosition({(i - 1) * 1.2f, 1.f, 0.5f});
         auto& p = burst->add<ParticleBurst>();
-        p.usePreset(ParticleBurst::Preset::Celebration);
+        useParticlePreset(p, ParticlePreset::Celebration);
         p.playOnStart = true;
         burst->setActive(false);
         rig.particles[static_cast<size_t>(i)] = burst;

@@ -2,6 +2,7 @@
 
 #include "content/scenes/frontend_scenes.h"
 #include "content/scenes/level_scenes.h"
+#include "content/sounds/game_sounds.h"
 #include "engine/core/scene_manager.h"
 #include "game/frontend/frontend_operations.h"
 #include "game/levels/land/land_operations.h"
@@ -13,6 +14,7 @@
 namespace content {
 
 void registerGame(engine::SceneManager& scenes) {
+    addGameSounds();
     game::registerFrontendOperations();
     game::registerWaterOperations();
     game::registerLandOperations();

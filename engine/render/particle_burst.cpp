@@ -21,34 +21,6 @@ void ParticleBurst::registerOperations() {
     OperationRegistry::add<&ParticleBurst::Play>("ParticleBurst", "Play");
 }
 
-void ParticleBurst::usePreset(Preset preset) {
-    switch (preset) {
-        case Preset::Blood:
-            colorA = {0.75f, 0.02f, 0.02f, 1.f};
-            colorB = {0.45f, 0.0f, 0.0f, 1.f};
-            count = 40, lifetime = 0.9f, speed = 3.5f, gravity = 9.8f, size = 0.12f, spread = 1.2f,
-            cubes = true;
-            break;
-        case Preset::Splash:
-            colorA = {0.85f, 0.95f, 1.f, 0.9f};
-            colorB = {0.45f, 0.75f, 0.95f, 0.8f};
-            count = 50, lifetime = 1.0f, speed = 5.f, gravity = 9.8f, size = 0.14f, spread = 0.6f,
-            cubes = false;
-            break;
-        case Preset::Coins:
-            colorA = {1.f, 0.84f, 0.15f, 1.f};
-            colorB = {0.95f, 0.65f, 0.05f, 1.f};
-            count = 25, lifetime = 1.3f, speed = 5.f, gravity = 7.f, size = 0.25f, spread = 0.8f,
-            cubes = false;
-            break;
-        case Preset::Celebration:
-            colorA = {1.f, 0.3f, 0.5f, 1.f};
-            colorB = {0.3f, 0.6f, 1.f, 1.f};
-            count = 80, lifetime = 2.0f, speed = 7.f, gravity = 4.f, size = 0.18f, spread = 1.f, cubes = true;
-            break;
-    }
-}
-
 float ParticleBurst::random01() {
     randomState_ = randomState_ * 1664525u + 1013904223u;
     return static_cast<float>(randomState_ >> 8) / static_cast<float>(1u << 24);

@@ -1,4 +1,4 @@
-// ParticleBurst: a short spray of small coloured bits (blood, splash, coins, celebration).
+// ParticleBurst: a short spray of small coloured bits (the game's presets: content/effects/).
 //
 // Play() emits `count` particles from the object's position; they fly out, fall with gravity,
 // shrink and vanish after their lifetime. The pool is sized once, so bursts never allocate in play.
@@ -13,11 +13,6 @@ namespace engine {
 
 class ParticleBurst : public Component {
   public:
-    enum class Preset { Blood, Splash, Coins, Celebration };
-
-    // Sets colours, speeds and gravity to the preset's values.
-    void usePreset(Preset preset);
-
     int count = 30;
     float lifetime = 1.f;
     float speed = 4.f;

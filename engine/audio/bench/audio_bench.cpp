@@ -11,20 +11,21 @@
 
 using namespace engine;
 
-// Building every built-in clip, as the app does once at start-up.
-static void BM_SynthesiseAllClips(benchmark::State& state) {
-    for (auto _ : state)
-        for (std::string_view name : Synth::clipNames())
-            benchmark::DoNotOptimize(Synth::make(name));
+// A few seconds of chords, as long as an ambience loop.
+static std::vector<float> chordLoop() {
+    std::vector<float> b(synth::frames(8.0));
+    for (int k = 0; k < 16; ++k)
+        synth::addTone(b, k * 0.5, 0.5, synth::noteHz(57 + k % 5), 0.3f, 0.01, 0.2, 3);
+    return b;
 }
-BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
 
 // One frame of mixing (1/60 s) with N looping voices.
 static void BM_MixFrame(benchmark::State& state) {
     Engine engine;
     Mixer mixer;
     engine.addSystem(&mixer);
-    ClipRef clip = ClipLibrary::find("ambience_forest");
+    ClipLibrary::addRecipe("bench_chords", chordLoop);
+    ClipRef clip = ClipLibrary::find("bench_chords");
     for (int i = 0; i < state.range(0); ++i) {
         auto& s = engine.world().create("S").add<AudioSource>();
         s.playOnAwake = false;
@@ -40,14 +41,3 @@ static void BM_MixFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MixFrame)->Arg(1)->Arg(8)->Arg(32);
-
-// The start-up warm-up as the app runs it: every built-in clip, built on a few threads.
-static void BM_LoadBuiltInLibrary(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        ClipLibrary::clear();
-        state.ResumeTiming();
-        ClipLibrary::loadBuiltIns();
-    }
-}
-BENCHMARK(BM_LoadBuiltInLibrary)->Unit(benchmark::kMillisecond);

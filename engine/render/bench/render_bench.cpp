@@ -109,7 +109,9 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
         auto& burst = w.create("Burst");
         burst.transform().setPosition({0.f, 5.f, -20.f});
         auto& pb = burst.add<ParticleBurst>();
-        pb.usePreset(ParticleBurst::Preset::Celebration);
+        pb.count = 80;
+        pb.colorA = {1.f, 0.3f, 0.5f, 1.f};
+        pb.colorB = {0.3f, 0.6f, 1.f, 1.f};
         pb.lifetime = 1000.f;
         pb.gravity = 0.f;
         pb.speed = 0.5f;

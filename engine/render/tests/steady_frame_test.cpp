@@ -48,7 +48,8 @@ TEST(RenderSteadyFrame, MakesNoHeapAllocations) {
         o.add<MeshRenderer>(i % 2 ? meshes::sphere() : meshes::box(), skin);
     }
     auto& burst = w.create("Burst").add<ParticleBurst>();
-    burst.usePreset(ParticleBurst::Preset::Coins);
+    burst.count = 25;
+    burst.gravity = 7.f;
     burst.lifetime = 100.f;
     render->addOverlay([](UiPainter& p) {
         p.roundedRect({4, 4, 60, 20}, 6, {0, 0, 0, 0.5f});
