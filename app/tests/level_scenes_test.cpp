@@ -174,14 +174,19 @@ TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileLevelAndField) {
         {"levels/water.json", [](Json& j) { j["levels"][4]["bars"][0] = "whale"; },
          "water.json: level 5 (levels[4]).bars[0]: must be \"fish\", \"diver\" or \"shark\", not \"whale\""},
         {"levels/beach.json", [](Json& j) { j["levels"][0]["target"]["text"] = "Eat {kills} men"; },
-         "beach.json: level 1 (levels[0]).target.text: has an unknown placeholder; only {killing} is filled in"},
+         "beach.json: level 1 (levels[0]).target.text: has an unknown placeholder; only {killing} is filled "
+         "in"},
         {"levels/jungle.json", [](Json& j) { j["levels"][5]["start"] = nullptr; },
          "jungle.json: level 6 (levels[5]).start: a land level needs a start pose"},
-        {"levels/beach.json", [](Json& j) { j["levels"][8]["start"]["position"] = {5000, 5, 90}; },
+        {"levels/beach.json",
+         [](Json& j) {
+             j["levels"][8]["start"]["position"] = {5000, 5, 90};
+         },
          "beach.json: level 9 (levels[8]).start.position: lies outside the ground"},
         // Roster entries: read and checked.
         {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("kind", "cow")); },
-         "water.json: level 1 (levels[0]).roster[0].kind: must be one of fish, diver, frog, turtle, jellyfish, "
+         "water.json: level 1 (levels[0]).roster[0].kind: must be one of fish, diver, frog, turtle, "
+         "jellyfish, "
          "whale, shark, crocodile, not \"cow\""},
         {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("count", 0)); },
          "water.json: level 1 (levels[0]).roster[0].count: 0 is outside 1 to 200"},
@@ -204,10 +209,14 @@ TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileLevelAndField) {
         {"levels/water.json",
          [&](Json& j) { withRoster(j["levels"][0], fishWith("count", 1)); },  // level 1 counts 2 fish
          "water.json: level 1 (levels[0]).target.counts.fish: asks for 2 but the roster holds 1"},
-        {"levels/beach.json", [](Json& j) { j["levels"][0]["target"]["counts"] = {{"fish", 1}}; },
+        {"levels/beach.json",
+         [](Json& j) {
+             j["levels"][0]["target"]["counts"] = {{"fish", 1}};
+         },
          "beach.json: level 1 (levels[0]).target.counts.fish: is not a creature kind of this environment"},
         // The scene files.
-        {"land_level.json", [](Json& j) { j["fog"]["end"] = 10; }, "land_level.json: fog.end: must lie beyond start"},
+        {"land_level.json", [](Json& j) { j["fog"]["end"] = 10; },
+         "land_level.json: fog.end: must lie beyond start"},
         {"land_level.json", [](Json& j) { j["beachStarts"] = Json::array(); },
          "land_level.json: beachStarts: is not a known field"},
         {"water_level.json", [](Json& j) { j["deathCamera"].erase("euler"); },

@@ -14,7 +14,7 @@ using game::state::kEnvWater;
 
 const std::vector<std::string> kWaterKinds = {"fish",      "diver", "frog",  "turtle",
                                               "jellyfish", "whale", "shark", "crocodile"};
-const std::vector<std::string> kLandKinds = {"civilian", "chicken", "horse", "stag", "cow",
+const std::vector<std::string> kLandKinds = {"civilian", "chicken", "horse", "stag",      "cow",
                                              "sheep",    "goat",    "zebra", "crocodile", "snake"};
 
 // The most of one kind a level may count or hold.
@@ -72,7 +72,8 @@ RosterEntry readRosterEntry(const DataField& field, int env, const Bounds& groun
     e.count = field["count"].integer(1, kMaxCreatures);
     DataField spawn = field["spawn"];
     spawn.allowOnly({"points", "area"});
-    if (spawn.has("points") == spawn.has("area")) spawn.fail("needs either points or area, not both or neither");
+    if (spawn.has("points") == spawn.has("area"))
+        spawn.fail("needs either points or area, not both or neither");
     if (spawn.has("points")) {
         DataField points = spawn["points"];
         if (points.size() == 0) points.fail("needs at least one point");
@@ -143,7 +144,8 @@ LevelData readLevel(const DataField& field, const game::state::Environment& env,
     DataField reward = field["reward"];
     if (!reward.isNull()) {
         reward.allowOnly({"coins", "item"});
-        r.reward = game::state::LevelReward{reward["coins"].integer(0, 100000), reward["item"].integer(0, 100000)};
+        r.reward =
+            game::state::LevelReward{reward["coins"].integer(0, 100000), reward["item"].integer(0, 100000)};
     }
 
     DataField roster = field["roster"];
@@ -186,7 +188,8 @@ EnvironmentLevelData readEnvironmentLevels(const game::state::Environment& env, 
 
     EnvironmentLevelData d;
     d.env = env.env;
-    if (DataField unknown = root["unknownLevelTarget"]; !unknown.isNull()) d.unknownLevelTarget = targetText(unknown);
+    if (DataField unknown = root["unknownLevelTarget"]; !unknown.isNull())
+        d.unknownLevelTarget = targetText(unknown);
     DataField levels = root["levels"];
     levels.expectSize(static_cast<size_t>(env.levelCount));
     for (size_t i = 0; i < levels.size(); ++i) {

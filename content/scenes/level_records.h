@@ -3,7 +3,7 @@
 // strictly when read. "levels.schema.json" beside them describes the same shape for editors.
 //
 //   EnvironmentLevelData beach = readEnvironmentLevels(*environmentFor(kEnvBeach), terrain);
-//   book.environments.push_back(beach.records(...));
+//   book.environments.push_back(beach.records());
 #pragma once
 
 #include <optional>
@@ -22,7 +22,9 @@ namespace content::level {
 struct Bounds {
     engine::Vec2 min{0.f};
     engine::Vec2 max{0.f};
-    bool contains(engine::Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool contains(engine::Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 // A group of creatures of one kind in a level.
@@ -41,7 +43,7 @@ struct RosterEntry {
 struct LevelData {
     game::state::LevelRecord record;
     Panel panel;
-    std::string intro;                               // empty: none
+    std::string intro;                                // empty: none
     std::vector<std::pair<std::string, int>> counts;  // target counts by kind, in file order
     std::vector<RosterEntry> roster;
 };

@@ -167,7 +167,8 @@ TEST_F(LevelResultTest, WinTimelineReachesTheRewardSceneAtFourAndAHalfSeconds) {
     winWith(3, 4, 0.9f);
     EXPECT_TRUE(at("/GamePoint")->get<game::GamePoint>() != nullptr);
     EXPECT_TRUE(at("/Player/Crocodile1")->get<Animator>()->getBool("wonkr"));
-    EXPECT_TRUE(active("/Player/Celebration1") && active("/Player/Celebration2") && active("/Player/Celebration3"));
+    EXPECT_TRUE(active("/Player/Celebration1") && active("/Player/Celebration2") &&
+                active("/Player/Celebration3"));
     EXPECT_FALSE(at("/Controls")->get<Canvas>()->enabled());
     run(1.05);
     EXPECT_TRUE(active("/EndCanvas/Panel/Success"));

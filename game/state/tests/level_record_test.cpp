@@ -21,7 +21,8 @@ TEST(LevelRecord, FindsTheRecordOfEnvironmentAndLevelOnly) {
         int level;
         int found;  // the record's level, 0 for none
     };
-    const Case cases[] = {{1, 1, 1}, {1, 2, 2}, {3, 1, 1}, {1, 0, 0}, {1, 3, 0}, {3, 2, 0}, {2, 1, 0}, {1, -1, 0}};
+    const Case cases[] = {{1, 1, 1}, {1, 2, 2}, {3, 1, 1}, {1, 0, 0},
+                          {1, 3, 0}, {3, 2, 0}, {2, 1, 0}, {1, -1, 0}};
     for (const Case& c : cases) {
         const LevelRecord* r = book.find(c.env, c.level);
         EXPECT_EQ(r ? r->level : 0, c.found) << "env " << c.env << " level " << c.level;

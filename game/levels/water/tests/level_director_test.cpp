@@ -1,20 +1,20 @@
 // The level director: level set-up per environment, first-time help, health bar, play and hand-over.
 #include <gtest/gtest.h>
 
+#include "content/testing/level_scene_fixture.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/levels/land/thirdpe.h"
 #include "game/levels/water/caustic_light_script.h"
 #include "game/levels/water/instructionscript.h"
 #include "game/levels/water/instructiontutorials.h"
 #include "game/levels/water/management.h"
-#include "content/testing/level_scene_fixture.h"
-#include "engine/animation/animator.h"
-#include "engine/prefs/prefs.h"
-#include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/text.h"
-#include "engine/ui/image.h"
-#include "game/levels/land/thirdpe.h"
 #include "game/state/pref_keys.h"
 
 using namespace engine;
