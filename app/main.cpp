@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
         window.frames = options.frames;
         window.seconds = options.seconds;
         window.screenshot = options.screenshot;
-        window.attachRenderer = [&game](engine::Engine&, engine::EngineSystem& r) { game.attachRenderer(r); };
-        window.detachRenderer = [&game](engine::Engine&, engine::EngineSystem& r) { game.detachRenderer(r); };
+        window.attachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.attachRenderer(r); };
+        window.detachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.detachRenderer(r); };
         std::string windowError;
         // The loop fails only when no window or GPU context can be had.
         if (app::runWindowLoop(game.engine(), window, &windowError) == 0) return 0;
