@@ -239,8 +239,7 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
 }
 
 
-bool PlayScript::execute(const Line& line, size_t at, std::string& why) {
-    const std::vector<std::string>& w = line.words;
+const ScriptCommand* PlayScript::lookup(const std::vector<std::string>& w, size_t at, std::string& why) {
     // The row whose name matches the most words; a line that only starts like some rows is
     // malformed, and the message lists their usage.
     const ScriptCommand* best = nullptr;
@@ -252,26 +251,30 @@ bool PlayScript::execute(const Line& line, size_t at, std::string& why) {
             known = std::max(known, c.matchedWords(w, at));
         if (known == 0) {
             why = "unknown command " + w[at];
-            return false;
-        }
-        if (known == 1 && w[at] == "expect") {
+        } else if (known == 1 && w[at] == "expect") {
             why = w.size() > at + 1 ? "unknown expectation " + w[at + 1]
                                     : "malformed line; expected: expect WHAT ...";
-            return false;
+        } else {
+            std::string usages;
+            for (const ScriptCommand& c : commands())
+                if (c.matchedWords(w, at) == known) usages += (usages.empty() ? "" : " or ") + c.usage();
+            why = "malformed line; expected: " + usages;
         }
-        std::string usages;
-        for (const ScriptCommand& c : commands())
-            if (c.matchedWords(w, at) == known) usages += (usages.empty() ? "" : " or ") + c.usage();
-        why = "malformed line; expected: " + usages;
-        return false;
+        return nullptr;
     }
-    ScriptArgs args{w, line.text, line.number, at, at + best->nameWords()};
-    const int count = static_cast<int>(args.size());
+    const int count = static_cast<int>(w.size() - at - best->nameWords());
     if (count < best->minArgs || (best->maxArgs != ScriptCommand::kRestOfLine && count > best->maxArgs)) {
         why = "malformed line; expected: " + best->usage();
-        return false;
+        return nullptr;
     }
-    return best->run(*this, args, why);
+    return best;
+}
+
+bool PlayScript::execute(const Line& line, size_t at, std::string& why) {
+    const ScriptCommand* command = lookup(line.words, at, why);
+    if (!command) return false;
+    ScriptArgs args{line.words, line.text, line.number, at, at + command->nameWords()};
+    return command->run(*this, args, why);
 }
 
 const std::vector<ScriptCommand>& PlayScript::commands() {
@@ -591,18 +594,12 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
         {"at switch", "expect ...", 2, ScriptCommand::kRestOfLine,
          "check just before the running scene is replaced",
          [](PlayScript& s, Args a, std::string& why) {
+             // The check is looked up now, so a malformed one fails at its line, not at the switch.
              if (a[0] != "expect") {
                  why = "malformed line; expected: at switch expect ...";
                  return false;
              }
-             // The check is looked up now, so a misspelt one fails at its line, not at the switch.
-             bool known = false;
-             for (const ScriptCommand& c : commands())
-                 known = known || (c.name.substr(0, 7) == "expect " && c.matches(a.words, a.first));
-             if (!known) {
-                 why = "unknown expectation " + a[1];
-                 return false;
-             }
+             if (!lookup(a.words, a.first, why)) return false;
              s.atSwitch_.push_back({Line{a.lineNumber, a.text, a.words}, a.first});
              return true;
          }},

@@ -47,6 +47,9 @@ class PlayScript : public engine::EngineSystem {
     static std::string markdownTable();
 
   private:
+    // The command whose name starts at word `at` of `words`, with a fitting number of arguments;
+    // null with the reason in `why` otherwise.
+    static const ScriptCommand* lookup(const std::vector<std::string>& words, size_t at, std::string& why);
     // Runs the command whose name starts at word `at` of the line (0, or past "at switch").
     bool execute(const Line& line, size_t at, std::string& why);
     void frames(long count);
