@@ -25,7 +25,8 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
     if (engine_) {
-        if (services_ && services_->offscreen) services_->engine.detachRenderer(*engine_, *services_->offscreen);
+        if (services_ && services_->offscreen)
+            services_->engine.detachRenderer(*engine_, *services_->offscreen);
         engine_.reset();  // components go first, while the services still exist
         engine::Prefs::shutdown();
     }

@@ -238,7 +238,6 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
     return ok;
 }
 
-
 const ScriptCommand* PlayScript::lookup(const std::vector<std::string>& w, size_t at, std::string& why) {
     // The row whose name matches the most words; a line that only starts like some rows is
     // malformed, and the message lists their usage.
@@ -279,14 +278,15 @@ bool PlayScript::execute(const Line& line, size_t at, std::string& why) {
 
 const std::vector<ScriptCommand>& PlayScript::commands() {
     using Args = const ScriptArgs&;
-    static const auto object = [](PlayScript& s, const std::string& path, std::string& why) -> engine::Object* {
+    static const auto object = [](PlayScript& s, const std::string& path,
+                                  std::string& why) -> engine::Object* {
         engine::Object* o = s.engine_->world().findPath(path);
         if (!o) why = "no object at " + path;
         return o;
     };
     // The bars: "expect fill|value PATH VALUE" and "expect below|above fill|value PATH VALUE".
-    static const auto bar = [](PlayScript& s, const std::string& kind, const std::string& path, const std::string& value,
-                  int compare, std::string& why) {
+    static const auto bar = [](PlayScript& s, const std::string& kind, const std::string& path,
+                               const std::string& value, int compare, std::string& why) {
         double v;
         if (!parseFloat(value, v)) {
             why = "not a number: " + value;
@@ -299,8 +299,8 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
         return false;
     };
     // The objects carrying a tag: "expect tagged TAG N" and "expect below|above tagged TAG N".
-    static const auto tagged = [](PlayScript& s, const std::string& tag, const std::string& count, int compare,
-                     std::string& why) {
+    static const auto tagged = [](PlayScript& s, const std::string& tag, const std::string& count,
+                                  int compare, std::string& why) {
         long n;
         if (!parseCount(count, n)) {
             why = "a count is a whole number >= 0, not " + count;
@@ -366,9 +366,13 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
          }},
         {"press", "Type.operation", 1, 1,
          "click the on-screen button bound to the operation, at its centre, through the real pointer path",
-         [](PlayScript& s, Args a, std::string& why) { return ScriptInput{*s.engine_, s.dt_}.press(a[0], why); }},
+         [](PlayScript& s, Args a, std::string& why) {
+             return ScriptInput{*s.engine_, s.dt_}.press(a[0], why);
+         }},
         {"hold", "Type.operation", 1, 1, "press and hold a button bound to the operation",
-         [](PlayScript& s, Args a, std::string& why) { return ScriptInput{*s.engine_, s.dt_}.hold(a[0], why); }},
+         [](PlayScript& s, Args a, std::string& why) {
+             return ScriptInput{*s.engine_, s.dt_}.hold(a[0], why);
+         }},
         {"release", "Type.operation", 1, 1, "let go of a held button",
          [](PlayScript& s, Args a, std::string& why) {
              return ScriptInput{*s.engine_, s.dt_}.release(a[0], why);
@@ -424,7 +428,8 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
                  why = "touch positions are numbers in screen pixels";
                  return false;
              }
-             return ScriptInput{*s.engine_, s.dt_}.touch(a[0], static_cast<float>(x), static_cast<float>(y), why);
+             return ScriptInput{*s.engine_, s.dt_}.touch(a[0], static_cast<float>(x), static_cast<float>(y),
+                                                         why);
          }},
         {"set pref", "KEY int|float VALUE", 3, 3, "write a preference",
          [](PlayScript&, Args a, std::string& why) {
@@ -572,7 +577,8 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              why = "its yaw is " + fmt(yaw);
              return false;
          }},
-        {"expect axis", "NAME VALUE", 2, 2, "a virtual axis (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\")",
+        {"expect axis", "NAME VALUE", 2, 2,
+         "a virtual axis (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\")",
          [](PlayScript&, Args a, std::string& why) {
              double v;
              if (!parseFloat(a[1], v)) {

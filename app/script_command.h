@@ -19,8 +19,8 @@ struct ScriptArgs {
     const std::vector<std::string>& words;
     const std::string& text;  // the line as written (comment removed), for arguments that run to its end
     int lineNumber = 0;
-    size_t nameAt = 0;        // index of the command's first name word
-    size_t first = 0;         // index of the first argument
+    size_t nameAt = 0;  // index of the command's first name word
+    size_t first = 0;   // index of the first argument
 
     size_t size() const { return words.size() - first; }
     const std::string& operator[](size_t i) const { return words[first + i]; }

@@ -171,7 +171,8 @@ TEST(PlayScripts, TextAndTaggedChecks) {
         {"expect tagged Fish -1", "a count is a whole number >= 0, not -1"},
         {"expect below tagged Fish", "malformed line; expected: expect below|above tagged TAG N"},
         {"expect below tag Fish 3",
-         "malformed line; expected: expect below|above fill|value PATH VALUE or expect below|above tagged TAG N"},
+         "malformed line; expected: expect below|above fill|value PATH VALUE or expect below|above tagged "
+         "TAG N"},
     };
     for (const Case& c : cases) {
         std::string source = std::string("load TagTest\n") + c.check + "\n";

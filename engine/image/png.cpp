@@ -66,7 +66,6 @@ bool writePng(const std::filesystem::path& path, const RgbaImage& image, std::st
     return true;
 }
 
-
 bool readPng(const std::string& path, RgbaImage& image, std::string* error) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);

@@ -20,8 +20,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/scene_render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/scene_render_settings.h"
 
 using namespace engine;
 

@@ -260,8 +260,10 @@ TEST_F(RenderScene, CamerasDrawByDepthAndTheMapViewSitsInItsCorner) {
 
 TEST_F(RenderScene, FogAndTintColourTheUnderwaterView) {
     buildGroundScene();
-    const RenderSettings& rs =
-        engine_->world().create("RenderSettings").add<SceneRenderSettings>(RenderSettings::underwater()).settings;
+    const RenderSettings& rs = engine_->world()
+                                   .create("RenderSettings")
+                                   .add<SceneRenderSettings>(RenderSettings::underwater())
+                                   .settings;
     RgbaImage img = frame();
     // Far ground just under the horizon is the fog colour seen through the tint.
     const Vec3 expected = glm::mix(rs.fogColor, Vec3(rs.tint), rs.tint.w) * 255.f;
