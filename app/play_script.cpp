@@ -140,10 +140,6 @@ std::string ScriptArgs::rest(size_t i) const {
     return text.substr(pos, end - pos);
 }
 
-std::string ScriptArgs::command() const {
-    return joinFrom(words, nameAt);
-}
-
 std::string ScriptCommand::usage() const {
     return args.empty() ? std::string(name) : std::string(name) + " " + std::string(args);
 }

@@ -28,8 +28,6 @@ struct ScriptArgs {
     const std::string& name(size_t i) const { return words[nameAt + i]; }
     // The line as written from argument `i` to its end, inner spacing kept, outer spacing trimmed.
     std::string rest(size_t i) const;
-    // The whole command as written, name and arguments, single-spaced (for failure messages).
-    std::string command() const;
 };
 
 struct ScriptCommand {
