@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_settings.h"
 #include "engine/ui/text.h"
 #include "game/levels/water/manage.h"
 #include "game/state/environments.h"
@@ -51,6 +52,32 @@ class LevelScenesTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// The loading screen builds the next level in the background; here a Water level is staged from a
+// running land level, which must keep its own look until the switch, and the Water level must then
+// have its fog and tint (not the defaults a scene switch used to leave).
+TEST_F(LevelScenesTest, StagedWaterLevelLeavesTheLandLookUntilItSwitchesIn) {
+    load("Game4", 1, "LevelNumber", 1);
+    const engine::RenderSettings land = engine::RenderSettings::active();
+    ASSERT_TRUE(land.fog);
+    ASSERT_EQ(land.tint.w, 0.f);
+    engine::Prefs::setInt("env", 3);
+    engine::Prefs::setInt("LevelNumber2", 1);
+    auto op = engine::Scenes::loadAsync("Game6");
+    op->allowSwitch = false;
+    game_->engine().frame(1.f / 60.f);
+    EXPECT_EQ(game_->engine().scenes().activeName(), "Game4");
+    EXPECT_EQ(engine::RenderSettings::active().fogStart, land.fogStart);
+    EXPECT_EQ(engine::RenderSettings::active().tint.w, 0.f);
+
+    op->allowSwitch = true;
+    game_->engine().frame(1.f / 60.f);
+    ASSERT_EQ(game_->engine().scenes().activeName(), "Game6");
+    const engine::RenderSettings water = engine::RenderSettings::underwater();
+    EXPECT_TRUE(engine::RenderSettings::active().fog);
+    EXPECT_EQ(engine::RenderSettings::active().fogStart, water.fogStart);
+    EXPECT_EQ(engine::RenderSettings::active().tint, water.tint);
+}
 
 TEST_F(LevelScenesTest, LandRigStandsOnTheGroundAtEachLevelStart) {
     struct Case {

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/scene_render_settings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/levels/water/instructionscript.h"
@@ -168,7 +169,8 @@ void placeTrees(const LandLevelData& d, const Heightfield& field, Object* beach,
 }
 
 void buildLand(const LandLevelData& d) {
-    RenderSettings& look = RenderSettings::current();
+    // The look goes with the scene, so building it in the background leaves the running scene's.
+    RenderSettings& look = createObject("RenderSettings")->add<SceneRenderSettings>().settings;
     look.fog = true;
     look.fogStart = d.fogStart;
     look.fogEnd = d.fogEnd;

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/scene_render_settings.h"
 #include "game/levels/water/caustic_light_script.h"
 #include "game/levels/water/light_follow.h"
 #include "game/levels/water/manage.h"
@@ -158,7 +159,8 @@ void hazards(const std::vector<Hazard>& list, const char* group, const char* tag
 }
 
 void buildWater(const WaterLevelData& d) {
-    RenderSettings::current() = RenderSettings::underwater();
+    // The look goes with the scene, so building it in the background leaves the running scene's.
+    createObject("RenderSettings")->add<SceneRenderSettings>(RenderSettings::underwater());
 
     level::Controllers controllers = level::buildControllers();
     Object* managerObject = controllers.directorObject;
