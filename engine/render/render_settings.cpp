@@ -1,16 +1,13 @@
 #include "engine/render/render_settings.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 
 namespace engine {
 
 RenderSettings& RenderSettings::current() {
     static RenderSettings settings;
-    static bool hooked = [] {
-        onProcessReset([] { settings = RenderSettings{}; });
-        return true;
-    }();
-    (void)hooked;
+    SNAPMIRE_RESET_WITH_PROCESS(settings);
     return settings;
 }
 

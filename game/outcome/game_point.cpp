@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/process_reset.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
@@ -28,13 +29,7 @@ engine::Ref<GamePoint> GamePoint::game;
 bool GamePoint::fail = false;
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        GamePoint::game.reset();
-        GamePoint::fail = false;
-    });
-    return true;
-}();
+SNAPMIRE_RESET_WITH_PROCESS(GamePoint::game, GamePoint::fail);
 
 // Level reward / item reward in coins of levels 1 to 10 (Water 1 to 15).
 constexpr GamePoint::Reward kBeachRewards[] = {{500, 60},   {700, 80},   {900, 100},  {1100, 120},

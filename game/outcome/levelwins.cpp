@@ -1,5 +1,6 @@
 #include "game/outcome/levelwins.h"
 
+#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
@@ -8,12 +9,7 @@ namespace game {
 
 bool levelwins::a = false;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { levelwins::a = false; });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(levelwins::a);
 
 void levelwins::update() {
     if (a) return;

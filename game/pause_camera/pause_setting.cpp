@@ -1,5 +1,6 @@
 #include "game/pause_camera/pause_setting.h"
 
+#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/environments.h"
@@ -11,15 +12,7 @@ namespace game {
 bool PauseSetting::levelbool = false;
 bool PauseSetting::winsc = false;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        PauseSetting::levelbool = false;
-        PauseSetting::winsc = false;
-    });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(PauseSetting::levelbool, PauseSetting::winsc);
 
 void PauseSetting::continwin() {
     winsc = true;

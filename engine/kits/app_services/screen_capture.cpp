@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -22,11 +23,7 @@ namespace engine {
 namespace {
 ScreenCapture::Provider& provider() {
     static ScreenCapture::Provider p;
-    static const bool registered = [] {
-        onProcessReset([] { provider() = nullptr; });
-        return true;
-    }();
-    (void)registered;
+    SNAPMIRE_RESET_WITH_PROCESS(p);
     return p;
 }
 

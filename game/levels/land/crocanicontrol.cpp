@@ -1,5 +1,6 @@
 #include "game/levels/land/crocanicontrol.h"
 
+#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "game/state/scene_names.h"
@@ -8,12 +9,7 @@ namespace game {
 
 engine::Ref<crocanicontrol> crocanicontrol::cro;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { crocanicontrol::cro.reset(); });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(crocanicontrol::cro);
 
 void crocanicontrol::onCreate() {
     cro = this;

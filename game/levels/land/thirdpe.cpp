@@ -1,5 +1,6 @@
 #include "game/levels/land/thirdpe.h"
 
+#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
 #include "engine/ui/slider.h"
 #include "game/levels/water/manage.h"
@@ -10,13 +11,7 @@ engine::Ref<thirdpe> thirdpe::th;
 bool thirdpe::win1 = false;
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        thirdpe::th.reset();
-        thirdpe::win1 = false;
-    });
-    return true;
-}();
+SNAPMIRE_RESET_WITH_PROCESS(thirdpe::th, thirdpe::win1);
 
 // Moves the director's health bar; the slider clamps the result to 0..1.
 void changeHealth(float delta) {
