@@ -245,7 +245,7 @@ bool PlayScript::execute(const Line& line, std::string& why) {
             why = "no active " + op->type + " in the scene";
             return false;
         }
-        op->fn(*target);
+        engine::OperationRegistry::call(*op, *target);
         return true;
     }
     if (cmd == "set") {

@@ -50,8 +50,10 @@ std::string runScript(const std::string& source, const std::string& name) {
     app::GameApp game(options);
     std::string error;
     if (!game.init(error) || !game.startFirstScene(error)) return "setup: " + error;
-    engine::OperationRegistry::add<&HoldCounter::press>("HoldCounter", "press");
-    engine::OperationRegistry::add<&HoldCounter::release>("HoldCounter", "release");
+    engine::OperationRegistry::add<HoldCounter>("HoldCounter", {
+        {"press", &HoldCounter::press},
+        {"release", &HoldCounter::release},
+    });
     game.engine().scenes().add("HoldTest", buildHoldScene);
     auto script = app::PlayScript::parse(source, name, error);
     if (!script) return error;

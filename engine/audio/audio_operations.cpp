@@ -6,8 +6,10 @@
 namespace engine {
 
 void registerAudioOperations() {
-    OperationRegistry::add<&AudioSource::play>("AudioSource", "play");
-    OperationRegistry::add<&AudioSource::stop>("AudioSource", "stop");
+    OperationRegistry::add<AudioSource>("AudioSource", {
+        {"play", &AudioSource::play},
+        {"stop", &AudioSource::stop},
+    });
 }
 
 }  // namespace engine

@@ -18,7 +18,9 @@ EnabledList<ParticleBurst>& bursts() {
 }  // namespace
 
 void ParticleBurst::registerOperations() {
-    OperationRegistry::add<&ParticleBurst::Play>("ParticleBurst", "Play");
+    OperationRegistry::add<ParticleBurst>("ParticleBurst", {
+        {"Play", &ParticleBurst::Play},
+    });
 }
 
 void ParticleBurst::usePreset(Preset preset) {

@@ -7,9 +7,11 @@ namespace game {
 
 void registerPauseOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&PauseSetting::continwin>("PauseSetting", "continwin");
-    OperationRegistry::add<&PauseSetting::continfal>("PauseSetting", "continfal");
-    OperationRegistry::add<&PauseSetting::scene1>("PauseSetting", "scene1");
+    OperationRegistry::add<PauseSetting>("PauseSetting", {
+        {"continwin", &PauseSetting::continwin},
+        {"continfal", &PauseSetting::continfal},
+        {"scene1", &PauseSetting::scene1},
+    });
 }
 
 }  // namespace game

@@ -36,8 +36,10 @@ std::function<bool()> ThirdPersonController::sprintSource;
 #endif
 
 void ThirdPersonController::registerOperations() {
-    OperationRegistry::add<&ThirdPersonController::startSprint>("ThirdPersonController", "startSprint");
-    OperationRegistry::add<&ThirdPersonController::stopSprint>("ThirdPersonController", "stopSprint");
+    OperationRegistry::add<ThirdPersonController>("ThirdPersonController", {
+        {"startSprint", &ThirdPersonController::startSprint},
+        {"stopSprint", &ThirdPersonController::stopSprint},
+    });
 }
 
 Object* ThirdPersonController::viewObject() {

@@ -8,10 +8,14 @@ namespace game {
 
 void registerLandOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&thirdpe::HealthRefil>("thirdpe", "HealthRefil");
-    OperationRegistry::add<&thirdpe::HealthDamage>("thirdpe", "HealthDamage");
-    OperationRegistry::add<&crocanicontrol::death>("crocanicontrol", "death");
-    OperationRegistry::add<&crocanicontrol::deathoff>("crocanicontrol", "deathoff");
+    OperationRegistry::add<thirdpe>("thirdpe", {
+        {"HealthRefil", &thirdpe::HealthRefil},
+        {"HealthDamage", &thirdpe::HealthDamage},
+    });
+    OperationRegistry::add<crocanicontrol>("crocanicontrol", {
+        {"death", &crocanicontrol::death},
+        {"deathoff", &crocanicontrol::deathoff},
+    });
 }
 
 }  // namespace game

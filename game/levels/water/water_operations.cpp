@@ -11,25 +11,35 @@ namespace game {
 
 void registerWaterOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&manage::instremove>("manage", "instremove");
-    OperationRegistry::add<&manage::stop>("manage", "stop");
-    OperationRegistry::add<&manage::camstnl>("manage", "camstnl");
-    OperationRegistry::add<&manage::disanim>("manage", "disanim");
-    OperationRegistry::add<&manage::falsehoja>("manage", "falsehoja");
+    OperationRegistry::add<manage>("manage", {
+        {"instremove", &manage::instremove},
+        {"stop", &manage::stop},
+        {"camstnl", &manage::camstnl},
+        {"disanim", &manage::disanim},
+        {"falsehoja", &manage::falsehoja},
+    });
 
-    OperationRegistry::add<&instructiontutorials::firstone>("instructiontutorials", "firstone");
-    OperationRegistry::add<&instructiontutorials::secondone>("instructiontutorials", "secondone");
-    OperationRegistry::add<&instructiontutorials::thirdone>("instructiontutorials", "thirdone");
-    OperationRegistry::add<&instructiontutorials::fourthone>("instructiontutorials", "fourthone");
-    OperationRegistry::add<&instructiontutorials::fiveone>("instructiontutorials", "fiveone");
+    OperationRegistry::add<instructiontutorials>("instructiontutorials", {
+        {"firstone", &instructiontutorials::firstone},
+        {"secondone", &instructiontutorials::secondone},
+        {"thirdone", &instructiontutorials::thirdone},
+        {"fourthone", &instructiontutorials::fourthone},
+        {"fiveone", &instructiontutorials::fiveone},
+    });
 
-    OperationRegistry::add<&instructionscript::cli>("instructionscript", "cli");
-    OperationRegistry::add<&instructionscript::cli11>("instructionscript", "cli11");
+    OperationRegistry::add<instructionscript>("instructionscript", {
+        {"cli", &instructionscript::cli},
+        {"cli11", &instructionscript::cli11},
+    });
 
-    OperationRegistry::add<&management::Boost>("management", "Boost");
-    OperationRegistry::add<&management::func>("management", "func");
+    OperationRegistry::add<management>("management", {
+        {"Boost", &management::Boost},
+        {"func", &management::func},
+    });
 
-    OperationRegistry::add<&CausticLightScript::NextFrame>("CausticLightScript", "NextFrame");
+    OperationRegistry::add<CausticLightScript>("CausticLightScript", {
+        {"NextFrame", &CausticLightScript::NextFrame},
+    });
 }
 
 }  // namespace game
