@@ -85,8 +85,8 @@ class BindingAudit {
                 enclosing.clear();
                 locals.clear();
             }
-            for (auto it = std::sregex_iterator(line.begin(), line.end(), local); it != std::sregex_iterator();
-                 ++it)
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), local);
+                 it != std::sregex_iterator(); ++it)
                 locals[(*it)[2]] = (*it)[1];
             for (auto it = std::sregex_iterator(line.begin(), line.end(), call); it != std::sregex_iterator();
                  ++it) {
@@ -102,7 +102,8 @@ class BindingAudit {
                 }
                 ++checked;
                 if (type.empty())
-                    findings.push_back(where + ": " + what + ": cannot tell which component type it is called on");
+                    findings.push_back(where + ": " + what +
+                                       ": cannot tell which component type it is called on");
                 else if (!OperationRegistry::find(type + "." + c[4].str()))
                     findings.push_back(where + ": " + what + ": " + type + "." + c[4].str() +
                                        " is not a registered operation");
@@ -141,7 +142,8 @@ class BindingAudit {
     const Operation* name(const std::string& where, const std::string& kind, const std::string& fullName) {
         ++checked;
         const Operation* op = OperationRegistry::find(fullName);
-        if (!op) findings.push_back(where + ": " + kind + " \"" + fullName + "\" is not a registered operation");
+        if (!op)
+            findings.push_back(where + ": " + kind + " \"" + fullName + "\" is not a registered operation");
         return op;
     }
 
@@ -226,7 +228,8 @@ class BindingAuditTest : public ::testing::Test {
     engine::World& world() { return game_->engine().world(); }
     // A name that failed while the scene ran (a button, an event or a delayed call) is logged.
     static bool loggedUnknownOperation() {
-        return engine::Log::contains("no operation \"") || engine::Log::contains("not a registered operation");
+        return engine::Log::contains("no operation \"") ||
+               engine::Log::contains("not a registered operation");
     }
 
     std::unique_ptr<app::GameApp> game_;
@@ -251,7 +254,8 @@ TEST_F(BindingAuditTest, EveryNameTheGameUsesResolves) {
                 engine::Prefs::setInt(env.currentLevelKey, level);
                 build(scene);
                 ++builds;
-                audit.scene(world(), scene + " " + std::string(env.name) + " " + std::to_string(level) + ": ");
+                audit.scene(world(),
+                            scene + " " + std::string(env.name) + " " + std::to_string(level) + ": ");
                 EXPECT_FALSE(loggedUnknownOperation())
                     << scene << " " << env.name << " " << level << " logged:\n"
                     << join(engine::Log::history());
@@ -342,7 +346,8 @@ TEST_F(BindingAuditTest, MisspeltNamesAreEachReportedWithWhereTheyAre) {
         "snippet.cpp:2: invoke \"NewSceneFaild\": GamePoint.NewSceneFaild is not a registered operation",
         "snippet.cpp:7: invoke \"EndCanWn\": GamePoint.EndCanWn is not a registered operation",
         "snippet.cpp:11: invoke \"stop\": cannot tell which component type it is called on",
-        "rig.json: states[0].events[0].operation: operation \"GamePoint.EndCanWn\" is not a registered operation",
+        "rig.json: states[0].events[0].operation: operation \"GamePoint.EndCanWn\" is not a registered "
+        "operation",
         "typo.txt:1: call \"thirdpe.HealthDamag\" is not a registered operation",
     };
     EXPECT_EQ(audit.findings, expected) << join(audit.findings);

@@ -50,10 +50,11 @@ std::string runScript(const std::string& source, const std::string& name) {
     app::GameApp game(options);
     std::string error;
     if (!game.init(error) || !game.startFirstScene(error)) return "setup: " + error;
-    engine::OperationRegistry::add<HoldCounter>("HoldCounter", {
+    constexpr engine::OperationRow<HoldCounter> kHoldCounter[] = {
         {"press", &HoldCounter::press},
         {"release", &HoldCounter::release},
-    });
+    };
+    engine::OperationRegistry::add("HoldCounter", kHoldCounter);
     game.engine().scenes().add("HoldTest", buildHoldScene);
     auto script = app::PlayScript::parse(source, name, error);
     if (!script) return error;

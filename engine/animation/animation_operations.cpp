@@ -7,13 +7,12 @@
 namespace engine {
 
 void registerAnimationOperations() {
-    OperationRegistry::add<ClipPlayer>("ClipPlayer", {
+    constexpr OperationRow<ClipPlayer> kClipPlayer[] = {
         {"play", &ClipPlayer::play},
         {"stop", &ClipPlayer::stop},
-    });
-    OperationRegistry::add<Animator>("Animator", {
-        {"rebind", &Animator::rebind},
-    });
+    };
+    OperationRegistry::add("ClipPlayer", kClipPlayer);
+    OperationRegistry::add<Animator>("Animator", {{"rebind", &Animator::rebind}});
 }
 
 }  // namespace engine

@@ -6,10 +6,11 @@
 namespace engine {
 
 void registerAudioOperations() {
-    OperationRegistry::add<AudioSource>("AudioSource", {
+    constexpr OperationRow<AudioSource> kAudioSource[] = {
         {"play", &AudioSource::play},
         {"stop", &AudioSource::stop},
-    });
+    };
+    OperationRegistry::add("AudioSource", kAudioSource);
 }
 
 }  // namespace engine

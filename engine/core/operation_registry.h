@@ -4,14 +4,17 @@
 // "Type.operation" ("PlayScreen.play"); the registry turns that into a call on a component.
 // Each component type registers its operations once at start-up, as one table:
 //
-//   OperationRegistry::add<SplashScreen>("SplashScreen", {
+//   constexpr OperationRow<SplashScreen> kSplashScreen[] = {
 //       {"LateLoad", &SplashScreen::startLateLoad},
-//   });
+//   };
+//   OperationRegistry::add("SplashScreen", kSplashScreen);
+//
+// A short table can be written in place: add<NavAgent>("NavAgent", {{"resetPath", &NavAgent::resetPath}}).
 //
 // Registering a table again (a second engine in tests) keeps one entry per name.
 #pragma once
 
-#include <initializer_list>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,9 +45,9 @@ struct Operation {
 
 class OperationRegistry {
   public:
-    // Registers the operations of component type T under "type.name" for each row.
-    template <class T>
-    static void add(std::string_view type, std::initializer_list<OperationRow<T>> rows) {
+    // Registers the operations of component type T under "type.name", one for each row.
+    template <class T, size_t N>
+    static void add(std::string_view type, const OperationRow<T> (&rows)[N]) {
         static_assert(std::is_base_of_v<Component, T>, "operations belong to component types");
         for (const OperationRow<T>& row : rows)
             addEntry(type, row.name, std::type_index(typeid(T)), static_cast<OperationFn>(row.method),

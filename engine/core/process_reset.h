@@ -39,11 +39,11 @@ bool resetWithProcess(T&... statics) {
 #define SNAPMIRE_PROCESS_RESET_JOIN(a, b) SNAPMIRE_PROCESS_RESET_JOIN2(a, b)
 
 // Puts the listed variables back to their initial values on every resetProcessState().
-#define SNAPMIRE_RESET_WITH_PROCESS(...)                                                       \
+#define SNAPMIRE_RESET_WITH_PROCESS(...)                                                              \
     [[maybe_unused]] static const bool SNAPMIRE_PROCESS_RESET_JOIN(snapmireProcessReset_, __LINE__) = \
         ::engine::resetWithProcess(__VA_ARGS__)
 
 // Calls `reset` (anything callable without arguments) on every resetProcessState().
-#define SNAPMIRE_ON_PROCESS_RESET(reset)                                                       \
+#define SNAPMIRE_ON_PROCESS_RESET(reset)                                                              \
     [[maybe_unused]] static const bool SNAPMIRE_PROCESS_RESET_JOIN(snapmireProcessReset_, __LINE__) = \
         (::engine::onProcessReset(reset), true)

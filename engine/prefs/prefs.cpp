@@ -1,8 +1,8 @@
 #include "engine/prefs/prefs.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/process_reset.h"
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/memory_pref_store.h"
 
 namespace engine {

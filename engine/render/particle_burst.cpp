@@ -18,9 +18,7 @@ EnabledList<ParticleBurst>& bursts() {
 }  // namespace
 
 void ParticleBurst::registerOperations() {
-    OperationRegistry::add<ParticleBurst>("ParticleBurst", {
-        {"Play", &ParticleBurst::Play},
-    });
+    OperationRegistry::add<ParticleBurst>("ParticleBurst", {{"Play", &ParticleBurst::Play}});
 }
 
 void ParticleBurst::usePreset(Preset preset) {

@@ -9,15 +9,9 @@ namespace game {
 
 void registerFrontendOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<Loading>("Loading", {
-        {"_Loading", &Loading::_Loading},
-    });
-    OperationRegistry::add<loadingscene>("loadingscene", {
-        {"success", &loadingscene::success},
-    });
-    OperationRegistry::add<SplashScreen>("SplashScreen", {
-        {"LateLoad", &SplashScreen::startLateLoad},
-    });
+    OperationRegistry::add<Loading>("Loading", {{"_Loading", &Loading::_Loading}});
+    OperationRegistry::add<loadingscene>("loadingscene", {{"success", &loadingscene::success}});
+    OperationRegistry::add<SplashScreen>("SplashScreen", {{"LateLoad", &SplashScreen::startLateLoad}});
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/outcome/imagfilling.h"
 
-#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "engine/ui/image.h"
 
 namespace game {

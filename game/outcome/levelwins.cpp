@@ -1,8 +1,8 @@
 #include "game/outcome/levelwins.h"
 
-#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/ui/canvas.h"
 
 namespace game {

@@ -7,7 +7,7 @@ namespace game {
 
 void registerOutcomeOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<GamePoint>("GamePoint", {
+    constexpr engine::OperationRow<GamePoint> kGamePoint[] = {
         {"EndCan", &GamePoint::EndCan},
         {"endcanadd", &GamePoint::endcanadd},
         {"NewSceneFailed", &GamePoint::NewSceneFailed},
@@ -18,7 +18,8 @@ void registerOutcomeOperations() {
         {"reward12", &GamePoint::reward12},
         {"lastLevel", &GamePoint::lastLevel},
         {"badmov", &GamePoint::badmov},
-    });
+    };
+    OperationRegistry::add("GamePoint", kGamePoint);
 }
 
 }  // namespace game

@@ -7,11 +7,12 @@ namespace game {
 
 void registerPauseOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<PauseSetting>("PauseSetting", {
+    constexpr engine::OperationRow<PauseSetting> kPauseSetting[] = {
         {"continwin", &PauseSetting::continwin},
         {"continfal", &PauseSetting::continfal},
         {"scene1", &PauseSetting::scene1},
-    });
+    };
+    OperationRegistry::add("PauseSetting", kPauseSetting);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/pause_camera/pause_setting.h"
 
-#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"

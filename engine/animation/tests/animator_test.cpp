@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/engine.h"
-#include "engine/core/testing/run_frames.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/core/testing/run_frames.h"
 
 namespace engine {
 namespace {
@@ -256,9 +256,7 @@ TEST_F(AnimatorTest, AnEventMayReplaceTheController) {
         std::shared_ptr<const AnimatorController> next;
         void swap() { object().get<Animator>()->setController(next); }
     };
-    OperationRegistry::add<Swapper>("Swapper", {
-        {"swap", &Swapper::swap},
-    });
+    OperationRegistry::add<Swapper>("Swapper", {{"swap", &Swapper::swap}});
     auto c = std::make_shared<AnimatorController>();
     c->addState("a", 0.1f, true).events.push_back({0.5f, "Swapper.swap"});
     c->finalize("a");

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/engine.h"
-#include "engine/core/testing/run_frames.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/core/testing/run_frames.h"
 
 namespace engine {
 namespace {
@@ -41,9 +41,7 @@ TEST(ClipPlayerTest, SceneryClipLoopsAtItsOwnSpeed) {
 }
 
 TEST(ClipPlayerTest, TransformClipMovesOnceAndCallsItsEvent) {
-    OperationRegistry::add<ClipProbe>("ClipProbe", {
-        {"arrived", &ClipProbe::arrived},
-    });
+    OperationRegistry::add<ClipProbe>("ClipProbe", {{"arrived", &ClipProbe::arrived}});
     auto motion = std::make_shared<TransformClip>();
     motion->addPosition(0.f, {0.f, 0.f, 0.f});
     motion->addPosition(1.f, {10.f, 0.f, 0.f});

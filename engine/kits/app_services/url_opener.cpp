@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/core/process_reset.h"
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 
 namespace engine {
 

@@ -36,10 +36,11 @@ std::function<bool()> ThirdPersonController::sprintSource;
 #endif
 
 void ThirdPersonController::registerOperations() {
-    OperationRegistry::add<ThirdPersonController>("ThirdPersonController", {
+    constexpr OperationRow<ThirdPersonController> kThirdPersonController[] = {
         {"startSprint", &ThirdPersonController::startSprint},
         {"stopSprint", &ThirdPersonController::stopSprint},
-    });
+    };
+    OperationRegistry::add("ThirdPersonController", kThirdPersonController);
 }
 
 Object* ThirdPersonController::viewObject() {

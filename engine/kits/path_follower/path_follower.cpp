@@ -139,12 +139,13 @@ void PathFollower::update() {
 }
 
 void registerPathFollowerOperations() {
-    OperationRegistry::add<PathFollower>("PathFollower", {
+    constexpr OperationRow<PathFollower> kPathFollower[] = {
         {"startMove", &PathFollower::startMove},
         {"stop", &PathFollower::stop},
         {"pause", &PathFollower::pause},
         {"resume", &PathFollower::resume},
-    });
+    };
+    OperationRegistry::add("PathFollower", kPathFollower);
 }
 
 }  // namespace engine

@@ -40,11 +40,12 @@ struct UiTest : ::testing::Test {
 
     UiTest() {
         resetProcessState();
-        OperationRegistry::add<Counter>("Counter", {
+        constexpr OperationRow<Counter> kCounter[] = {
             {"click", &Counter::click},
             {"press", &Counter::press},
             {"release", &Counter::release},
-        });
+        };
+        OperationRegistry::add("Counter", kCounter);
         engine.addSystem(&input);
         engine.addSystem(&ui);
         target = &engine.world().create("Target");

@@ -1,8 +1,8 @@
 #include "game/levels/land/crocanicontrol.h"
 
-#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "game/state/scene_names.h"
 
 namespace game {

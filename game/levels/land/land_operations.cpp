@@ -8,14 +8,16 @@ namespace game {
 
 void registerLandOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<thirdpe>("thirdpe", {
+    constexpr engine::OperationRow<thirdpe> kThirdpe[] = {
         {"HealthRefil", &thirdpe::HealthRefil},
         {"HealthDamage", &thirdpe::HealthDamage},
-    });
-    OperationRegistry::add<crocanicontrol>("crocanicontrol", {
+    };
+    OperationRegistry::add("thirdpe", kThirdpe);
+    constexpr engine::OperationRow<crocanicontrol> kCrocanicontrol[] = {
         {"death", &crocanicontrol::death},
         {"deathoff", &crocanicontrol::deathoff},
-    });
+    };
+    OperationRegistry::add("crocanicontrol", kCrocanicontrol);
 }
 
 }  // namespace game

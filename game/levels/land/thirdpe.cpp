@@ -1,7 +1,7 @@
 #include "game/levels/land/thirdpe.h"
 
-#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "engine/ui/slider.h"
 #include "game/levels/water/manage.h"
 

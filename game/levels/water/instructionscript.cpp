@@ -1,8 +1,8 @@
 #include "game/levels/water/instructionscript.h"
 
-#include "engine/core/process_reset.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/pref_keys.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/core/process_reset.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"

@@ -11,35 +11,35 @@ namespace game {
 
 void registerWaterOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<manage>("manage", {
-        {"instremove", &manage::instremove},
-        {"stop", &manage::stop},
-        {"camstnl", &manage::camstnl},
-        {"disanim", &manage::disanim},
-        {"falsehoja", &manage::falsehoja},
-    });
+    constexpr engine::OperationRow<manage> kManage[] = {
+        {"instremove", &manage::instremove}, {"stop", &manage::stop},           {"camstnl", &manage::camstnl},
+        {"disanim", &manage::disanim},       {"falsehoja", &manage::falsehoja},
+    };
+    OperationRegistry::add("manage", kManage);
 
-    OperationRegistry::add<instructiontutorials>("instructiontutorials", {
-        {"firstone", &instructiontutorials::firstone},
-        {"secondone", &instructiontutorials::secondone},
-        {"thirdone", &instructiontutorials::thirdone},
-        {"fourthone", &instructiontutorials::fourthone},
+    constexpr engine::OperationRow<instructiontutorials> kInstructiontutorials[] = {
+        {"firstone", &instructiontutorials::firstone}, {"secondone", &instructiontutorials::secondone},
+        {"thirdone", &instructiontutorials::thirdone}, {"fourthone", &instructiontutorials::fourthone},
         {"fiveone", &instructiontutorials::fiveone},
-    });
+    };
+    OperationRegistry::add("instructiontutorials", kInstructiontutorials);
 
-    OperationRegistry::add<instructionscript>("instructionscript", {
+    constexpr engine::OperationRow<instructionscript> kInstructionscript[] = {
         {"cli", &instructionscript::cli},
         {"cli11", &instructionscript::cli11},
-    });
+    };
+    OperationRegistry::add("instructionscript", kInstructionscript);
 
-    OperationRegistry::add<management>("management", {
+    constexpr engine::OperationRow<management> kManagement[] = {
         {"Boost", &management::Boost},
         {"func", &management::func},
-    });
+    };
+    OperationRegistry::add("management", kManagement);
 
-    OperationRegistry::add<CausticLightScript>("CausticLightScript", {
+    constexpr engine::OperationRow<CausticLightScript> kCausticLightScript[] = {
         {"NextFrame", &CausticLightScript::NextFrame},
-    });
+    };
+    OperationRegistry::add("CausticLightScript", kCausticLightScript);
 }
 
 }  // namespace game

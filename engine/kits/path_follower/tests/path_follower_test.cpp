@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/core/testing/run_frames.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/core/testing/run_frames.h"
 
 namespace engine {
 namespace {
