@@ -393,7 +393,7 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
                  why = "no active " + op->type + " in the scene";
                  return false;
              }
-             op->fn(*target);
+             engine::OperationRegistry::call(*op, *target);
              return true;
          }},
         {"axis", "NAME VALUE", 2, 2, "hold a virtual axis at VALUE (-1..1) until changed",

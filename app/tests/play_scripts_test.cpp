@@ -72,8 +72,11 @@ std::string runScript(const std::string& source, const std::string& name) {
     app::GameApp game(options);
     std::string error;
     if (!game.init(error) || !game.startFirstScene(error)) return "setup: " + error;
-    engine::OperationRegistry::add<&HoldCounter::press>("HoldCounter", "press");
-    engine::OperationRegistry::add<&HoldCounter::release>("HoldCounter", "release");
+    constexpr engine::OperationRow<HoldCounter> kHoldCounter[] = {
+        {"press", &HoldCounter::press},
+        {"release", &HoldCounter::release},
+    };
+    engine::OperationRegistry::add("HoldCounter", kHoldCounter);
     game.engine().scenes().add("HoldTest", buildHoldScene);
     game.engine().scenes().add("TagTest", buildTagScene);
     auto script = app::PlayScript::parse(source, name, error);

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -27,13 +28,7 @@ engine::Ref<GamePoint> GamePoint::game;
 bool GamePoint::fail = false;
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        GamePoint::game.reset();
-        GamePoint::fail = false;
-    });
-    return true;
-}();
+SNAPMIRE_RESET_WITH_PROCESS(GamePoint::game, GamePoint::fail);
 
 void setActive(const engine::ObjectRef& ref, bool active) {
     if (engine::Object* o = ref.get()) o->setActive(active);

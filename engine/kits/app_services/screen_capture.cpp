@@ -1,17 +1,14 @@
 #include "engine/kits/app_services/screen_capture.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 
 namespace engine {
 
 namespace {
 ScreenCapture::Provider& provider() {
     static ScreenCapture::Provider p;
-    static const bool registered = [] {
-        onProcessReset([] { provider() = nullptr; });
-        return true;
-    }();
-    (void)registered;
+    SNAPMIRE_RESET_WITH_PROCESS(p);
     return p;
 }
 

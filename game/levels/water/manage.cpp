@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -24,13 +25,7 @@ engine::Ref<manage> manage::manageobject;
 engine::Ref<manage> manage::mg;
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        manage::manageobject.reset();
-        manage::mg.reset();
-    });
-    return true;
-}();
+SNAPMIRE_RESET_WITH_PROCESS(manage::manageobject, manage::mg);
 
 void setActive(const engine::ObjectRef& ref, bool active) {
     if (engine::Object* o = ref.get()) o->setActive(active);
