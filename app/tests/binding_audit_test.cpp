@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_app.h"
+#include "app/tests/headless_game.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_source.h"
@@ -207,23 +207,13 @@ std::string join(const std::vector<std::string>& lines) {
     return out;
 }
 
-class BindingAuditTest : public ::testing::Test {
+class BindingAuditTest : public HeadlessGame {
   protected:
-    void SetUp() override {
-        engine::resetProcessState();
-        app::AppOptions options;
-        options.headless = true;
-        options.fresh = true;
-        game_ = std::make_unique<app::GameApp>(options);
-        std::string error;
-        ASSERT_TRUE(game_->init(error)) << error;
-    }
     // Builds `scene` as the game would and gives it its first frame, so objects its components
     // make or switch on at start are walked too.
     void build(const std::string& scene) {
         engine::Log::clear();
-        game_->engine().startWith(scene);
-        game_->engine().frame(1.f / 60.f);
+        startScene(scene);
     }
     engine::World& world() { return game_->engine().world(); }
     // A name that failed while the scene ran (a button, an event or a delayed call) is logged.
@@ -231,8 +221,6 @@ class BindingAuditTest : public ::testing::Test {
         return engine::Log::contains("no operation \"") ||
                engine::Log::contains("not a registered operation");
     }
-
-    std::unique_ptr<app::GameApp> game_;
 };
 
 }  // namespace

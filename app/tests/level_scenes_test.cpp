@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_app.h"
+#include "app/tests/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/prefs/prefs.h"
@@ -25,30 +25,18 @@ std::filesystem::path dataDir() {
     return std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data";
 }
 
-class LevelScenesTest : public ::testing::Test {
+class LevelScenesTest : public HeadlessGame {
   protected:
-    void SetUp() override {
-        engine::resetProcessState();
-        app::AppOptions options;
-        options.headless = true;
-        options.fresh = true;
-        game_ = std::make_unique<app::GameApp>(options);
-        std::string error;
-        ASSERT_TRUE(game_->init(error)) << error;
-    }
     void TearDown() override {
-        game_.reset();
+        HeadlessGame::TearDown();
         unsetenv("SNAPMIRE_CONTENT_DIR");
     }
     void load(const char* scene, int env, const char* levelKey, int level) {
         engine::Prefs::setInt("env", env);
         engine::Prefs::setInt(levelKey, level);
-        game_->engine().startWith(scene);
-        game_->engine().frame(1.f / 60.f);
+        startScene(scene);
     }
     engine::Object* at(const char* path) { return game_->engine().world().findPath(path); }
-
-    std::unique_ptr<app::GameApp> game_;
 };
 
 }  // namespace
