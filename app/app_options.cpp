@@ -36,7 +36,9 @@ const char* usageText() {
            "  --script FILE       run a play script and exit (non-zero when it fails)\n"
            "  --script-help       list the commands of play scripts\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
-           "  --no-render         do not draw (the default when headless without --screenshot)\n"
+           "  --no-render         headless: draw only the frames that screenshots take, not every\n"
+           "                      frame after the first one (without it, headless runs draw nothing\n"
+           "                      until a screenshot is asked for, then every frame)\n"
            "  --log               print the debug log to standard error\n"
            "  --seed N            seed of the game's random source (default 1)\n"
            "  --prefs PATH        preference store file (default: the user's data folder)\n"
@@ -139,6 +141,10 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.noRender && !o.headless && o.script.empty()) {
+        error = "--no-render is for headless runs (add --headless); a window always draws";
+        return std::nullopt;
     }
     if (o.fresh && !o.prefsPath.empty()) {
         error = "--fresh and --prefs cannot be used together";

@@ -74,19 +74,27 @@ bool GameApp::startFirstScene(std::string& error) {
     return true;
 }
 
-bool GameApp::screenshot(const std::string& path, std::string& error) {
-    engine::RenderSystem* renderer = engine::RenderSystem::instance();
-    if (!renderer) {
-        // Headless runs draw nothing until a picture is asked for; from then on every frame is drawn.
-        services_->offscreen = engine::RenderSystem::createOffscreen(options_.width, options_.height, &error);
-        if (!services_->offscreen) {
-            error = "cannot render offscreen: " + error;
-            return false;
-        }
-        renderer = services_->offscreen.get();
-        services_->engine.attachRenderer(*engine_, *renderer);
+engine::RenderSystem* GameApp::startDrawing(std::string& error) {
+    if (engine::RenderSystem* renderer = engine::RenderSystem::instance()) return renderer;
+    services_->offscreen = engine::RenderSystem::createOffscreen(options_.width, options_.height, &error);
+    if (!services_->offscreen) {
+        error = "cannot render offscreen: " + error;
+        return nullptr;
     }
+    services_->engine.attachRenderer(*engine_, *services_->offscreen);
+    // --no-render: the renderer draws only the frames of screenshots.
+    services_->offscreen->drawEnabled = !options_.noRender;
+    return services_->offscreen.get();
+}
+
+bool GameApp::screenshot(const std::string& path, std::string& error) {
+    // Headless runs draw nothing until a picture is asked for; from then on every frame is drawn.
+    engine::RenderSystem* renderer = startDrawing(error);
+    if (!renderer) return false;
+    const bool drawing = renderer->drawEnabled;
+    renderer->drawEnabled = true;
     renderer->render();
+    renderer->drawEnabled = drawing;
     if (!renderer->saveScreenshot(path)) {
         error = "could not write the screenshot " + path;
         return false;

@@ -30,6 +30,9 @@ class GameApp {
     // Renders and writes a PNG of the current frame (headless: an offscreen renderer is made on
     // first use). False with a message when no renderer can be had.
     bool screenshot(const std::string& path, std::string& error);
+    // Headless: makes the offscreen renderer and draws every frame from now on (a screenshot does it
+    // on first use). Returns the renderer drawing the frames, or null with a message.
+    engine::RenderSystem* startDrawing(std::string& error);
     // Places a renderer among the services (just before the preference flush) with the ads and
     // minimap drawing and the screen capture connected, or takes it out.
     void attachRenderer(engine::RenderSystem& renderer);

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/log.h"
 #include "engine/core/operation_registry.h"
@@ -46,6 +47,8 @@ void Engine::startWith(std::string_view scene) {
 }
 
 void Engine::frame(float realDeltaTime) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point frameStart = Clock::now();
     TimeState& t = time_;
     float real = std::clamp(realDeltaTime, 0.f, t.maxRealDeltaTime);
     t.unscaledDeltaTime = real;
@@ -84,8 +87,10 @@ void Engine::frame(float realDeltaTime) {
     for (EngineSystem* s : systems_)
         s->afterUpdate();
 
+    const Clock::time_point drawStart = Clock::now();
     for (EngineSystem* s : systems_)
         s->render();
+    const Clock::time_point drawEnd = Clock::now();
 
     timers_.runEndOfFrame();
     world_.flushDestroys();
@@ -97,6 +102,9 @@ void Engine::frame(float realDeltaTime) {
     for (EngineSystem* s : systems_)
         s->endOfFrame();
     ++t.frameCount;
+    const std::chrono::duration<double> logic = (drawStart - frameStart) + (Clock::now() - drawEnd);
+    t.logicSeconds = logic.count();
+    t.drawSeconds = std::chrono::duration<double>(drawEnd - drawStart).count();
 }
 
 void Engine::destroy(Object* object, float delay) {

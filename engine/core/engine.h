@@ -37,6 +37,13 @@ struct TimeState {
     uint64_t frameCount = 0;
     bool inPhysicsStep = false;
     double accumulator = 0.0;
+    // Measured wall-clock cost of the last frame (for the developer overlay and benchmarks): its logic
+    // (everything but drawing) and its drawing (the render phase; a window loop adds the present).
+    double logicSeconds = 0.0;
+    double drawSeconds = 0.0;
+    // Wall-clock time from one shown frame to the next, set by the loop that shows them (0 when
+    // nothing measures it, as in a headless run).
+    double realFrameSeconds = 0.0;
 };
 
 class Engine {

@@ -442,6 +442,12 @@ void RenderSystem::render() {
     drewFrame_ = true;
     drewLast_ = true;
     if (window_) blitToWindow();
+    // A window's present hands the frame over; offscreen nothing else does, and a software driver
+    // then keeps queuing every frame's commands and buffer copies (well over a megabyte a frame).
+    if (finishEachFrame)
+        glFinish();
+    else if (!window_)
+        glFlush();
 }
 
 void RenderSystem::blitToWindow() {

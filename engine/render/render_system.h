@@ -82,6 +82,10 @@ class RenderSystem : public EngineSystem {
     // False skips drawing in render() (catch-up frames of a loop that steps the simulation more
     // often than the display refreshes); the last drawn frame stays readable.
     bool drawEnabled = true;
+    // True waits in render() until the frame is drawn to completion, so the render phase's measured
+    // time is the whole drawing (benchmarks). Off, the drawing overlaps what follows; offscreen every
+    // frame is still flushed to the driver.
+    bool finishEachFrame = false;
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
 

@@ -1,0 +1,138 @@
+// Whole frames of real levels, as a player runs them: the game with every service, the level loaded
+// through its stored progress, the instruction panel dismissed and play running for six seconds (the
+// intro camera has handed over). Then every frame is timed in two parts, measured by the engine: the
+// logic (everything but drawing) and the drawing to completion (offscreen, 1280 x 720, each frame
+// finished before the next). Median and 99th percentile over 400 frames.
+//
+// The levels: Beach 6, Forest 5, Jungle 10, Water 10 and Water 1, then the heaviest level of each
+// environment by its roster once levels hold creatures. llvmpipe draws with LP_NUM_THREADS threads
+// (2 unless set).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/play_script.h"
+#include "content/scenes/level_records.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/render_system.h"
+#include "game/state/environments.h"
+
+namespace {
+
+using game::state::Environment;
+
+constexpr int kFrames = 400;
+
+struct Game {
+    std::unique_ptr<app::GameApp> app;
+    engine::RenderSystem* renderer = nullptr;
+    std::string error;
+};
+
+Game& game() {
+    static Game g = [] {
+        setenv("LP_NUM_THREADS", "2", 0);  // before the context exists: llvmpipe reads it once
+        Game made;
+        app::AppOptions options;
+        options.headless = true;
+        options.fresh = true;
+        made.app = std::make_unique<app::GameApp>(options);
+        if (!made.app->init(made.error) || !made.app->startFirstScene(made.error)) return made;
+        made.renderer = made.app->startDrawing(made.error);
+        if (made.renderer) made.renderer->finishEachFrame = true;
+        return made;
+    }();
+    return g;
+}
+
+// The play-script lines that bring a level on screen as a player would reach it.
+std::string levelScript(const Environment& env, int level) {
+    return std::string("set pref env int ") + std::to_string(env.env) + "\n" + "set pref " +
+           env.currentLevelKey + " int " + std::to_string(level) + "\n" + "set pref " + env.helpKey +
+           " int 1\n" + "load " + env.levelScene + "\n" + "press manage.instremove\n" + "wait 6\n" +
+           "expect active /Player/PlayCamera\n";
+}
+
+double percentile(std::vector<double>& v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    const Environment* env = game::state::environmentFor(static_cast<int>(state.range(0)));
+    const int level = static_cast<int>(state.range(1));
+    Game& g = game();
+    if (!g.renderer || !env) {
+        state.SkipWithError(("no game to run: " + g.error).c_str());
+        return;
+    }
+    engine::Engine& e = g.app->engine();
+    std::string error;
+    auto script = app::PlayScript::parse(levelScript(*env, level), "level_frame_bench", error);
+    app::ScriptHooks hooks;
+    if (!script || !script->run(e, 1.f / 60.f, hooks, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> logic, draw;
+    logic.reserve(kFrames);
+    draw.reserve(kFrames);
+    for (auto _ : state) {
+        e.frame(1.f / 60.f);
+        logic.push_back(e.time().logicSeconds * 1000.0);
+        draw.push_back(e.time().drawSeconds * 1000.0);
+    }
+    const engine::RenderStats& stats = g.renderer->stats();
+    state.SetLabel(std::string(env->name) + " " + std::to_string(level));
+    state.counters["logic_med_ms"] = percentile(logic, 0.5);
+    state.counters["logic_p99_ms"] = percentile(logic, 0.99);
+    state.counters["draw_med_ms"] = percentile(draw, 0.5);
+    state.counters["draw_p99_ms"] = percentile(draw, 0.99);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["ui_quads"] = stats.uiQuads;
+}
+
+// The fixed set, then each environment's level with the most creatures when it is not already there.
+void levels(benchmark::internal::Benchmark* b) {
+    std::vector<std::pair<int, int>> list = {{game::state::kEnvBeach, 6},
+                                             {game::state::kEnvForest, 5},
+                                             {game::state::kEnvJungle, 10},
+                                             {game::state::kEnvWater, 10},
+                                             {game::state::kEnvWater, 1}};
+    const content::level::Bounds anywhere{{-1e6f, -1e6f}, {1e6f, 1e6f}};
+    for (const Environment& env : game::state::environments()) {
+        try {
+            content::level::EnvironmentLevelData data = content::level::readEnvironmentLevels(env, anywhere);
+            int best = 0, most = 0;
+            for (size_t i = 0; i < data.levels.size(); ++i) {
+                int creatures = 0;
+                for (const auto& entry : data.levels[i].roster)
+                    creatures += entry.count;
+                if (creatures > most) most = creatures, best = static_cast<int>(i) + 1;
+            }
+            if (best && std::find(list.begin(), list.end(), std::pair{env.env, best}) == list.end())
+                list.emplace_back(env.env, best);
+        } catch (const std::exception& error) {
+            engine::Log::error("level_frame_bench: ", error.what());
+        }
+    }
+    for (auto [env, level] : list)
+        b->Args({env, level});
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelFrame)
+    ->Apply(levels)
+    ->ArgNames({"env", "level"})
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
