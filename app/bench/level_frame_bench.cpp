@@ -2,7 +2,8 @@
 // through its stored progress, the instruction panel dismissed and play running for six seconds (the
 // intro camera has handed over). Then every frame is timed in two parts, measured by the engine: the
 // logic (everything but drawing) and the drawing to completion (offscreen, 1280 x 720, each frame
-// finished before the next). Median and 99th percentile over 400 frames.
+// finished before the next). Median and 99th percentile over 400 frames, and the CPU time of all the
+// process's threads per frame (cpu_ms: logic and drawing together, less disturbed by a busy machine).
 //
 // The levels: Beach 6, Forest 5, Jungle 10, Water 10 and Water 1, then the heaviest level of each
 // environment by its roster once levels hold creatures. llvmpipe draws with LP_NUM_THREADS threads
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +37,15 @@ struct Game {
     std::string error;
 };
 
+std::unique_ptr<Game>& held() {
+    static std::unique_ptr<Game> g;
+    return g;
+}
+
 Game& game() {
-    static Game g = [] {
+    std::unique_ptr<Game>& g = held();
+    if (g) return *g;
+    g = std::make_unique<Game>([] {
         setenv("LP_NUM_THREADS", "2", 0);  // before the context exists: llvmpipe reads it once
         Game made;
         app::AppOptions options;
@@ -47,8 +56,8 @@ Game& game() {
         made.renderer = made.app->startDrawing(made.error);
         if (made.renderer) made.renderer->finishEachFrame = true;
         return made;
-    }();
-    return g;
+    }());
+    return *g;
 }
 
 // The play-script lines that bring a level on screen as a player would reach it.
@@ -57,6 +66,14 @@ std::string levelScript(const Environment& env, int level) {
            env.currentLevelKey + " int " + std::to_string(level) + "\n" + "set pref " + env.helpKey +
            " int 1\n" + "load " + env.levelScene + "\n" + "press manage.instremove\n" + "wait 6\n" +
            "expect active /Player/PlayCamera\n";
+}
+
+// CPU time of every thread of the process (the rasteriser's included): steadier than wall time on a
+// shared machine, where other builds take the cores.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double percentile(std::vector<double>& v, double p) {
@@ -85,17 +102,20 @@ void BM_LevelFrame(benchmark::State& state) {
     std::vector<double> logic, draw;
     logic.reserve(kFrames);
     draw.reserve(kFrames);
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         e.frame(1.f / 60.f);
         logic.push_back(e.time().logicSeconds * 1000.0);
         draw.push_back(e.time().drawSeconds * 1000.0);
     }
+    const double cpuPerFrame = (processCpuMs() - cpuStart) / static_cast<double>(logic.size());
     const engine::RenderStats& stats = g.renderer->stats();
     state.SetLabel(std::string(env->name) + " " + std::to_string(level));
     state.counters["logic_med_ms"] = percentile(logic, 0.5);
     state.counters["logic_p99_ms"] = percentile(logic, 0.99);
     state.counters["draw_med_ms"] = percentile(draw, 0.5);
     state.counters["draw_p99_ms"] = percentile(draw, 0.99);
+    state.counters["cpu_ms"] = cpuPerFrame;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["ui_quads"] = stats.uiQuads;
@@ -136,3 +156,13 @@ BENCHMARK(BM_LevelFrame)
     ->ArgNames({"env", "level"})
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond);
+
+// The game goes before the process's statics, which its scenes and services still use.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    held().reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -59,11 +59,12 @@ uniform vec3 uLightRight;
 uniform vec3 uLightUp;
 uniform float uCookieSize;
 uniform vec3 uFogColor;
+uniform vec4 uTint;  // the underwater tint over everything (alpha: its strength), 0 for none
 #if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
 out vec2 vUv;
 out vec4 vLit;   // colour lit by the ambient light (alpha: opacity)
 out vec3 vSun;   // colour lit by the sun, scaled by the cookie per pixel
-out float vFog;
+out vec4 vHaze;  // fog and tint as one blend: colour * vHaze.a + vHaze.rgb
 out vec2 vCookieUv;
 #else
 // Plain surfaces get their final colour per vertex (fog included): the pixels only interpolate.
@@ -102,14 +103,19 @@ void main() {
     }
     float dist = length(world.xyz - uCameraPos);
     float fog = uFog == 1 ? clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 0.0;
+    // Fog, then the tint on top: mix(mix(c, fogColor, fog), tint, t) = c * keep + add. Folding the tint
+    // in here spares a blended full-screen pass (and blending it over transparent surfaces gives the
+    // same result, as the blend is linear).
+    float keep = (1.0 - fog) * (1.0 - uTint.a);
+    vec3 add = uFogColor * (fog * (1.0 - uTint.a)) + uTint.rgb * uTint.a;
 #if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
     vLit = lit;
     vSun = sun;
-    vFog = fog;
+    vHaze = vec4(add, keep);
     vUv = aUv * uTexScale;
     vCookieUv = vec2(dot(world.xyz, uLightRight), dot(world.xyz, uLightUp)) / uCookieSize;
 #else
-    vColor = vec4(mix(lit.rgb + sun, uFogColor, fog), lit.a);
+    vColor = vec4((lit.rgb + sun) * keep + add, lit.a);
 #endif
     gl_Position = uViewProj * world;
 }
@@ -120,14 +126,13 @@ const char* kLitFragment = R"(
 in vec2 vUv;
 in vec4 vLit;
 in vec3 vSun;
-in float vFog;
+in vec4 vHaze;
 in vec2 vCookieUv;
 #else
 in vec4 vColor;
 #endif
 uniform sampler2D uMainTex;
 uniform sampler2D uCookie;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
 #if !defined(WITH_TEXTURE) && !defined(WITH_COOKIE)
@@ -135,7 +140,7 @@ void main() {
     return;
 #else
 #ifdef WITH_COOKIE
-    vec3 sun = vSun * texture(uCookie, vCookieUv).rgb * 1.6;
+    vec3 sun = vSun * (texture(uCookie, vCookieUv).r * 1.6);  // the cookie is grey
 #else
     vec3 sun = vSun;
 #endif
@@ -143,37 +148,32 @@ void main() {
 #ifdef WITH_TEXTURE
     color *= texture(uMainTex, vUv);
 #endif
-    fragColor = vec4(mix(color.rgb, uFogColor, vFog), color.a);
+    fragColor = vec4(color.rgb * vHaze.a + vHaze.rgb, color.a);
 #endif
 }
 )";
 
-// Sky gradient for the whole viewport (and flat full-viewport fills: the underwater tint).
 // The sky: horizontal bands across the viewport whose colours are worked out per vertex, so the
-// pixels only interpolate (a full-screen gradient is the largest fill of a frame). The same program
-// draws the flat underwater tint.
+// pixels only interpolate (a full-screen gradient is the largest fill of a frame), tinted like the
+// scene under water.
 constexpr int kSkyBands = 24;
 const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
-uniform vec4 uFlat;  // alpha > 0: a flat fill of this colour instead of the sky
 uniform int uOrtho;
 uniform int uBands;
+uniform vec4 uTint;  // as in the scene shader
 out vec4 vColor;
 void main() {
     int band = gl_VertexID / 2;
     vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, float(band) / float(uBands) * 2.0 - 1.0);
-    if (uFlat.a > 0.0) {
-        vColor = uFlat;
-    } else {
-        vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-        vec3 dir = normalize(far.xyz - uCameraPos * far.w);
-        float t = uOrtho == 1 ? 0.0 : dir.y;
-        vec3 color = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : uHorizon * (1.0 + t * 0.35);
-        vColor = vec4(color, 1.0);
-    }
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz - uCameraPos * far.w);
+    float t = uOrtho == 1 ? 0.0 : dir.y;
+    vec3 color = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : uHorizon * (1.0 + t * 0.35);
+    vColor = vec4(mix(color, uTint.rgb, uTint.a), 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -187,6 +187,13 @@ void main() {
 
 Mat4 matrixOf(const MeshRenderer& r) {
     return r.object().transform().localToWorld();
+}
+
+// The underwater tint a camera's pixels take (alpha: its strength): the scene's, on cameras that
+// show fog; none otherwise.
+Vec4 tintOf(const Camera& camera) {
+    const Vec4 t = RenderSettings::active().tint;
+    return camera.useFog && t.w > 0.f ? Vec4(Vec3(t), std::min(t.w, 1.f)) : Vec4(0.f);
 }
 
 float maxScale(const Mat4& m) {
@@ -208,13 +215,13 @@ void nextGpuEpoch() {
 struct LitVariant {
     unsigned program = 0;
     int viewProj, cameraPos, time, shading, texScale, lightDir, lightColor, ambient, emission, fog, fogRange,
-        lightRight, lightUp, cookieSize, color, mainTex, cookie, fogColor;
+        lightRight, lightUp, cookieSize, color, mainTex, cookie, fogColor, tint;
     bool prepared = false;  // frame-wide uniforms set for the current pass
 };
 
 struct RenderSystem::Uniforms {
     LitVariant lit[4];  // bit 0: main texture, bit 1: cookie
-    int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyFlat, skyOrtho, skyBands;
+    int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyOrtho, skyBands, skyTint;
 };
 
 // A drawn thing of one camera: its batch key and where its instance data waits. The key is small
@@ -308,6 +315,7 @@ bool RenderSystem::init(std::string* error) {
         lv.fog = L("uFog"), lv.fogRange = L("uFogRange"), lv.lightRight = L("uLightRight");
         lv.lightUp = L("uLightUp"), lv.cookieSize = L("uCookieSize"), lv.color = L("uColor");
         lv.mainTex = L("uMainTex"), lv.cookie = L("uCookie"), lv.fogColor = L("uFogColor");
+        lv.tint = L("uTint");
     }
     litProgram_ = u_->lit[3].program;
     if (litProgram_) skyProgram_ = buildProgram(kSkyVertex, kSkyFragment, &why);
@@ -318,8 +326,8 @@ bool RenderSystem::init(std::string* error) {
     }
     auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
     u_->skyInvViewProj = S("uInvViewProj"), u_->skyCameraPos = S("uCameraPos"), u_->skyTop = S("uTop");
-    u_->skyHorizon = S("uHorizon"), u_->skyFlat = S("uFlat"), u_->skyOrtho = S("uOrtho"),
-    u_->skyBands = S("uBands");
+    u_->skyHorizon = S("uHorizon"), u_->skyOrtho = S("uOrtho"),
+    u_->skyBands = S("uBands"), u_->skyTint = S("uTint");
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     painter_ = std::make_unique<UiPainter>();
@@ -330,6 +338,11 @@ bool RenderSystem::init(std::string* error) {
     std::string description = context_->description();
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"})
         if (description.find(name) != std::string::npos) software_ = true;
+    if (software_) {
+        glGenSamplers(1, &cookieSampler_);
+        glSamplerParameteri(cookieSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(cookieSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     Log::info("renderer: ", context_->description(), context_->offscreen() ? " (offscreen)" : "");
     return true;
 }
@@ -345,6 +358,7 @@ RenderSystem::~RenderSystem() {
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (cookieSampler_) glDeleteSamplers(1, &cookieSampler_);
     if (u_)
         for (LitVariant& v : u_->lit)
             if (v.program) glDeleteProgram(v.program);
@@ -482,7 +496,9 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
     const Mat4 view = camera.viewMatrix();
     const Mat4 proj = camera.projectionMatrix(static_cast<float>(w) / static_cast<float>(h));
     if (camera.clear == Camera::Clear::SolidColor) {
-        glClearColor(camera.backgroundColor.x, camera.backgroundColor.y, camera.backgroundColor.z, 1.f);
+        const Vec4 tint = tintOf(camera);
+        const Vec3 bg = glm::mix(Vec3(camera.backgroundColor), Vec3(tint), tint.w);
+        glClearColor(bg.x, bg.y, bg.z, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (!freshDepth) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -501,18 +517,7 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
     if (camera.clear == Camera::Clear::Sky) drawSky(camera, view, proj);
     drawBatches(true, camera, view, proj, time);
 
-    const RenderSettings& rs = RenderSettings::active();
-    if (camera.useFog && rs.tint.w > 0.f) {
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(skyProgram_);
-        glUniform4f(u_->skyFlat, rs.tint.x, rs.tint.y, rs.tint.z, rs.tint.w);
-        glUniform1i(u_->skyBands, 1);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glDisable(GL_BLEND);
-    }
+    // The underwater tint is not a pass of its own: the scene and sky shaders blend it in.
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -530,9 +535,10 @@ void RenderSystem::drawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
     Vec3 top = rs.skyTop, horizon = rs.skyHorizon;
     glUniform3f(u_->skyTop, top.x, top.y, top.z);
     glUniform3f(u_->skyHorizon, horizon.x, horizon.y, horizon.z);
-    glUniform4f(u_->skyFlat, 0.f, 0.f, 0.f, 0.f);
     glUniform1i(u_->skyOrtho, camera.orthographic ? 1 : 0);
     glUniform1i(u_->skyBands, kSkyBands);
+    const Vec4 tint = tintOf(camera);
+    glUniform4f(u_->skyTint, tint.x, tint.y, tint.z, tint.w);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, (kSkyBands + 1) * 2);
     glDepthMask(GL_TRUE);
@@ -643,11 +649,16 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
     const Vec3 dir = light ? light->direction() : glm::normalize(Vec3(0.35f, -1.f, 0.45f));
     const Vec3 lightColor = light ? light->color * light->intensity : Vec3(0.9f);
     const bool fog = rs.fog && camera.useFog;
+    const Vec4 tint = tintOf(camera);
     Texture* cookie = light ? light->cookie.get() : nullptr;
     const Vec3 right = light ? light->transform().right() : Vec3(1.f, 0.f, 0.f);
     const Vec3 up = light ? light->transform().up() : Vec3(0.f, 1.f, 0.f);
     const float cookieSize = light ? std::max(light->cookieSize, 0.01f) : 1.f;
     if (cookie) cookie->bind(1);
+    // On a software rasteriser the cookie is read from the nearest mip level only (bilinear, not
+    // trilinear): half the texel reads on every lit pixel of a Water level. A GPU keeps the texture's
+    // own trilinear filter (sampler 0).
+    glBindSampler(1, cookieSampler_);
     for (LitVariant& v : u_->lit)
         v.prepared = false;
     // Switches to a variant, setting the frame-wide uniforms the first time it is used in this pass.
@@ -663,6 +674,7 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
         glUniform1i(v.fog, fog ? 1 : 0);
         glUniform2f(v.fogRange, rs.fogStart, rs.fogEnd);
         glUniform3f(v.fogColor, rs.fogColor.x, rs.fogColor.y, rs.fogColor.z);
+        glUniform4f(v.tint, tint.x, tint.y, tint.z, tint.w);
         glUniform3f(v.lightRight, right.x, right.y, right.z);
         glUniform3f(v.lightUp, up.x, up.y, up.z);
         glUniform1f(v.cookieSize, cookieSize);

@@ -98,7 +98,6 @@ class RenderSystem : public EngineSystem {
     void collectBatches(Camera& camera, const Mat4& viewProj);
     void drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj, double time);
     void drawParticles(Camera& camera, const Mat4& viewProj);
-    void drawTint();
     void blitToWindow();
 
     struct Item {
@@ -122,6 +121,7 @@ class RenderSystem : public EngineSystem {
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     unsigned emptyVao_ = 0;
+    unsigned cookieSampler_ = 0;  // software rasterisers only; 0 keeps the texture's own filter
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
     std::vector<Instance> instances_;  // in draw order
