@@ -29,11 +29,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parentOf(*this);
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    ++poseChanges_;
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parentOf(*this);
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    ++poseChanges_;
 }
 
 Mat4 Transform::localMatrix() const {
@@ -71,7 +73,7 @@ void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
 }
 
 void Transform::rotate(Vec3 axis, float degrees, bool worldSpace) {
@@ -79,7 +81,7 @@ void Transform::rotate(Vec3 axis, float degrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
 }
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {

@@ -4,6 +4,8 @@
 // children at once. Rotations are quaternions; Euler accessors use the engine's Z, X, Y order.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/math.h"
 
 namespace engine {
@@ -17,11 +19,20 @@ class Transform {
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++poseChanges_;
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        ++poseChanges_;
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++poseChanges_;
+    }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEuler(degrees)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -57,7 +68,13 @@ class Transform {
 
     Object& object() const { return owner_; }
 
+    // Counts every change to any transform's pose (position, rotation, scale, parent) in the process,
+    // so a cache of world poses (the physics queries' index) can tell that it is still current.
+    static uint64_t poseChanges() { return poseChanges_; }
+    static void notePoseChange() { ++poseChanges_; }
+
   private:
+    static inline uint64_t poseChanges_ = 0;
     Object& owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/spatial_hash.h"
 #include "engine/physics/world_shape.h"
@@ -27,6 +28,7 @@ struct Tables {
     std::vector<Rigidbody*> bodies;
     std::vector<uint32_t> freeBodies;
     uint64_t bodyEpoch = 1;
+    uint64_t colliderEpoch = 1;  // changes whenever a collider enters or leaves the table
 };
 
 Tables& tables() {
@@ -43,6 +45,87 @@ bool participates(const Collider* c) {
         if (o->destroyQueued()) return false;
     return true;
 }
+
+bool passes(const Collider* c, const QueryFilter& filter) {
+    if (!participates(c)) return false;
+    if (c->isTrigger && !filter.includeTriggers) return false;
+    if (!((filter.layerMask >> (c->object().layer() & 31)) & 1u)) return false;
+    if (filter.ignoreBody && c->attachedRigidbody() == filter.ignoreBody) return false;
+    return true;
+}
+
+// The spatial hash of the queries (raycast, overlapSphere): every collider's bounds as they were
+// when it was built, kept until a pose changes anywhere or a collider comes or goes, so a run of
+// queries with nothing moving in between builds it once. A candidate found through it is tested
+// with its shape as it is now.
+struct QueryIndex {
+    uint64_t poses = ~0ull, colliders = ~0ull;
+    float builtCell = -1.f;
+    std::vector<uint32_t> slot;  // entry -> collider slot
+    std::vector<Bounds> bounds;
+    std::vector<uint8_t> include;
+    std::vector<uint32_t> terrains;  // collider slots, tested on every query
+    std::vector<float> extents;
+    physics::SpatialHash hash;
+    Bounds all;                   // of every entry
+    std::vector<uint32_t> stamp;  // per entry: the last query that tested it
+    uint32_t query = 0;
+    std::vector<uint32_t> found;  // slots of an overlap query, sorted before they are handed out
+
+    void refresh(float fixedCellSize) {
+        const Tables& t = tables();
+        if (poses == Transform::poseChanges() && colliders == t.colliderEpoch && builtCell == fixedCellSize)
+            return;
+        slot.clear();
+        bounds.clear();
+        terrains.clear();
+        extents.clear();
+        physics::WorldShape s;
+        for (uint32_t id = 0; id < t.colliders.size(); ++id) {
+            Collider* c = t.colliders[id];
+            if (!participates(c)) continue;
+            if (c->shape() == Collider::Shape::Terrain) {
+                terrains.push_back(id);
+                continue;
+            }
+            physics::buildShape(*c, s);
+            all = bounds.empty() ? s.aabb : Bounds{glm::min(all.min, s.aabb.min), glm::max(all.max, s.aabb.max)};
+            slot.push_back(id);
+            bounds.push_back(s.aabb);
+            Vec3 size = s.aabb.size();
+            extents.push_back(std::max({size.x, size.y, size.z}));
+        }
+        include.assign(bounds.size(), 1);
+        float cell = fixedCellSize;
+        if (cell <= 0.f) {
+            cell = 1.f;
+            if (!extents.empty()) {
+                auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
+                std::nth_element(extents.begin(), mid, extents.end());
+                cell = std::clamp(*mid * 2.f, 0.25f, 256.f);
+            }
+        }
+        hash.build(bounds, include, cell, true);
+        stamp.assign(bounds.size(), 0);
+        query = 0;
+        poses = Transform::poseChanges();
+        colliders = t.colliderEpoch;
+        builtCell = fixedCellSize;
+    }
+    // A new query number; an entry met again in another cell under the same number is skipped.
+    uint32_t nextQuery() {
+        if (++query == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0u);
+            query = 1;
+        }
+        return query;
+    }
+    bool firstVisit(uint32_t entry, uint32_t q) {
+        if (stamp[entry] == q) return false;
+        stamp[entry] = q;
+        return true;
+    }
+};
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(a) << 32) | b;
@@ -104,6 +187,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> prev, cur;
     std::vector<Event> events;
     bool delivering = false;
+    QueryIndex queries;
 
     Impl() { std::fill(std::begin(layerMatrix), std::end(layerMatrix), 0xffffffffu); }
 
@@ -545,58 +629,188 @@ size_t PhysicsWorld::pairCount() const {
     return n;
 }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
-                           const QueryFilter& filter) const {
-    float len = glm::length(direction);
-    if (len < 1e-9f || !(maxDistance > 0.f)) return false;
-    Vec3 dir = direction / len;
-    bool found = false;
-    float best = maxDistance;
-    physics::WorldShape s;
-    for (Collider* c : tables().colliders) {
-        if (!participates(c)) continue;
-        if (c->isTrigger && !filter.includeTriggers) continue;
-        if (!((filter.layerMask >> (c->object().layer() & 31)) & 1u)) continue;
-        if (filter.ignoreBody && c->attachedRigidbody() == filter.ignoreBody) continue;
-        physics::buildShape(*c, s);
-        if (c->shape() != Collider::Shape::Terrain && !physics::rayBounds(s.aabb, origin, dir, best))
-            continue;
+namespace {
+
+// The nearest hit wins; of hits at the same distance, the collider in the lower slot, so the index
+// and the brute-force oracle agree.
+struct RayBest {
+    Vec3 origin, dir;
+    float best;
+    uint32_t slot = kNone;
+    RaycastHit* hit;
+    physics::WorldShape shape;
+
+    void test(uint32_t id, const QueryFilter& filter) {
+        Collider* c = tables().colliders[id];
+        if (!passes(c, filter)) return;
+        physics::buildShape(*c, shape);
+        if (c->shape() != Collider::Shape::Terrain && !physics::rayBounds(shape.aabb, origin, dir, best)) return;
         float t;
         Vec3 n;
-        if (physics::raycast(s, origin, dir, best, t, n) && t <= best) {
-            best = t;
-            hit.point = origin + dir * t;
-            hit.normal = n;
-            hit.distance = t;
-            hit.collider = c;
-            found = true;
-        }
+        if (!physics::raycast(shape, origin, dir, best, t, n) || t > best) return;
+        if (slot != kNone && t == best && id > slot) return;
+        best = t;
+        slot = id;
+        hit->point = origin + dir * t;
+        hit->normal = n;
+        hit->distance = t;
+        hit->collider = c;
     }
-    return found;
+};
+
+// Where the ray enters and leaves the box, within [t0, t1]; false when it misses it.
+bool clipRay(const Bounds& b, Vec3 origin, Vec3 dir, float& t0, float& t1) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(dir[axis]) < 1e-12f) {
+            if (origin[axis] < b.min[axis] || origin[axis] > b.max[axis]) return false;
+            continue;
+        }
+        float inv = 1.f / dir[axis];
+        float a = (b.min[axis] - origin[axis]) * inv, c = (b.max[axis] - origin[axis]) * inv;
+        if (a > c) std::swap(a, c);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, c);
+        if (t0 > t1) return false;
+    }
+    return true;
 }
 
-int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
-                                QueryFilter filter) const {
-    physics::WorldShape ball, s;
+bool touchesBall(const physics::WorldShape& ball, Collider& c, physics::WorldShape& s) {
+    physics::buildShape(c, s);
+    if (!s.aabb.intersects(ball.aabb)) return false;
+    physics::Contact contact;
+    return c.shape() == Collider::Shape::Terrain ? physics::terrainContact(ball, s, 0.f, contact)
+                                                 : physics::contact(ball, s, 0.f, contact);
+}
+
+physics::WorldShape ballShape(Vec3 center, float radius) {
+    physics::WorldShape ball;
     ball.type = Collider::Shape::Sphere;
     ball.center = ball.p0 = ball.p1 = center;
     ball.radius = std::max(0.f, radius);
     ball.aabb = {center - Vec3(ball.radius), center + Vec3(ball.radius)};
-    int added = 0;
-    physics::Contact contact;
-    for (Collider* c : tables().colliders) {
-        if (!participates(c)) continue;
-        if (c->isTrigger && !filter.includeTriggers) continue;
-        if (!((filter.layerMask >> (c->object().layer() & 31)) & 1u)) continue;
-        if (filter.ignoreBody && c->attachedRigidbody() == filter.ignoreBody) continue;
-        physics::buildShape(*c, s);
-        if (!s.aabb.intersects(ball.aabb)) continue;
-        bool touches = c->shape() == Collider::Shape::Terrain ? physics::terrainContact(ball, s, 0.f, contact)
-                                                              : physics::contact(ball, s, 0.f, contact);
-        if (touches) {
-            out.push_back(c);
-            ++added;
+    return ball;
+}
+
+// Cells a query may walk before testing every entry is the cheaper way.
+constexpr int64_t kMaxQueryCells = 4096;
+
+}  // namespace
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           const QueryFilter& filter) const {
+    float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0.f)) return false;
+    QueryIndex& q = impl_->queries;
+    q.refresh(impl_->cellSize);
+    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, {}};
+    for (uint32_t id : q.terrains)
+        ray.test(id, filter);
+    const uint32_t stamp = q.nextQuery();
+    for (uint32_t e : q.hash.large())
+        if (q.firstVisit(e, stamp)) ray.test(q.slot[e], filter);
+    float t0 = 0.f, t1 = maxDistance;
+    if (q.bounds.empty() || !clipRay(q.all, origin, ray.dir, t0, t1)) return ray.slot != kNone;
+    // Walk the cells the ray crosses, nearest first, until the next one starts beyond the best hit.
+    const float cell = q.hash.cellSize();
+    const Vec3 start = origin + ray.dir * t0;
+    int32_t c[3], step[3];
+    float next[3], delta[3];
+    for (int a = 0; a < 3; ++a) {
+        c[a] = q.hash.cellCoordinate(start[a]);
+        const float d = ray.dir[a];
+        step[a] = d > 0.f ? 1 : (d < 0.f ? -1 : 0);
+        if (step[a] == 0) {
+            next[a] = delta[a] = std::numeric_limits<float>::infinity();
+            continue;
         }
+        const float boundary = static_cast<float>(c[a] + (step[a] > 0 ? 1 : 0)) * cell;
+        next[a] = (boundary - origin[a]) / d;
+        delta[a] = cell / std::abs(d);
+    }
+    const Vec3 end = origin + ray.dir * t1;
+    int64_t cells = 1;
+    for (int a = 0; a < 3; ++a)
+        cells += std::abs(static_cast<int64_t>(q.hash.cellCoordinate(end[a])) - c[a]);
+    if (cells > kMaxQueryCells || std::abs(c[0]) > 30000 || std::abs(c[1]) > 30000 || std::abs(c[2]) > 30000) {
+        for (uint32_t e = 0; e < q.slot.size(); ++e)
+            if (q.firstVisit(e, stamp)) ray.test(q.slot[e], filter);
+        return ray.slot != kNone;
+    }
+    for (int64_t walked = 0; walked < cells + 3; ++walked) {
+        q.hash.forEachInCell(c[0], c[1], c[2], [&](uint32_t e) {
+            if (q.firstVisit(e, stamp)) ray.test(q.slot[e], filter);
+        });
+        const int a = next[0] <= next[1] ? (next[0] <= next[2] ? 0 : 2) : (next[1] <= next[2] ? 1 : 2);
+        if (next[a] > std::min(t1, ray.best)) break;
+        c[a] += step[a];
+        next[a] += delta[a];
+    }
+    return ray.slot != kNone;
+}
+
+bool PhysicsWorld::raycastEveryCollider(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                                        const QueryFilter& filter) const {
+    float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0.f)) return false;
+    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, {}};
+    const Tables& t = tables();
+    for (uint32_t id = 0; id < t.colliders.size(); ++id)
+        ray.test(id, filter);
+    return ray.slot != kNone;
+}
+
+int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                                QueryFilter filter) const {
+    const physics::WorldShape ball = ballShape(center, radius);
+    QueryIndex& q = impl_->queries;
+    q.refresh(impl_->cellSize);
+    q.found.clear();
+    const uint32_t stamp = q.nextQuery();
+    auto candidate = [&](uint32_t e) {
+        if (q.firstVisit(e, stamp) && q.bounds[e].intersects(ball.aabb)) q.found.push_back(q.slot[e]);
+    };
+    int64_t cells = 1;
+    int32_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = q.hash.cellCoordinate(ball.aabb.min[a]);
+        hi[a] = q.hash.cellCoordinate(ball.aabb.max[a]);
+        cells *= static_cast<int64_t>(hi[a]) - lo[a] + 1;
+    }
+    if (cells > kMaxQueryCells) {
+        for (uint32_t e = 0; e < q.slot.size(); ++e)
+            candidate(e);
+    } else {
+        for (int32_t z = lo[2]; z <= hi[2]; ++z)
+            for (int32_t y = lo[1]; y <= hi[1]; ++y)
+                for (int32_t x = lo[0]; x <= hi[0]; ++x)
+                    q.hash.forEachInCell(x, y, z, candidate);
+        for (uint32_t e : q.hash.large())
+            candidate(e);
+    }
+    q.found.insert(q.found.end(), q.terrains.begin(), q.terrains.end());
+    // In slot order, as a walk over every collider would find them.
+    std::sort(q.found.begin(), q.found.end());
+    int added = 0;
+    physics::WorldShape s;
+    for (uint32_t id : q.found) {
+        Collider* c = tables().colliders[id];
+        if (!passes(c, filter) || !touchesBall(ball, *c, s)) continue;
+        out.push_back(c);
+        ++added;
+    }
+    return added;
+}
+
+int PhysicsWorld::overlapSphereEveryCollider(Vec3 center, float radius, std::vector<Collider*>& out,
+                                             QueryFilter filter) const {
+    const physics::WorldShape ball = ballShape(center, radius);
+    int added = 0;
+    physics::WorldShape s;
+    for (Collider* c : tables().colliders) {
+        if (!passes(c, filter) || !touchesBall(ball, *c, s)) continue;
+        out.push_back(c);
+        ++added;
     }
     return added;
 }
@@ -629,7 +843,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     } else {
         c.proxyId_ = static_cast<uint32_t>(t.colliders.size());
         t.colliders.push_back(&c);
-    }
+    }    ++t.colliderEpoch;
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -641,6 +855,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (gInstance) gInstance->impl_->colliderLeaving(id);
     t.colliders[id] = nullptr;
     t.freeColliders.push_back(id);
+    ++t.colliderEpoch;
     std::push_heap(t.freeColliders.begin(), t.freeColliders.end(), std::greater<>());
     c.proxyId_ = kNone;
     if (gInstance) gInstance->impl_->deliver();

@@ -89,12 +89,23 @@ class PhysicsWorld : public EngineSystem {
     bool layersCollide(int a, int b) const;
 
     // --- Queries; they read the colliders as they are now. ---
-    // First solid collider or terrain hit by the ray within maxDistance. `direction` need not be unit.
+    // They run through a spatial hash of the colliders' bounds, built on the first query after any
+    // pose changed or a collider came or went, so a run of queries with nothing moving between them
+    // costs a few cells each. A collider whose size or centre field grows without anything moving is
+    // seen at its new size from the next physics step.
+    // First solid collider or terrain hit by the ray within maxDistance (the nearest; of equal
+    // distances, the collider enabled into the lower slot). `direction` need not be unit.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                  const QueryFilter& filter = {}) const;
-    // Every collider touching the ball (triggers included by default); returns how many were added.
+    // Every collider touching the ball (triggers included by default), in slot order; returns how
+    // many were added.
     int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                       QueryFilter filter = {true, 0xffffffffu, nullptr}) const;
+    // The same queries testing every collider: the oracle the tests hold the hash to.
+    bool raycastEveryCollider(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                              const QueryFilter& filter = {}) const;
+    int overlapSphereEveryCollider(Vec3 center, float radius, std::vector<Collider*>& out,
+                                   QueryFilter filter = {true, 0xffffffffu, nullptr}) const;
     // Highest terrain under (x, z); false where no terrain collider covers the point.
     bool terrainHeight(float x, float z, float& height) const;
 

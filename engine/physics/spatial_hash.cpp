@@ -22,6 +22,10 @@ int32_t cellCoord(float v, float inverseCell) {
 }
 }  // namespace
 
+int32_t SpatialHash::cellCoordinate(float v) const {
+    return cellCoord(v, inverseCell_);
+}
+
 inline SpatialHash::CellRange SpatialHash::rangeOf(const Bounds& b) const {
     return {cellCoord(b.min.x, inverseCell_), cellCoord(b.min.y, inverseCell_),
             cellCoord(b.min.z, inverseCell_), cellCoord(b.max.x, inverseCell_),
@@ -75,7 +79,7 @@ void SpatialHash::sortByBucket(uint32_t bits) {
 }
 
 void SpatialHash::build(const std::vector<Bounds>& bounds, const std::vector<uint8_t>& include,
-                        float cellSize) {
+                        float cellSize, bool lookup) {
     cellSize_ = std::max(cellSize, 1e-3f);
     inverseCell_ = 1.f / cellSize_;
     entries_.clear();
@@ -106,6 +110,14 @@ void SpatialHash::build(const std::vector<Bounds>& bounds, const std::vector<uin
     while ((size_t{1} << bits) < entries_.size())
         ++bits;
     sortByBucket(bits);
+    bucketMask_ = (1u << bits) - 1;
+    starts_.clear();
+    if (!lookup) return;
+    starts_.assign((size_t{1} << bits) + 1, 0);
+    for (const Entry& e : entries_)
+        ++starts_[e.bucket + 1];
+    for (size_t b = 1; b < starts_.size(); ++b)
+        starts_[b] += starts_[b - 1];
 }
 
 void SpatialHash::findPairs(const std::vector<Bounds>& bounds, std::vector<ColliderPair>& out) const {

@@ -1,6 +1,10 @@
 // Raycasts, sphere overlaps and terrain height.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
 #include "engine/physics/tests/physics_fixture.h"
 
 using namespace engine;
@@ -102,4 +106,89 @@ TEST_F(PhysicsTest, MalformedTerrainIsNoGround) {
     EXPECT_FLOAT_EQ(ball.transform().position().y, -1.f);
     RaycastHit hit;
     EXPECT_FALSE(physics_.raycast({2.5f, 5, 2.5f}, {0, -1, 0}, 10.f, hit));
+}
+
+// The queries run through a spatial hash; testing every collider is the oracle. Random scenes of
+// every shape (turned, scaled, some triggers, some on another layer, a few huge ones that the hash
+// keeps apart, one terrain), random short and long rays and balls, with the filters. Then the scene
+// changes between queries without a physics step (moves, reparenting, a disabled collider, a new
+// one) and the queries must see it at once.
+TEST_F(PhysicsTest, QueriesThroughTheHashMatchTestingEveryCollider) {
+    Random::seed(23);
+    auto field = std::make_shared<Heightfield>();
+    field->origin = Vec3(-60.f, -2.f, -60.f);
+    field->cellSize = 4.f;
+    field->countX = field->countZ = 31;
+    field->heights.resize(31 * 31);
+    for (float& h : field->heights)
+        h = Random::range(-1.f, 1.f);
+    make("Ground", {0, 0, 0}).add<TerrainCollider>(field);
+    std::vector<Object*> objects;
+    for (int i = 0; i < 1000; ++i) {
+        Object& o = make("c" + std::to_string(i), {Random::range(-50.f, 50.f), Random::range(0.f, 12.f),
+                                                   Random::range(-50.f, 50.f)});
+        o.transform().setEulerAngles({Random::range(0.f, 90.f), Random::range(0.f, 360.f), 0.f});
+        Collider* c = nullptr;
+        switch (i % 3) {
+            case 0:
+                c = &o.add<SphereCollider>(Random::range(0.1f, 1.5f));
+                break;
+            case 1:
+                c = &o.add<BoxCollider>(Vec3(Random::range(0.2f, 3.f), Random::range(0.2f, 3.f), 1.f));
+                break;
+            default:
+                c = &o.add<CapsuleCollider>(Random::range(0.1f, 0.6f), Random::range(1.f, 4.f),
+                                            CapsuleCollider::Z);
+                break;
+        }
+        c->isTrigger = i % 10 == 0;
+        if (i % 7 == 0) o.setLayer(3);
+        if (i % 250 == 0) o.transform().setLocalScale(Vec3(30.f));  // far larger than a cell
+        objects.push_back(&o);
+    }
+    Object& mover = make("Mover", {0, 0, 0});
+    mover.add<Rigidbody>().useGravity = false;
+    std::vector<Collider*> a, b;
+    const QueryFilter filters[] = {{}, {true}, {false, ~(1u << 3), nullptr}};
+    auto compare = [&](const char* phase) {
+        SCOPED_TRACE(phase);
+        for (int k = 0; k < 300; ++k) {
+            Vec3 from(Random::range(-70.f, 70.f), Random::range(-5.f, 20.f), Random::range(-70.f, 70.f));
+            Vec3 dir(Random::range(-1.f, 1.f), Random::range(-1.f, 1.f), Random::range(-1.f, 1.f));
+            float reach = k % 2 ? Random::range(0.5f, 6.f) : Random::range(20.f, 300.f);
+            const QueryFilter& filter = filters[k % 3];
+            RaycastHit h1, h2;
+            bool f1 = physics_.raycast(from, dir, reach, h1, filter);
+            bool f2 = physics_.raycastEveryCollider(from, dir, reach, h2, filter);
+            ASSERT_EQ(f1, f2) << "ray " << k;
+            if (f1) {
+                EXPECT_EQ(h1.collider, h2.collider) << "ray " << k;
+                EXPECT_EQ(h1.distance, h2.distance) << "ray " << k;
+            }
+            a.clear();
+            b.clear();
+            float radius = k % 2 ? Random::range(0.1f, 2.f) : Random::range(5.f, 40.f);
+            EXPECT_EQ(physics_.overlapSphere(from, radius, a, filter),
+                      physics_.overlapSphereEveryCollider(from, radius, b, filter));
+            EXPECT_EQ(a, b) << "ball " << k;
+        }
+    };
+    compare("at rest");
+    step();
+    compare("after a step");
+    // Changes without a step: moves, a parent carrying children, a collider gone, one added.
+    for (int i = 0; i < 1000; i += 9)
+        objects[i]->transform().setPosition({Random::range(-50.f, 50.f), 3.f, Random::range(-50.f, 50.f)});
+    for (int i = 1; i < 60; i += 3)
+        objects[i]->setParent(&mover);
+    mover.transform().setPosition({15.f, 2.f, -8.f});
+    objects[5]->get<Collider>()->setEnabled(false);
+    make("Late", {1.f, 2.f, 3.f}).add<SphereCollider>(2.f);
+    compare("moved without a step");
+    // A ray straight at a collider that has just moved in front of it.
+    Object& wall = *objects[3];
+    wall.transform().setPosition({0.f, 300.f, 0.f});
+    RaycastHit hit;
+    ASSERT_TRUE(physics_.raycast({0.f, 300.f, -20.f}, {0.f, 0.f, 1.f}, 30.f, hit));
+    EXPECT_EQ(&hit.collider->object(), &wall);
 }
