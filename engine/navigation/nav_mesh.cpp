@@ -43,7 +43,8 @@ uint64_t NavMesh::cacheKey(const NavGeometry& geometry, const NavMeshSettings& s
 }
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings,
-                                        const std::filesystem::path& cacheDir, NavBuildReport* report) {
+                                        const std::filesystem::path& cacheDir, NavBuildReport* report,
+                                        std::string_view name) {
     auto t0 = std::chrono::steady_clock::now();
     NavBuildReport rep;
     uint64_t key = 0;
@@ -51,7 +52,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMe
     bool loaded = false;
     if (!cacheDir.empty()) {
         key = NavMeshCache::key(geometry, settings);
-        rep.cacheFile = NavMeshCache::fileFor(cacheDir, key);
+        rep.cacheFile = NavMeshCache::fileFor(cacheDir, key, name);
         loaded = NavMeshCache::load(rep.cacheFile, key, tiles);
     }
     std::unique_ptr<NavMesh> mesh;
@@ -65,7 +66,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMe
         if (!NavMeshBuilder::buildTiles(geometry, settings, tiles)) return nullptr;
         mesh = NavMeshBuilder::assemble(tiles, settings);
         if (!mesh) return nullptr;
-        if (!cacheDir.empty()) NavMeshCache::save(rep.cacheFile, key, tiles);
+        if (!cacheDir.empty() && NavMeshCache::save(rep.cacheFile, key, tiles))
+            NavMeshCache::removeSuperseded(cacheDir, name, rep.cacheFile);
     }
     rep.fromCache = loaded;
     rep.tiles = mesh->tileCount();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -45,9 +46,11 @@ class NavMesh {
     // Builds a mesh, or loads it from `cacheDir` when a cache file of the same geometry and settings
     // is there (an empty path means no cache). A new build is written to the cache folder. Returns
     // null, with a log line naming the problem, when nothing walkable was produced.
+    // With a `name` (the scene and level the mesh belongs to), the cache keeps one file for it and
+    // removes the files of its older inputs.
     static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavMeshSettings& settings,
                                           const std::filesystem::path& cacheDir = {},
-                                          NavBuildReport* report = nullptr);
+                                          NavBuildReport* report = nullptr, std::string_view name = {});
 
     // The cache key of a geometry and its settings (a 64-bit content hash).
     static uint64_t cacheKey(const NavGeometry& geometry, const NavMeshSettings& settings);

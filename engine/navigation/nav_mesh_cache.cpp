@@ -1,5 +1,8 @@
 #include "engine/navigation/nav_mesh_cache.h"
 
+#include <cctype>
+#include <string>
+
 #include <DetourNavMesh.h>
 
 #include <cinttypes>
@@ -104,10 +107,46 @@ uint64_t NavMeshCache::key(const NavGeometry& g, const NavMeshSettings& s) {
     return h.h;
 }
 
-std::filesystem::path NavMeshCache::fileFor(const std::filesystem::path& dir, uint64_t key) {
-    char name[40];
-    std::snprintf(name, sizeof(name), "navmesh-%016" PRIx64 ".bin", key);
-    return dir / name;
+namespace {
+std::string fileStem(std::string_view name) {
+    std::string stem = "navmesh-";
+    for (char c : name)
+        stem += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    if (!name.empty()) stem += '-';
+    return stem;
+}
+}  // namespace
+
+std::filesystem::path NavMeshCache::fileFor(const std::filesystem::path& dir, uint64_t key,
+                                            std::string_view name) {
+    char hex[24];
+    std::snprintf(hex, sizeof(hex), "%016" PRIx64 ".bin", key);
+    return dir / (fileStem(name) + hex);
+}
+
+int NavMeshCache::removeSuperseded(const std::filesystem::path& dir, std::string_view name,
+                                   const std::filesystem::path& keep) {
+    if (name.empty()) return 0;
+    const std::string stem = fileStem(name);
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string file = entry.path().filename().string();
+        // Exactly the stem, 16 hex digits and ".bin": another name that starts the same is not ours.
+        if (file.size() != stem.size() + 20 || file.compare(0, stem.size(), stem) != 0 ||
+            file.compare(file.size() - 4, 4, ".bin") != 0 || entry.path() == keep)
+            continue;
+        bool hex = true;
+        for (size_t i = stem.size(); i < stem.size() + 16; ++i)
+            hex = hex && std::isxdigit(static_cast<unsigned char>(file[i]));
+        if (!hex) continue;
+        std::error_code gone;
+        if (std::filesystem::remove(entry.path(), gone)) {
+            ++removed;
+            Log::info("navmesh: removed the superseded cache file ", entry.path().string());
+        }
+    }
+    return removed;
 }
 
 bool NavMeshCache::load(const std::filesystem::path& file, uint64_t key, NavTileSet& out) {

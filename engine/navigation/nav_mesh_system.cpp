@@ -71,15 +71,36 @@ NavMeshSystem* NavMeshSystem::current() {
 
 void NavMeshSystem::setMesh(std::unique_ptr<NavMesh> mesh) {
     mesh_ = std::move(mesh);
+    meshKey_ = 0;
     rebuildCrowd(std::max(capacity_, settings_.maxAgents));
 }
 
 bool NavMeshSystem::buildMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
-                              const std::filesystem::path& cacheDir, NavBuildReport* report) {
-    auto mesh = NavMesh::build(geometry, settings, cacheDir, report);
+                              const std::filesystem::path& cacheDir, NavBuildReport* report,
+                              std::string_view name) {
+    const uint64_t key = NavMesh::cacheKey(geometry, settings);
+    if (mesh_ && meshKey_ == key) {
+        if (report) {
+            *report = NavBuildReport{};
+            report->fromCache = true;
+            report->tiles = mesh_->tileCount();
+            report->polygons = mesh_->polygonCount();
+        }
+        return true;
+    }
+    auto mesh = NavMesh::build(geometry, settings, cacheDir.empty() ? cacheFolder_ : cacheDir, report, name);
     if (!mesh) return false;
     setMesh(std::move(mesh));
+    meshKey_ = key;
     return true;
+}
+
+void NavMeshSystem::reserveAgents(int count) {
+    settings_.maxAgents = std::max(settings_.maxAgents, count);
+    toldFull_ = false;
+    if (count <= capacity_) return;
+    rebuildCrowd(count);
+    Log::info("navmesh: room for ", capacity_, " agents");
 }
 
 bool NavMeshSystem::nearestPoint(Vec3 point, Vec3& out, Vec3 searchExtents) const {
@@ -146,13 +167,14 @@ bool NavMeshSystem::addToCrowd(NavAgent& agent) {
     if (settings_.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     int idx = crowd_->addAgent(&onMesh.x, &p);
     if (idx < 0) {
-        // Full: double the pool (everyone is re-added) and try again.
-        auto it = std::find(waiting_.begin(), waiting_.end(), Ref<NavAgent>(&agent));
-        if (it != waiting_.end()) waiting_.erase(it);
-        rebuildCrowd(capacity_ * 2);
-        Log::info("navmesh: agent pool grown to ", capacity_);
-        idx = crowd_ ? crowd_->addAgent(&onMesh.x, &p) : -1;
-        if (idx < 0) return false;
+        // Full. Growing now would rebuild the crowd mid-play (every agent re-added, their paths
+        // asked for again); the agent waits for a place instead, and the log says how to avoid it.
+        if (!toldFull_)
+            Log::warning("navmesh: the crowd is full with ", capacity_, " agents; ", agent.object().path(),
+                         " and any further agent wait until a place frees (reserve more with "
+                         "NavMeshSystem::reserveAgents when the scene loads)");
+        toldFull_ = true;
+        return false;
     }
     slots_[static_cast<size_t>(idx)] = Ref<NavAgent>(&agent);
     agent.crowdIndex_ = idx;

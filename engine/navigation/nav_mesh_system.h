@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -23,7 +24,7 @@ class NavAgent;
 class NavMeshSystem : public EngineSystem {
   public:
     struct Settings {
-        int maxAgents = 128;         // grows (doubling) when more agents are enabled at once
+        int maxAgents = 128;         // the crowd's places at the least; reserveAgents raises it
         float maxAgentRadius = 2.f;  // the largest agent radius the neighbour search allows for
         bool avoidance = true;       // agents steer around each other
     };
@@ -38,8 +39,20 @@ class NavMeshSystem : public EngineSystem {
     // Replaces the mesh (null clears it). Enabled agents are put back on the new mesh where they stand.
     void setMesh(std::unique_ptr<NavMesh> mesh);
     // Builds (or loads from the cache) and installs the mesh; false when nothing could be built.
+    // Without a cacheDir the system's cache folder is used (when one is set). The same inputs as the
+    // mesh installed now keep it as it is. `name` names the mesh's cache file (see NavMeshCache).
     bool buildMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
-                   const std::filesystem::path& cacheDir = {}, NavBuildReport* report = nullptr);
+                   const std::filesystem::path& cacheDir = {}, NavBuildReport* report = nullptr,
+                   std::string_view name = {});
+    // Where buildMesh keeps meshes by default (the app sets the user's cache folder); empty: nowhere.
+    void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
+    const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
+
+    // Makes room in the crowd for `count` agents at once. A scene calls it when it loads, from its
+    // levels' data, so the crowd is never rebuilt in the middle of play: once full, a further agent
+    // is refused (logged once) and waits off the crowd until a place frees.
+    void reserveAgents(int count);
+    int crowdCapacity() const { return capacity_; }
     const NavMesh* mesh() const { return mesh_.get(); }
 
     // Mesh queries; all fail without a mesh.
@@ -71,6 +84,9 @@ class NavMeshSystem : public EngineSystem {
     std::vector<Ref<NavAgent>> slots_;    // crowd index -> agent
     std::vector<Ref<NavAgent>> waiting_;  // enabled agents not (yet) in a crowd: no mesh, or off it
     size_t liveAgents_ = 0;
+    std::filesystem::path cacheFolder_;
+    uint64_t meshKey_ = 0;  // cache key of the mesh built by buildMesh; 0 for one set directly
+    bool toldFull_ = false;
 };
 
 }  // namespace engine

@@ -80,6 +80,7 @@ void BM_AgentStep(benchmark::State& state) {
     Engine engine;
     engine.addSystem(&nav);
     NavMeshSettings s;
+    nav.reserveAgents(n);  // as a scene does from its levels' data when it loads
     if (!nav.buildMesh(landMap(), s)) {
         state.SkipWithError("mesh build failed");
         return;
@@ -90,8 +91,9 @@ void BM_AgentStep(benchmark::State& state) {
     auto pick = [] { return Vec3(Random::range(10.f, 190.f), 0.f, Random::range(10.f, 490.f)); };
     for (int i = 0; i < n; ++i) {
         Object& o = engine.world().create("walker");
-        // Spawned in loose groups so that they meet and avoid one another.
-        Vec3 at(40.f + (i % 10) * 12.f, 0.f, 100.f + (i / 10) * 30.f);
+        // Spawned in loose groups so that they meet and avoid one another: rows of 16 across the
+        // map, 24 m apart, so 300 agents still stand on it (the last row at z = 452 of 500).
+        Vec3 at(12.f + (i % 16) * 11.5f, 0.f, 20.f + (i / 16) * 24.f);
         Vec3 snapped;
         if (nav.nearestPoint(at, snapped, Vec3(5.f, 20.f, 5.f))) at = snapped;
         o.transform().setPosition(at);
@@ -119,11 +121,16 @@ void BM_AgentStep(benchmark::State& state) {
     // Seconds per agent and step (printed with a unit prefix, "2.5u" = 2.5 microseconds).
     state.counters["per_agent"] =
         benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["crowd"] = nav.crowdCapacity();
+    int placed = 0;
+    for (auto& r : agents)
+        if (NavAgent* a = r.get(); a && a->isOnNavMesh()) ++placed;
+    state.counters["on_mesh"] = placed;
     int moving = 0;
     for (auto& r : agents)
         if (NavAgent* a = r.get(); a && glm::length(a->velocity()) > 0.5f) ++moving;
     state.counters["moving"] = moving;
 }
-BENCHMARK(BM_AgentStep)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentStep)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

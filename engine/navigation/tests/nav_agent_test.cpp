@@ -1,9 +1,13 @@
 // Agents walking the mesh: waypoint loops, removal at any moment, settings changed on the fly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/navigation/tests/nav_test_geometry.h"
@@ -167,21 +171,42 @@ TEST_F(NavAgentTest, RemovedMidPathBreaksNothing) {
     EXPECT_EQ(nav.agentCount(), 0u);
 }
 
-TEST_F(NavAgentTest, AgentsWaitForAMeshAndGrowThePool) {
+// A scene sizes the crowd when it loads; past that size an agent is refused (said once in the log)
+// and waits, and the crowd is never rebuilt under the agents already walking.
+TEST_F(NavAgentTest, AgentsWaitForAMeshAndForAPlaceInTheCrowd) {
     nav.setMesh(nullptr);
     NavAgent& early = spawn(Vec3(6.f, 0.f, 6.f));
     early.setDestination(Vec3(6.f, 0.f, 12.f));
     engine->frame(kDt);
     EXPECT_FALSE(early.isOnNavMesh());
+    nav.reserveAgents(141);  // more than the default 128
     NavMeshSettings s;
     ASSERT_TRUE(nav.buildMesh(test::hillWithBlock(), s));
-    // More agents than the initial pool holds.
+    EXPECT_EQ(nav.crowdCapacity(), 141);
     std::vector<Ref<NavAgent>> crowd;
     for (int i = 0; i < 140; ++i)
         crowd.emplace_back(&spawn(Vec3(2.f + (i % 12) * 3.f, 0.f, 30.f + (i / 12) * 0.8f)));
-    EXPECT_TRUE(runUntil([&] { return early.transform().position().z > 11.f; }, 10.f));
+    EXPECT_TRUE(runUntil([&] { return early.transform().position().z > 9.f; }, 10.f));
     for (auto& r : crowd)
         EXPECT_TRUE(r.get()->isOnNavMesh());
+    EXPECT_EQ(nav.agentCount(), 141u);
+
+    // One too many: refused, while the early walker goes on to its goal undisturbed.
+    Log::clear();
+    NavAgent& late = spawn(Vec3(10.f, 0.f, 6.f), "Late");
+    Ref<NavAgent> lateRef(&late);
+    engine->frame(kDt);
+    engine->frame(kDt);
+    EXPECT_FALSE(late.isOnNavMesh());
+    EXPECT_EQ(nav.crowdCapacity(), 141);
+    EXPECT_TRUE(Log::contains("navmesh: the crowd is full with 141 agents; /Late"));
+    EXPECT_EQ(std::count_if(Log::history().begin(), Log::history().end(),
+                            [](const std::string& l) { return l.find("crowd is full") != std::string::npos; }),
+              1);  // said once, not every step
+    EXPECT_TRUE(runUntil([&] { return early.remainingDistance() < 0.5f; }, 10.f));
+    // A place frees: the waiting agent takes it.
+    destroy(&crowd[0].get()->object());
+    EXPECT_TRUE(runUntil([&] { return lateRef.get()->isOnNavMesh(); }, 1.f));
     EXPECT_EQ(nav.agentCount(), 141u);
 }
 

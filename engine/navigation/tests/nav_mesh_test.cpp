@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_system.h"
 #include "engine/navigation/tests/nav_test_geometry.h"
 
 using namespace engine;
@@ -217,4 +218,30 @@ TEST_F(NavMeshCacheTest, UnwritableCacheFolderStillBuilds) {
     EXPECT_NE(NavMesh::build(geometry, settings, dir / "blocker" / "sub", &rep), nullptr);
     EXPECT_FALSE(rep.fromCache);
     EXPECT_TRUE(Log::contains("cannot create cache folder"));
+}
+
+// A named mesh keeps one cache file: new inputs replace its old file, other names' files stay; and
+// the service loads from its own cache folder, keeping an installed mesh built from the same inputs.
+TEST_F(NavMeshCacheTest, NamedMeshesReplaceTheirSupersededFiles) {
+    NavBuildReport first, second, other;
+    ASSERT_NE(NavMesh::build(geometry, settings, dir, &first, "Game4-Beach-1"), nullptr);
+    ASSERT_NE(NavMesh::build(geometry, settings, dir, &other, "Game4-Beach-10"), nullptr);
+    EXPECT_NE(first.cacheFile, other.cacheFile);
+    geometry.cylinders.push_back({Vec3(8.f, 0.f, 8.f), 0.4f, 3.f});
+    ASSERT_NE(NavMesh::build(geometry, settings, dir, &second, "Game4-Beach-1"), nullptr);
+    EXPECT_FALSE(second.fromCache);
+    EXPECT_FALSE(std::filesystem::exists(first.cacheFile));  // superseded
+    EXPECT_TRUE(std::filesystem::exists(second.cacheFile));
+    EXPECT_TRUE(std::filesystem::exists(other.cacheFile));  // "-10" is another mesh, not an older "-1"
+    EXPECT_TRUE(Log::contains("navmesh: removed the superseded cache file"));
+
+    NavMeshSystem nav;
+    nav.setCacheFolder(dir);
+    NavBuildReport rep;
+    ASSERT_TRUE(nav.buildMesh(geometry, settings, {}, &rep, "Game4-Beach-1"));
+    EXPECT_TRUE(rep.fromCache);
+    EXPECT_EQ(rep.cacheFile, second.cacheFile);
+    const NavMesh* installed = nav.mesh();
+    ASSERT_TRUE(nav.buildMesh(geometry, settings, {}, &rep, "Game4-Beach-1"));
+    EXPECT_EQ(nav.mesh(), installed);  // the same inputs again: nothing loaded or built
 }
