@@ -1,5 +1,8 @@
 #include "app/engine_services.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "content/sounds/game_sounds.h"
 #include "engine/animation/animation_operations.h"
 #include "engine/audio/audio_operations.h"
@@ -25,6 +28,18 @@
 
 namespace app {
 
+namespace {
+// Navigation meshes built once are kept here, so every later load of a level reads its mesh:
+// $XDG_CACHE_HOME/snapmire/navmesh, or ~/.cache/snapmire/navmesh; nowhere without a home.
+std::filesystem::path navigationCacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "snapmire" / "navmesh";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "snapmire" / "navmesh";
+    return {};
+}
+}  // namespace
+
 EngineServices::EngineServices(const EngineServiceOptions& options) {
     engine::Reachability::setOffline(options.offline);
     content::addGameSounds();
@@ -33,6 +48,7 @@ EngineServices::EngineServices(const EngineServiceOptions& options) {
     ui_ = std::make_unique<engine::UiSystem>();
     physics_ = std::make_unique<engine::PhysicsWorld>();
     navigation_ = std::make_unique<engine::NavMeshSystem>();
+    navigation_->setCacheFolder(navigationCacheFolder());
     tween_ = std::make_unique<engine::Tween>();
     engine::ads::AdServiceSettings adSettings;
     adSettings.offline = options.offline;

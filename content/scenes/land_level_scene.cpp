@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/scenes/level_parts.h"
+#include "content/scenes/crowd_capacity.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
@@ -116,6 +117,7 @@ LandLevelData readLandLevel() {
     for (const LandEnvironment& land : kLandEnvironments) {
         level::EnvironmentLevelData env =
             level::readEnvironmentLevels(*game::state::environmentFor(land.env), ground);
+        level::reserveCrowd(env);
         for (size_t i = 0; i < env.levels.size(); ++i) {
             level::LevelData& l = env.levels[i];
             l.record.panel = static_cast<int>(d.panels.size());

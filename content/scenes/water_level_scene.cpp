@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/scenes/level_parts.h"
+#include "content/scenes/crowd_capacity.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
@@ -99,6 +100,7 @@ WaterLevelData readWaterLevel() {
     // The levels: each has its own panel and its own level root.
     level::EnvironmentLevelData env = level::readEnvironmentLevels(
         *game::state::environmentFor(game::state::kEnvWater), {d.origin, d.origin + d.size});
+    level::reserveCrowd(env);
     for (size_t i = 0; i < env.levels.size(); ++i) {
         level::LevelData& l = env.levels[i];
         l.record.panel = static_cast<int>(d.panels.size());
