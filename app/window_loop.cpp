@@ -215,6 +215,7 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
         uint64_t last = SDL_GetPerformanceCounter();
         double owed = 0.0;
         uint64_t frames = 0;
+        uint64_t lastPresent = 0;
         // A machine that cannot keep up steps at most this many frames per refresh, then lets the game
         // run slower rather than freeze.
         constexpr int kMaxCatchUp = 4;
@@ -243,7 +244,17 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
                 engine.frame(dt);
                 ++frames;
             }
-            if (render->drewLastFrame()) render->context().present();
+            if (render->drewLastFrame()) {
+                // The present waits for the drawing to finish (and for the display): it is part of
+                // the frame's drawing, and the time between presents is the frame time a player sees.
+                const uint64_t before = SDL_GetPerformanceCounter();
+                render->context().present();
+                const uint64_t after = SDL_GetPerformanceCounter();
+                engine::TimeState& t = engine.time();
+                t.drawSeconds += static_cast<double>(after - before) / static_cast<double>(frequency);
+                if (lastPresent) t.realFrameSeconds = static_cast<double>(after - lastPresent) / frequency;
+                lastPresent = after;
+            }
         }
         if (!options.screenshot.empty() && !render->saveScreenshot(options.screenshot)) {
             if (error) *error = "cannot write the screenshot '" + options.screenshot + "'";

@@ -141,7 +141,7 @@ class UiSystem : public EngineSystem {
 
     bool devVisible_ = false;
     DevGui devGui_;
-    float smoothedFrame_ = 0.f;
+    float smoothedFrame_ = 0.f, smoothedLogic_ = 0.f, smoothedDraw_ = 0.f;  // seconds, for the overlay
     std::vector<std::pair<int, std::function<void(DevGui&)>>> devRows_;
     int nextDevRows_ = 1;
     std::string devLine_;
