@@ -359,6 +359,8 @@ RenderSystem::~RenderSystem() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (cookieSampler_) glDeleteSamplers(1, &cookieSampler_);
+    for (GLsync& fence : frameFences_)
+        if (fence) glDeleteSync(fence);
     if (u_)
         for (LitVariant& v : u_->lit)
             if (v.program) glDeleteProgram(v.program);
@@ -456,12 +458,22 @@ void RenderSystem::render() {
     drewFrame_ = true;
     drewLast_ = true;
     if (window_) blitToWindow();
-    // A window's present hands the frame over; offscreen nothing else does, and a software driver
-    // then keeps queuing every frame's commands and buffer copies (well over a megabyte a frame).
-    if (finishEachFrame)
+    // A window's present hands the frame over and keeps the game at most a frame or two ahead of the
+    // drawing. Offscreen nothing else does: a software driver then keeps queuing every frame's
+    // commands and buffer copies (well over a megabyte a frame). So each offscreen frame is flushed
+    // with a fence, and the frame two back must be drawn before this one returns.
+    if (finishEachFrame) {
         glFinish();
-    else if (!window_)
+    } else if (!window_) {
+        GLsync& oldest = frameFences_[nextFence_];
+        if (oldest) {
+            glClientWaitSync(static_cast<GLsync>(oldest), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+            glDeleteSync(static_cast<GLsync>(oldest));
+        }
+        oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
+        nextFence_ = (nextFence_ + 1) % kFramesInFlight;
+    }
 }
 
 void RenderSystem::blitToWindow() {

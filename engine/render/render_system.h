@@ -22,6 +22,7 @@
 #include "engine/render/ui_painter.h"
 
 struct SDL_Window;
+struct __GLsync;
 
 namespace engine {
 
@@ -122,6 +123,10 @@ class RenderSystem : public EngineSystem {
     size_t instanceCapacity_ = 0;
     unsigned emptyVao_ = 0;
     unsigned cookieSampler_ = 0;  // software rasterisers only; 0 keeps the texture's own filter
+    // Offscreen frames still being drawn (oldest at nextFence_): at most two ahead of the driver.
+    static constexpr int kFramesInFlight = 2;
+    __GLsync* frameFences_[kFramesInFlight] = {};
+    int nextFence_ = 0;
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
     std::vector<Instance> instances_;  // in draw order
