@@ -99,6 +99,11 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // One untimed frame counts the pixels the frame writes.
+    g.renderer->measureOverdraw = true;
+    e.frame(1.f / 60.f);
+    g.renderer->measureOverdraw = false;
+    const engine::RenderStats measured = g.renderer->stats();
     std::vector<double> logic, draw;
     logic.reserve(kFrames);
     draw.reserve(kFrames);
@@ -119,6 +124,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["ui_quads"] = stats.uiQuads;
+    state.counters["overdraw"] = measured.overdraw;
+    state.counters["ui_overdraw"] = measured.uiOverdraw;
 }
 
 // The fixed set, then each environment's level with the most creatures when it is not already there.

@@ -361,6 +361,7 @@ RenderSystem::~RenderSystem() {
     if (cookieSampler_) glDeleteSamplers(1, &cookieSampler_);
     for (GLsync& fence : frameFences_)
         if (fence) glDeleteSync(fence);
+    if (pixelQueries_[0]) glDeleteQueries(2, pixelQueries_);
     if (u_)
         for (LitVariant& v : u_->lit)
             if (v.program) glDeleteProgram(v.program);
@@ -440,9 +441,17 @@ void RenderSystem::render() {
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     double time = Engine::current() ? Engine::current()->time().time : 0.0;
+    if (measureOverdraw) {
+        if (!pixelQueries_[0]) glGenQueries(2, pixelQueries_);
+        glBeginQuery(GL_SAMPLES_PASSED, pixelQueries_[0]);
+    }
     for (Camera* camera : cameras_) {
         drawCamera(*camera, time);
         ++stats_.cameras;
+    }
+    if (measureOverdraw) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        glBeginQuery(GL_SAMPLES_PASSED, pixelQueries_[1]);
     }
 
     glViewport(0, 0, width_, height_);
@@ -455,6 +464,15 @@ void RenderSystem::render() {
         if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
     painter_->flush();
+    if (measureOverdraw) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLint64 scene = 0, ui = 0;
+        glGetQueryObjecti64v(pixelQueries_[0], GL_QUERY_RESULT, &scene);
+        glGetQueryObjecti64v(pixelQueries_[1], GL_QUERY_RESULT, &ui);
+        const double pixels = static_cast<double>(width_) * height_;
+        stats_.overdraw = static_cast<double>(scene) / pixels;
+        stats_.uiOverdraw = static_cast<double>(ui) / pixels;
+    }
     drewFrame_ = true;
     drewLast_ = true;
     if (window_) blitToWindow();

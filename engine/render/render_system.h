@@ -35,6 +35,10 @@ struct RenderStats {
     int instances = 0;
     int64_t triangles = 0;
     int uiQuads = 0;
+    // With measureOverdraw: pixels written per screen pixel by the 3D view (sky included) and by the
+    // UI and overlays; 0 otherwise.
+    double overdraw = 0.0;
+    double uiOverdraw = 0.0;
 };
 
 class RenderSystem : public EngineSystem {
@@ -87,6 +91,9 @@ class RenderSystem : public EngineSystem {
     // time is the whole drawing (benchmarks). Off, the drawing overlaps what follows; offscreen every
     // frame is still flushed to the driver.
     bool finishEachFrame = false;
+    // True counts the pixels each frame writes (stats().overdraw); it waits for the frame, so only
+    // benchmarks measuring their scene turn it on, for a frame they do not time.
+    bool measureOverdraw = false;
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
 
@@ -127,6 +134,7 @@ class RenderSystem : public EngineSystem {
     static constexpr int kFramesInFlight = 2;
     __GLsync* frameFences_[kFramesInFlight] = {};
     int nextFence_ = 0;
+    unsigned pixelQueries_[2] = {0, 0};  // samples passed by the 3D view and by the UI
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
     std::vector<Instance> instances_;  // in draw order

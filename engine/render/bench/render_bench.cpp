@@ -1,6 +1,11 @@
 // Offscreen frame times at 1280 x 720 on the machine's OpenGL (software Mesa on the build box):
-// a typical level (about 5,000 triangles) and a busy scene (terrain, water, 200 creatures, a full
-// screen of UI). Each frame ends with glFinish so the figure is the whole frame, not just submission.
+// a typical level and a busy scene (terrain, water, 200 creatures, a full screen of UI). Each frame
+// ends with glFinish so the figure is the whole frame, not just submission.
+//
+// The typical scene stands for a land level as level_frame_bench measures the real ones (Beach 6:
+// about 21k triangles in 19 draws, 300 UI quads, each pixel written about once by the 3D view and a
+// quarter of the screen by the UI). Both benchmarks print triangles, draw_calls, ui_quads, overdraw
+// and ui_overdraw, so a drift between the two shows in ./x bench.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,15 +32,16 @@ using namespace engine;
 
 namespace {
 
-Heightfield hills(int samples, float cell) {
+Heightfield hills(int samplesX, int samplesZ, float cell) {
     Heightfield f;
-    f.origin = {-samples * cell * 0.5f, 0.f, -samples * cell * 0.5f};
+    f.origin = {-samplesX * cell * 0.5f, 0.f, -samplesZ * cell * 0.5f};
     f.cellSize = cell;
-    f.countX = f.countZ = samples;
-    f.heights.resize(static_cast<size_t>(samples) * samples);
-    for (int z = 0; z < samples; ++z)
-        for (int x = 0; x < samples; ++x)
-            f.heights[z * samples + x] =
+    f.countX = samplesX;
+    f.countZ = samplesZ;
+    f.heights.resize(static_cast<size_t>(samplesX) * samplesZ);
+    for (int z = 0; z < samplesZ; ++z)
+        for (int x = 0; x < samplesX; ++x)
+            f.heights[z * samplesX + x] =
                 3.f + 4.f * std::sin(x * 0.3f) * std::cos(z * 0.25f) + 2.f * std::sin(z * 0.11f);
     return f;
 }
@@ -94,7 +100,8 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
     skins[0]->transparent = true;
 
     auto& ground = w.create("Terrain");
-    ground.add<MeshRenderer>(meshes::makeTerrain(hills(busy ? 65 : 33, busy ? 6.f : 12.f), {}),
+    // The typical ground is the land map's: 240 x 520 m in 4 m cells.
+    ground.add<MeshRenderer>(meshes::makeTerrain(busy ? hills(65, 65, 6.f) : hills(61, 131, 4.f), {}),
                              makeMaterial("ground", Vec4(1.f)));
     int creatures = busy ? 200 : 8;
     for (int i = 0; i < creatures; ++i) {
@@ -130,7 +137,7 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
         p.icon(Icon::Heart, {400, 26, 36, 36}, Vec4(1.f));
         p.circle({150, 590}, 90, {1, 1, 1, 0.25f});
         p.circle({170, 570}, 40, {1, 1, 1, 0.6f});
-        int buttons = busy ? 6 : 3;
+        const int buttons = 6;
         for (int i = 0; i < buttons; ++i) {
             PixelRect r{1060.f - (i % 3) * 130.f, 520.f + (i / 3) * 100.f, 110, 80};
             p.roundedRect(r, 16, {0.2f, 0.6f, 0.9f, 0.85f});
@@ -138,10 +145,14 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
         }
         p.icon(Icon::Pause, {1200, 20, 60, 60}, Vec4(1.f));
         p.radialFill({700, 600, 80, 80}, 0.65f, {1, 1, 1, 0.5f});
-        if (busy)
-            p.textWrapped(
-                "Eat 1 Small Fish, 1 Diver, 1 Whale and Fight with 1 Shark...... then come back for more.",
-                {340, 100, 600, 120}, 28, Vec4(1.f), TextAlign::Center);
+        // The target panel and the kill counts of a level's HUD.
+        p.roundedRect({330, 8, 620, 64}, 12, {0, 0, 0, 0.45f});
+        p.textWrapped("Eat 1 Small Fish, 1 Diver, 1 Whale and Fight with 1 Shark...... then come back for more.",
+                      {340, 10, 600, 60}, 22, Vec4(1.f), TextAlign::Center);
+        for (int i = 0; i < (busy ? 4 : 2); ++i) {
+            p.roundedRect({10.f, 156.f + i * 56.f, 200, 48}, 10, {0, 0, 0, 0.5f});
+            p.text(i % 2 ? "Diver  0/3" : "Fish  0/12", {16.f, 156.f + i * 56.f, 190, 48}, 22, Vec4(1.f));
+        }
     });
     e.frame(1.f / 60.f);
     e.frame(1.f / 60.f);
@@ -171,6 +182,11 @@ void runFrames(benchmark::State& state, bool busy) {
     state.counters["triangles"] = static_cast<double>(scene->render->stats().triangles);
     state.counters["draw_calls"] = scene->render->stats().drawCalls;
     state.counters["ui_quads"] = scene->render->stats().uiQuads;
+    scene->render->measureOverdraw = true;  // one more, untimed frame counts the pixels written
+    scene->engine->frame(1.f / 60.f);
+    scene->render->measureOverdraw = false;
+    state.counters["overdraw"] = scene->render->stats().overdraw;
+    state.counters["ui_overdraw"] = scene->render->stats().uiOverdraw;
 }
 
 void BM_TypicalLevelFrame(benchmark::State& state) {
