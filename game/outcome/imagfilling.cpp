@@ -6,7 +6,6 @@
 namespace game {
 
 engine::Ref<imagfilling> imagfilling::img;
-bool imagfilling::ff = false;
 
 namespace {
 const bool kResetRegistered = [] {

@@ -1,0 +1,33 @@
+#include "game/frontend/full_screen_option.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+
+namespace game {
+
+namespace {
+int live = 0;
+const bool kResetRegistered = [] {
+    engine::onProcessReset([] { live = 0; });
+    return true;
+}();
+}  // namespace
+
+void FullScreenOption::onEnable() {
+    ++live;
+}
+
+void FullScreenOption::onDisable() {
+    if (live > 0) --live;
+}
+
+int FullScreenOption::liveCount() {
+    return live;
+}
+
+void FullScreenOption::update() {
+    if (engine::Input::getKeyDown(engine::Key::F5)) engine::Screen::toggleFullScreen();
+}
+
+}  // namespace game
