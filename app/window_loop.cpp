@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/headless_loop.h"
+#include "game/frontend/full_screen_option.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -116,7 +117,9 @@ class EventPump {
                 if (e.key.repeat) return;
                 auto* ads = engine::ads::AdService::instance();
                 if (ads && ads->interstitialShowing() && ads->handleKey()) return;
-                if (f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5) engine::Screen::toggleFullScreen();
+                // A scene with its own full-screen option handles F5 itself.
+                if (f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5 && game::FullScreenOption::liveCount() == 0)
+                    engine::Screen::toggleFullScreen();
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
