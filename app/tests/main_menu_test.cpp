@@ -340,6 +340,8 @@ TEST_F(MainMenuTest, StoredValuesOutOfRangeLeaveTheMenuUsable) {
     press("Bus_Selection.back");
     press("Bus_Selection.crocselect");
     press("Bus_Selection.env3");
+    press("Levels.waterNext");
+    press("Levels.waterNext");
     EXPECT_TRUE(at("/LevelCanvas/ENV3/Page3/Level15")->get<Button>()->interactable);
     press("Levels.MineLevel15");
     run(1.6);
@@ -420,6 +422,7 @@ TEST_F(MainMenuTest, EveryPurchaseNeedsItsFullPrice) {
 }
 
 TEST_F(MainMenuTest, BrowsingEndsAtBothCrocodilesOfTheEnds) {
+    Prefs::setInt(keys::kOnlyOnce, 1);
     Prefs::setInt(keys::kMyPlayer, 3);
     open();
     press("PlayScreen.play");
@@ -479,18 +482,18 @@ TEST_F(MainMenuTest, SteadyMenuFramesAllocateNothing) {
     frames(30);
     long before = engine::testing::allocationCount();
     frames(60);
-    EXPECT_EQ(testing::allocationCount() - before, 0) << "start screen";
+    EXPECT_EQ(engine::testing::allocationCount() - before, 0) << "start screen";
 
     press("PlayScreen.play");
     frames(30);
     before = engine::testing::allocationCount();
     frames(60);
-    EXPECT_EQ(testing::allocationCount() - before, 0) << "crocodile store";
+    EXPECT_EQ(engine::testing::allocationCount() - before, 0) << "crocodile store";
 
     press("Bus_Selection.crocselect");
     press("Bus_Selection.env3");
     frames(30);
     before = engine::testing::allocationCount();
     frames(60);
-    EXPECT_EQ(testing::allocationCount() - before, 0) << "level selection";
+    EXPECT_EQ(engine::testing::allocationCount() - before, 0) << "level selection";
 }

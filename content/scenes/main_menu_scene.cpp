@@ -312,12 +312,11 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     Object* scoreText = node("Value", stars, kLeft, {140.f, 0.f}, {170.f, 44.f});
     Text& score = label(scoreText, "Text", "0", 32.f, kCream, UiTextAlign::Left);
 
-    Button& left = iconButton(root, "Left", "arrow", kLeft, {90.f, 40.f}, 110.f, kOrange,
-                              {{storeTarget, "clrchanger.left"}});
-    left.object().transform().setLocalScale(Vec3(-1.f, 1.f, 1.f));
+    Button& left = button(root, "Left", "<", kLeft, {90.f, 40.f}, {110.f, 110.f}, kOrange,
+                          {{storeTarget, "clrchanger.left"}}, 70.f);
     left.object().setActive(false);
-    Button& right = iconButton(root, "Right", "arrow", kRight, {-90.f, 40.f}, 110.f, kOrange,
-                               {{storeTarget, "clrchanger.right"}});
+    Button& right = button(root, "Right", ">", kRight, {-90.f, 40.f}, {110.f, 110.f}, kOrange,
+                           {{storeTarget, "clrchanger.right"}}, 70.f);
 
     Button& select = button(root, "Select", "SELECT", kBottomRight, {-150.f, 70.f}, {250.f, 90.f}, kGreen,
                             {{m.root, "Bus_Selection.crocselect"}}, 44.f);
@@ -560,10 +559,9 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
             const char* previous = env.env == game::state::kEnvBeach    ? "Levels.BeachPrevious"
                                    : env.env == game::state::kEnvForest ? "Levels.ForestPrevious"
                                                                         : "Levels.waterPrevious";
-            Button& prev = iconButton(envRoot, "Previous", "arrow", kLeft, {70.f, 0.f}, 90.f, kOrange,
-                                      {{m.levelsObject, previous}});
-            prev.object().transform().setLocalScale(Vec3(-1.f, 1.f, 1.f));
-            iconButton(envRoot, "Next", "arrow", kRight, {-70.f, 0.f}, 90.f, kOrange, {{m.levelsObject, next}});
+            button(envRoot, "Previous", "<", kLeft, {70.f, 0.f}, {90.f, 90.f}, kOrange, {{m.levelsObject, previous}},
+                   60.f);
+            button(envRoot, "Next", ">", kRight, {-70.f, 0.f}, {90.f, 90.f}, kOrange, {{m.levelsObject, next}}, 60.f);
         }
         const char* help = env.env == game::state::kEnvBeach    ? "Levels.Help1"
                            : env.env == game::state::kEnvForest ? "Levels.Help2"

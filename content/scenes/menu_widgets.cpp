@@ -83,19 +83,6 @@ Button& button(Object* parent, const char* name, const std::string& caption, Vec
     return b;
 }
 
-Button& iconButton(Object* parent, const char* name, const char* sprite, Vec2 anchor, Vec2 position, float size,
-                   Vec4 color, std::initializer_list<Binding> bindings) {
-    Object* o = node(name, parent, anchor, position, {size, size});
-    Image& face = image(o, color, size * 0.5f);
-    Button& b = o->add<Button>();
-    b.targetGraphic = &face;
-    for (const Binding& binding : bindings)
-        b.addClick(*binding.first, binding.second);
-    Object* icon = node("Icon", o, kCentre, {0.f, 0.f}, {size * 0.6f, size * 0.6f});
-    image(icon, kCream, 0.f, sprite).raycastTarget = false;
-    return b;
-}
-
 Text& coinDisplay(Object* parent, const char* name, Vec2 anchor, Vec2 position) {
     Object* pill = node(name, parent, anchor, position, {250.f, 60.f});
     image(pill, kDark, 30.f);

@@ -62,10 +62,6 @@ engine::Text& label(engine::Object* parent, const char* name, const std::string&
 engine::Button& button(engine::Object* parent, const char* name, const std::string& caption, engine::Vec2 anchor,
                        engine::Vec2 position, engine::Vec2 size, engine::Vec4 color,
                        std::initializer_list<Binding> bindings, float captionSize = 0.f);
-// A round icon button (sprite "arrow", "play", "star" ...).
-engine::Button& iconButton(engine::Object* parent, const char* name, const char* sprite, engine::Vec2 anchor,
-                           engine::Vec2 position, float size, engine::Vec4 color,
-                           std::initializer_list<Binding> bindings);
 // A coin display: a dark pill with a coin and the balance; returns the text.
 engine::Text& coinDisplay(engine::Object* parent, const char* name, engine::Vec2 anchor, engine::Vec2 position);
 // The menu's click: a source with the "click" clip that plays only when asked.
