@@ -58,6 +58,13 @@ std::string number(int n) {
     return std::to_string(n);
 }
 
+// A group covering its whole parent (pages, environment roots, offer sets).
+Object* layer(const std::string& name, Object* parent, bool active) {
+    Object* o = stretched(name.c_str(), parent);
+    o->setActive(active);
+    return o;
+}
+
 // A pulse controller: "Idle" until the bool "Play" is set, then "Pulse" while it stays set.
 std::shared_ptr<const AnimatorController> playPulseController() {
     static std::shared_ptr<const AnimatorController> made = [] {
@@ -312,10 +319,10 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     Object* scoreText = node("Value", stars, kLeft, {140.f, 0.f}, {170.f, 44.f});
     Text& score = label(scoreText, "Text", "0", 32.f, kCream, UiTextAlign::Left);
 
-    Button& left = button(root, "Left", "<", kLeft, {90.f, 40.f}, {110.f, 110.f}, kOrange,
+    Button& left = button(root, "Left", "<", kLeft, {90.f, 80.f}, {110.f, 110.f}, kOrange,
                           {{storeTarget, "clrchanger.left"}}, 70.f);
     left.object().setActive(false);
-    Button& right = button(root, "Right", ">", kRight, {-90.f, 40.f}, {110.f, 110.f}, kOrange,
+    Button& right = button(root, "Right", ">", kRight, {-90.f, 80.f}, {110.f, 110.f}, kOrange,
                            {{storeTarget, "clrchanger.right"}}, 70.f);
 
     Button& select = button(root, "Select", "SELECT", kBottomRight, {-150.f, 70.f}, {250.f, 90.f}, kGreen,
@@ -325,7 +332,7 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     const char* oldChips[4] = {"Sprints on land", "Bites hard", "Hunts the shore", "Chases herds"};
     ObjectRef* oldRefs[4] = {&store.score1, &store.score2, &store.score3, &store.score4};
     for (int i = 0; i < 4; ++i) {
-        Object* chip = node(("Land" + number(i + 1)).c_str(), root, kTopLeft, {130.f, -150.f - 50.f * i}, {230.f, 42.f});
+        Object* chip = node(("Land" + number(i + 1)).c_str(), root, kBottomLeft, {135.f, 310.f - 50.f * i}, {230.f, 42.f});
         image(chip, {0.2f, 0.36f, 0.16f, 0.85f}, 18.f);
         label(chip, "Text", oldChips[i], 22.f);
         *oldRefs[i] = chip;
@@ -390,8 +397,8 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
         store.Croc1Prices_[static_cast<size_t>(k - 2)] =
             priceTag(root, "Croc1Price" + number(k), data.crocodiles[0].schemes[static_cast<size_t>(k - 1)].name,
                      game::clrchanger::offer(purchase)->price);
-    Object* prices1 = node("Prices1", root, kCentre, {0.f, 0.f}, {1280.f, 720.f}, false);
-    Object* prices2 = node("Prices2", root, kCentre, {0.f, 0.f}, {1280.f, 720.f}, false);
+    Object* prices1 = layer("Prices1", root, false);
+    Object* prices2 = layer("Prices2", root, false);
     for (int c = 2; c <= 3; ++c) {
         auto& tags = c == 2 ? store.Croc2Prices_ : store.Croc3Prices_;
         Object* offers = c == 2 ? prices1 : prices2;
@@ -478,6 +485,10 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     stars.env = env;
     stars.level = level;
     for (int s = 0; s < 3; ++s) {
+        // A dim star under each slot, so a level shows how many stars it can still earn.
+        Object* slotStar = node(("Slot" + number(s + 1)).c_str(), tile.button, kBottom, {(s - 1) * 40.f, 28.f},
+                                {36.f, 36.f});
+        image(slotStar, {0.f, 0.f, 0.f, 0.3f}, 0.f, "star").raycastTarget = false;
         Object* star = node(("Star" + number(s + 1)).c_str(), tile.button, kBottom, {(s - 1) * 40.f, 28.f},
                             {36.f, 36.f});
         Image& starImage = image(star, kGold, 0.f, "star");
@@ -527,7 +538,16 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
         std::string title;
         for (const menu::EnvironmentCard& card : data.environments)
             if (card.env == env.env) title = card.title;
-        Object* envRoot = node(("ENV" + number(env.env)).c_str(), root, kCentre, {0.f, 0.f}, {1280.f, 720.f}, false);
+        Object* envRoot = layer("ENV" + number(env.env), root, false);
+        Vec4 tint{1.f};
+        for (const menu::EnvironmentCard& card : data.environments)
+            if (card.env == env.env) tint = card.color;
+        Object* band = createObject("Band", envRoot);
+        UiRect& bandRect = band->add<UiRect>();
+        bandRect.anchorMin = {0.f, 0.3f};
+        bandRect.anchorMax = {1.f, 0.72f};
+        bandRect.size = {0.f, 0.f};
+        image(band, {tint.x * 0.5f, tint.y * 0.5f, tint.z * 0.5f, 0.55f}).raycastTarget = false;
         Object* heading = node("Heading", envRoot, kTop, {0.f, -60.f}, {700.f, 80.f});
         label(heading, "Text", title + " levels", 52.f, kGold);
 
@@ -536,7 +556,11 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
         const int pages = jungle ? 1 : (env.levelCount + t.perPage - 1) / t.perPage;
         std::vector<Object*> pageObjects;
         for (int p = 0; p < pages; ++p) {
-            Object* page = node(("Page" + number(p + 1)).c_str(), envRoot, kCentre, {0.f, 0.f}, {1280.f, 720.f}, p == 0);
+            Object* page = layer("Page" + number(p + 1), envRoot, p == 0);
+            if (pages > 1) {
+                Object* mark = node("PageNumber", page, kBottom, {0.f, 150.f}, {300.f, 40.f});
+                label(mark, "Text", "Page " + number(p + 1) + " of " + number(pages), 28.f);
+            }
             pageObjects.push_back(page);
         }
         for (int level = 1; level <= env.levelCount; ++level) {

@@ -112,7 +112,7 @@ void buildRewardScene() {
     cam->transform().setPosition({0.f, 0.f, -10.f});
     Camera& camera = cam->add<Camera>();
     camera.clear = Camera::Clear::SolidColor;
-    camera.backgroundColor = {0.04f, 0.12f, 0.09f, 1.f};
+    camera.backgroundColor = {0.1f, 0.3f, 0.24f, 1.f};
     camera.useFog = false;
     createObject("Light")->add<Light>();
 
