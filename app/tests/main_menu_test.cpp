@@ -4,15 +4,21 @@
 // frame that allocates nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/game_app.h"
 #include "content/models/creature_models.h"
+#include "content/scenes/data_file.h"
+#include "content/scenes/menu_data.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/operation_registry.h"
 #include "engine/core/testing/allocation_count.h"
 #include "engine/input/input.h"
@@ -496,4 +502,85 @@ TEST_F(MainMenuTest, SteadyMenuFramesAllocateNothing) {
     before = engine::testing::allocationCount();
     frames(60);
     EXPECT_EQ(engine::testing::allocationCount() - before, 0) << "level selection";
+}
+
+TEST_F(MainMenuTest, ChoosingAnotherEnvironmentMovesTheHighlightAndKeepsTheOldOne) {
+    Prefs::setInt(keys::kEnv, 1);
+    Prefs::setInt(keys::kLockNumb, 3);
+    Prefs::setInt(keys::kLockNumb1, 2);
+    Prefs::setInt(keys::kModeoneselection, 1);
+    open();
+    frames(1);
+    EXPECT_TRUE(at("/LevelCanvas/ENV1/Page1/Glow3")->get<Animator>()->enabled());
+    press("Bus_Selection.back");
+    press("Bus_Selection.crocselect");
+    press("Bus_Selection.env2");
+    frames(1);
+    EXPECT_TRUE(at("/LevelCanvas/ENV2/Page1/Glow2")->get<Animator>()->enabled());
+    EXPECT_TRUE(at("/LevelCanvas/ENV1/Page1/Glow3")->get<Animator>()->enabled());
+}
+
+TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
+    const std::string scheme = R"({"name": "Moss", "pattern": "scales", "base": [0.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})";
+    auto store = [&](const std::string& firstScheme, const std::string& stage) {
+        std::string schemes = firstScheme;
+        for (int i = 0; i < 4; ++i)
+            schemes += ", " + scheme;
+        std::string croc = R"({"name": "Croc", "schemes": [)" + schemes + "]}";
+        return R"({"stage": )" + stage + R"(, "crocodiles": [)" + croc + ", " + croc + ", " + croc + "]}";
+    };
+    const std::string stage =
+        R"({"camera": {"position": [0, 2, -6], "euler": [10, 0, 0]}, "cameraPush": [0, 0, 1], "cameraMoveSeconds": 0.5,
+            "standRadius": 2, "turnDegreesPerSecond": 20, "modelScale": 1})";
+    EXPECT_NO_THROW(content::menu::parseStoreData(store(scheme, stage), "store.json"));
+
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {store(R"({"name": "X", "pattern": "plaid", "base": [0.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})", stage),
+         "store.json: crocodiles[0].schemes[0].pattern: \"plaid\" is not one of scales, stripes, spots, bands"},
+        {store(R"({"name": "X", "pattern": "spots", "base": [1.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})", stage),
+         "store.json: crocodiles[0].schemes[0].base[0]"},
+        {store(R"({"name": "X", "pattern": "spots", "base": [0.3, 0.5], "accent": [0.2, 0.3, 0.1]})", stage),
+         "store.json: crocodiles[0].schemes[0].base"},
+        {R"({"stage": {}, "crocodiles": []})", "store.json: stage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            content::menu::parseStoreData(c.text, "store.json");
+            ADD_FAILURE() << "no error";
+        } catch (const content::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    try {
+        content::menu::parseMenuData(
+            R"({"environments": [{"env": 1, "title": "A", "caption": "", "color": [1, 1, 1]},
+                                 {"env": 1, "title": "B", "caption": "", "color": [1, 1, 1]},
+                                 {"env": 3, "title": "C", "caption": "", "color": [1, 1, 1]},
+                                 {"env": 4, "title": "D", "caption": "", "color": [1, 1, 1]}],
+                "levelTiles": {"perPage": 5, "size": [150, 150], "spacing": 180, "rowY": 0}})",
+            "menu.json");
+        ADD_FAILURE() << "no error";
+    } catch (const content::DataError& e) {
+        EXPECT_STREQ(e.what(), "menu.json: environments[1].env: environment 1 appears twice");
+    }
+}
+
+TEST_F(MainMenuTest, BrokenMenuDataShowsTheErrorScreen) {
+    const std::string dir = ::testing::TempDir() + "/menu_data_broken";
+    std::filesystem::create_directories(dir);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data"))
+        std::filesystem::copy(entry.path(), dir + "/" + entry.path().filename().string(),
+                              std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir + "/menu.json") << R"({"environments": []})";
+    setenv("SNAPMIRE_CONTENT_DIR", dir.c_str(), 1);
+    open();
+    unsetenv("SNAPMIRE_CONTENT_DIR");
+    EXPECT_EQ(at("/Menu"), nullptr);
+    EXPECT_NE(at("/ErrorCanvas"), nullptr);
+    EXPECT_TRUE(Log::contains("menu.json: environments"));
 }
