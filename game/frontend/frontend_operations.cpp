@@ -15,104 +15,117 @@ namespace game {
 
 void registerFrontendOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&Loading::_Loading>("Loading", "_Loading");
-    OperationRegistry::add<&loadingscene::success>("loadingscene", "success");
-    OperationRegistry::add<&SplashScreen::startLateLoad>("SplashScreen", "LateLoad");
-    OperationRegistry::add<&PlayScreen::play>("PlayScreen", "play");
-    OperationRegistry::add<&PlayScreen::TruckbackBtn>("PlayScreen", "TruckbackBtn");
-    OperationRegistry::add<&PlayScreen::levelbackBtn>("PlayScreen", "levelbackBtn");
-    OperationRegistry::add<&PlayScreen::func1>("PlayScreen", "func1");
-    OperationRegistry::add<&PlayScreen::soud>("PlayScreen", "soud");
-    OperationRegistry::add<&PlayScreen::SpeakerMinus>("PlayScreen", "SpeakerMinus");
-    OperationRegistry::add<&PlayScreen::SpeakerPlus>("PlayScreen", "SpeakerPlus");
-    OperationRegistry::add<&PlayScreen::MusicMinus>("PlayScreen", "MusicMinus");
-    OperationRegistry::add<&PlayScreen::MusicPlus>("PlayScreen", "MusicPlus");
-    OperationRegistry::add<&PlayScreen::seting>("PlayScreen", "seting");
-    OperationRegistry::add<&PlayScreen::setingback>("PlayScreen", "setingback");
-    OperationRegistry::add<&PlayScreen::SettingButton>("PlayScreen", "SettingButton");
-    OperationRegistry::add<&PlayScreen::BackFromSetting>("PlayScreen", "BackFromSetting");
-    OperationRegistry::add<&PlayScreen::quite>("PlayScreen", "quite");
-    OperationRegistry::add<&PlayScreen::YesBtn>("PlayScreen", "YesBtn");
-    OperationRegistry::add<&PlayScreen::NoBtn>("PlayScreen", "NoBtn");
-    OperationRegistry::add<&PlayScreen::Rate>("PlayScreen", "Rate");
-    OperationRegistry::add<&PlayScreen::extralink>("PlayScreen", "extralink");
-    OperationRegistry::add<&PlayScreen::MoreGames>("PlayScreen", "MoreGames");
-    OperationRegistry::add<&PlayScreen::privacy>("PlayScreen", "privacy");
-    OperationRegistry::add<&PlayScreen::ShareButton>("PlayScreen", "ShareButton");
-    OperationRegistry::add<&Bus_Selection::playbtn>("Bus_Selection", "playbtn");
-    OperationRegistry::add<&Bus_Selection::BusSelect>("Bus_Selection", "BusSelect");
-    OperationRegistry::add<&Bus_Selection::Envselection>("Bus_Selection", "Envselection");
-    OperationRegistry::add<&Bus_Selection::crocback>("Bus_Selection", "crocback");
-    OperationRegistry::add<&Bus_Selection::crocselect>("Bus_Selection", "crocselect");
-    OperationRegistry::add<&Bus_Selection::Envselectionback>("Bus_Selection", "Envselectionback");
-    OperationRegistry::add<&Bus_Selection::env1>("Bus_Selection", "env1");
-    OperationRegistry::add<&Bus_Selection::env2>("Bus_Selection", "env2");
-    OperationRegistry::add<&Bus_Selection::env3>("Bus_Selection", "env3");
-    OperationRegistry::add<&Bus_Selection::env4>("Bus_Selection", "env4");
-    OperationRegistry::add<&Bus_Selection::back>("Bus_Selection", "back");
-    OperationRegistry::add<&Levels::envcall>("Levels", "envcall");
-    OperationRegistry::add<&Levels::level<1, 1>>("Levels", "Level1");
-    OperationRegistry::add<&Levels::level<1, 2>>("Levels", "Level2");
-    OperationRegistry::add<&Levels::level<1, 3>>("Levels", "Level3");
-    OperationRegistry::add<&Levels::level<1, 4>>("Levels", "Level4");
-    OperationRegistry::add<&Levels::level<1, 5>>("Levels", "Level5");
-    OperationRegistry::add<&Levels::level<1, 6>>("Levels", "Level6");
-    OperationRegistry::add<&Levels::level<1, 7>>("Levels", "Level7");
-    OperationRegistry::add<&Levels::level<1, 8>>("Levels", "Level8");
-    OperationRegistry::add<&Levels::level<1, 9>>("Levels", "Level9");
-    OperationRegistry::add<&Levels::level<1, 10>>("Levels", "Level10");
-    OperationRegistry::add<&Levels::level<2, 1>>("Levels", "Level11");
-    OperationRegistry::add<&Levels::level<2, 2>>("Levels", "Level22");
-    OperationRegistry::add<&Levels::level<2, 3>>("Levels", "Level33");
-    OperationRegistry::add<&Levels::level<2, 4>>("Levels", "Level44");
-    OperationRegistry::add<&Levels::level<2, 5>>("Levels", "Level55");
-    OperationRegistry::add<&Levels::level<2, 6>>("Levels", "Level66");
-    OperationRegistry::add<&Levels::level<2, 7>>("Levels", "Level77");
-    OperationRegistry::add<&Levels::level<2, 8>>("Levels", "Level88");
-    OperationRegistry::add<&Levels::level<2, 9>>("Levels", "Level99");
-    OperationRegistry::add<&Levels::level<2, 10>>("Levels", "Level110");
-    OperationRegistry::add<&Levels::level<3, 1>>("Levels", "MineLevel1");
-    OperationRegistry::add<&Levels::level<3, 2>>("Levels", "MineLevel2");
-    OperationRegistry::add<&Levels::level<3, 3>>("Levels", "MineLevel3");
-    OperationRegistry::add<&Levels::level<3, 4>>("Levels", "MineLevel4");
-    OperationRegistry::add<&Levels::level<3, 5>>("Levels", "MineLevel5");
-    OperationRegistry::add<&Levels::level<3, 6>>("Levels", "MineLevel6");
-    OperationRegistry::add<&Levels::level<3, 7>>("Levels", "MineLevel7");
-    OperationRegistry::add<&Levels::level<3, 8>>("Levels", "MineLevel8");
-    OperationRegistry::add<&Levels::level<3, 9>>("Levels", "MineLevel9");
-    OperationRegistry::add<&Levels::level<3, 10>>("Levels", "MineLevel10");
-    OperationRegistry::add<&Levels::level<3, 11>>("Levels", "MineLevel11");
-    OperationRegistry::add<&Levels::level<3, 12>>("Levels", "MineLevel12");
-    OperationRegistry::add<&Levels::level<3, 13>>("Levels", "MineLevel13");
-    OperationRegistry::add<&Levels::level<3, 14>>("Levels", "MineLevel14");
-    OperationRegistry::add<&Levels::level<3, 15>>("Levels", "MineLevel15");
-    OperationRegistry::add<&Levels::level<4, 1>>("Levels", "LevelJungle1");
-    OperationRegistry::add<&Levels::level<4, 2>>("Levels", "LevelJungle2");
-    OperationRegistry::add<&Levels::level<4, 3>>("Levels", "LevelJungle3");
-    OperationRegistry::add<&Levels::level<4, 4>>("Levels", "LevelJungle4");
-    OperationRegistry::add<&Levels::level<4, 5>>("Levels", "LevelJungle5");
-    OperationRegistry::add<&Levels::level<4, 6>>("Levels", "LevelJungle6");
-    OperationRegistry::add<&Levels::level<4, 7>>("Levels", "LevelJungle7");
-    OperationRegistry::add<&Levels::level<4, 8>>("Levels", "LevelJungle8");
-    OperationRegistry::add<&Levels::level<4, 9>>("Levels", "LevelJungle9");
-    OperationRegistry::add<&Levels::level<4, 10>>("Levels", "LevelJungle10");
-    OperationRegistry::add<&Levels::Help1>("Levels", "Help1");
-    OperationRegistry::add<&Levels::Help2>("Levels", "Help2");
-    OperationRegistry::add<&Levels::Help3>("Levels", "Help3");
-    OperationRegistry::add<&Levels::mc>("Levels", "mc");
-    OperationRegistry::add<&Levels::BechNext>("Levels", "BechNext");
-    OperationRegistry::add<&Levels::BeachPrevious>("Levels", "BeachPrevious");
-    OperationRegistry::add<&Levels::ForestNext>("Levels", "ForestNext");
-    OperationRegistry::add<&Levels::ForestPrevious>("Levels", "ForestPrevious");
-    OperationRegistry::add<&Levels::waterNext>("Levels", "waterNext");
-    OperationRegistry::add<&Levels::waterPrevious>("Levels", "waterPrevious");
-    OperationRegistry::add<&Levels::Ad1>("Levels", "Ad1");
-    OperationRegistry::add<&Levels::Ad2>("Levels", "Ad2");
-    OperationRegistry::add<&Levels::Ad3>("Levels", "Ad3");
-    OperationRegistry::add<&btnimagescrp::ondown>("btnimagescrp", "ondown");
-    OperationRegistry::add<&btnimagescrp::onup>("btnimagescrp", "onup");
-    OperationRegistry::add<&imgcolorch::color>("imgcolorch", "color");
-    OperationRegistry::add<&MenuBackKey::goBack>("MenuBackKey", "goBack");
+    using engine::OperationRow;
+    OperationRegistry::add<Loading>("Loading", {{"_Loading", &Loading::_Loading}});
+    OperationRegistry::add<loadingscene>("loadingscene", {{"success", &loadingscene::success}});
+    OperationRegistry::add<SplashScreen>("SplashScreen", {{"LateLoad", &SplashScreen::startLateLoad}});
+    constexpr OperationRow<PlayScreen> kPlayScreen[] = {
+        {"play", &PlayScreen::play},
+        {"TruckbackBtn", &PlayScreen::TruckbackBtn},
+        {"levelbackBtn", &PlayScreen::levelbackBtn},
+        {"func1", &PlayScreen::func1},
+        {"soud", &PlayScreen::soud},
+        {"SpeakerMinus", &PlayScreen::SpeakerMinus},
+        {"SpeakerPlus", &PlayScreen::SpeakerPlus},
+        {"MusicMinus", &PlayScreen::MusicMinus},
+        {"MusicPlus", &PlayScreen::MusicPlus},
+        {"seting", &PlayScreen::seting},
+        {"setingback", &PlayScreen::setingback},
+        {"SettingButton", &PlayScreen::SettingButton},
+        {"BackFromSetting", &PlayScreen::BackFromSetting},
+        {"quite", &PlayScreen::quite},
+        {"YesBtn", &PlayScreen::YesBtn},
+        {"NoBtn", &PlayScreen::NoBtn},
+        {"Rate", &PlayScreen::Rate},
+        {"extralink", &PlayScreen::extralink},
+        {"MoreGames", &PlayScreen::MoreGames},
+        {"privacy", &PlayScreen::privacy},
+        {"ShareButton", &PlayScreen::ShareButton},
+    };
+    OperationRegistry::add("PlayScreen", kPlayScreen);
+    constexpr OperationRow<Bus_Selection> kBus_Selection[] = {
+        {"playbtn", &Bus_Selection::playbtn},
+        {"BusSelect", &Bus_Selection::BusSelect},
+        {"Envselection", &Bus_Selection::Envselection},
+        {"crocback", &Bus_Selection::crocback},
+        {"crocselect", &Bus_Selection::crocselect},
+        {"Envselectionback", &Bus_Selection::Envselectionback},
+        {"env1", &Bus_Selection::env1},
+        {"env2", &Bus_Selection::env2},
+        {"env3", &Bus_Selection::env3},
+        {"env4", &Bus_Selection::env4},
+        {"back", &Bus_Selection::back},
+    };
+    OperationRegistry::add("Bus_Selection", kBus_Selection);
+    constexpr OperationRow<Levels> kLevels[] = {
+        {"envcall", &Levels::envcall},
+        {"Level1", &Levels::level<1, 1>},
+        {"Level2", &Levels::level<1, 2>},
+        {"Level3", &Levels::level<1, 3>},
+        {"Level4", &Levels::level<1, 4>},
+        {"Level5", &Levels::level<1, 5>},
+        {"Level6", &Levels::level<1, 6>},
+        {"Level7", &Levels::level<1, 7>},
+        {"Level8", &Levels::level<1, 8>},
+        {"Level9", &Levels::level<1, 9>},
+        {"Level10", &Levels::level<1, 10>},
+        {"Level11", &Levels::level<2, 1>},
+        {"Level22", &Levels::level<2, 2>},
+        {"Level33", &Levels::level<2, 3>},
+        {"Level44", &Levels::level<2, 4>},
+        {"Level55", &Levels::level<2, 5>},
+        {"Level66", &Levels::level<2, 6>},
+        {"Level77", &Levels::level<2, 7>},
+        {"Level88", &Levels::level<2, 8>},
+        {"Level99", &Levels::level<2, 9>},
+        {"Level110", &Levels::level<2, 10>},
+        {"MineLevel1", &Levels::level<3, 1>},
+        {"MineLevel2", &Levels::level<3, 2>},
+        {"MineLevel3", &Levels::level<3, 3>},
+        {"MineLevel4", &Levels::level<3, 4>},
+        {"MineLevel5", &Levels::level<3, 5>},
+        {"MineLevel6", &Levels::level<3, 6>},
+        {"MineLevel7", &Levels::level<3, 7>},
+        {"MineLevel8", &Levels::level<3, 8>},
+        {"MineLevel9", &Levels::level<3, 9>},
+        {"MineLevel10", &Levels::level<3, 10>},
+        {"MineLevel11", &Levels::level<3, 11>},
+        {"MineLevel12", &Levels::level<3, 12>},
+        {"MineLevel13", &Levels::level<3, 13>},
+        {"MineLevel14", &Levels::level<3, 14>},
+        {"MineLevel15", &Levels::level<3, 15>},
+        {"LevelJungle1", &Levels::level<4, 1>},
+        {"LevelJungle2", &Levels::level<4, 2>},
+        {"LevelJungle3", &Levels::level<4, 3>},
+        {"LevelJungle4", &Levels::level<4, 4>},
+        {"LevelJungle5", &Levels::level<4, 5>},
+        {"LevelJungle6", &Levels::level<4, 6>},
+        {"LevelJungle7", &Levels::level<4, 7>},
+        {"LevelJungle8", &Levels::level<4, 8>},
+        {"LevelJungle9", &Levels::level<4, 9>},
+        {"LevelJungle10", &Levels::level<4, 10>},
+        {"Help1", &Levels::Help1},
+        {"Help2", &Levels::Help2},
+        {"Help3", &Levels::Help3},
+        {"mc", &Levels::mc},
+        {"BechNext", &Levels::BechNext},
+        {"BeachPrevious", &Levels::BeachPrevious},
+        {"ForestNext", &Levels::ForestNext},
+        {"ForestPrevious", &Levels::ForestPrevious},
+        {"waterNext", &Levels::waterNext},
+        {"waterPrevious", &Levels::waterPrevious},
+        {"Ad1", &Levels::Ad1},
+        {"Ad2", &Levels::Ad2},
+        {"Ad3", &Levels::Ad3},
+    };
+    OperationRegistry::add("Levels", kLevels);
+    constexpr OperationRow<btnimagescrp> kbtnimagescrp[] = {
+        {"ondown", &btnimagescrp::ondown},
+        {"onup", &btnimagescrp::onup},
+    };
+    OperationRegistry::add("btnimagescrp", kbtnimagescrp);
+    OperationRegistry::add<imgcolorch>("imgcolorch", {{"color", &imgcolorch::color}});
+    OperationRegistry::add<MenuBackKey>("MenuBackKey", {{"goBack", &MenuBackKey::goBack}});
 }
 
 }  // namespace game

@@ -1,17 +1,16 @@
 #include "game/frontend/full_screen_option.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 
 namespace game {
 
 namespace {
+// Live options, counted by their enable and disable hooks.
 int live = 0;
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { live = 0; });
-    return true;
-}();
+SNAPMIRE_RESET_WITH_PROCESS(live);
 }  // namespace
 
 void FullScreenOption::onEnable() {

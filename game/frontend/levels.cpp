@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -20,13 +21,7 @@ namespace keys = state::keys;
 using engine::Prefs;
 
 engine::Ref<Levels> Levels::l;
-
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { Levels::l.reset(); });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(Levels::l);
 
 void Levels::onCreate() {
     l = this;
