@@ -9,8 +9,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/game_app.h"
+#include "app/tests/headless_game.h"
 #include "content/models/creature_models.h"
 #include "content/scenes/data_file.h"
 #include "content/scenes/menu_data.h"
@@ -23,6 +24,7 @@
 #include "engine/core/testing/allocation_count.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -40,18 +42,8 @@ using namespace engine;
 namespace keys = game::state::keys;
 namespace scenes = game::state::scenes;
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public HeadlessGame {
   protected:
-    void SetUp() override {
-        resetProcessState();
-        app::AppOptions options;
-        options.headless = true;
-        options.fresh = true;
-        game_ = std::make_unique<app::GameApp>(options);
-        std::string error;
-        ASSERT_TRUE(game_->init(error)) << error;
-    }
-    void TearDown() override { game_.reset(); }
 
     Engine& engine() { return game_->engine(); }
     void open(const char* scene = scenes::kMainMenu) {
@@ -85,8 +77,6 @@ class MainMenuTest : public ::testing::Test {
     std::string text(const std::string& path) { return at(path)->get<Text>()->text; }
     // Waits for the store camera to settle between two browse presses.
     void settle() { run(0.7); }
-
-    std::unique_ptr<app::GameApp> game_;
 };
 
 const char* kBeachTile = "/LevelCanvas/ENV1/Page1/Level";
@@ -583,4 +573,30 @@ TEST_F(MainMenuTest, BrokenMenuDataShowsTheErrorScreen) {
     EXPECT_EQ(at("/Menu"), nullptr);
     EXPECT_NE(at("/ErrorCanvas"), nullptr);
     EXPECT_TRUE(Log::contains("menu.json: environments"));
+}
+
+TEST_F(MainMenuTest, TheSchemeChosenInTheStoreIsWornInTheLevel) {
+    Prefs::setInt(keys::kOnlyOnce, 1);
+    Prefs::setInt(keys::kCrocodile2, 1);
+    Prefs::setInt(keys::kCroc2Color2, 1);
+    open();
+    press("PlayScreen.play");
+    press("clrchanger.right");
+    settle();
+    press("clrchanger.Color3Croc2");
+    const TexturePtr chosen = store().Croc2_c;
+    ASSERT_TRUE(chosen);
+    Prefs::setInt(keys::kEnv, 1);
+    Prefs::setInt(keys::kLevelNumber, 2);
+    open(scenes::kLandLevel);
+    ASSERT_TRUE(active("/Player/Crocodile2"));
+    std::vector<MeshRenderer*> renderers;
+    at("/Player/Crocodile2")->getAllInChildren<MeshRenderer>(renderers);
+    int wearing = 0;
+    for (MeshRenderer* r : renderers)
+        wearing += r->material && r->material->mainTexture == chosen;
+    EXPECT_GT(wearing, 0);
+    // Back in the menu the skin keeps the scheme; the store starts on crocodile 1 again.
+    open();
+    EXPECT_EQ(content::models::crocodileSkin(2)->mainTexture, chosen);
 }

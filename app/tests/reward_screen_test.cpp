@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_app.h"
+#include "app/tests/headless_game.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
@@ -22,18 +22,8 @@ using namespace engine;
 namespace keys = game::state::keys;
 namespace scenes = game::state::scenes;
 
-class RewardScreenTest : public ::testing::Test {
+class RewardScreenTest : public HeadlessGame {
   protected:
-    void SetUp() override {
-        resetProcessState();
-        app::AppOptions options;
-        options.headless = true;
-        options.fresh = true;
-        game_ = std::make_unique<app::GameApp>(options);
-        std::string error;
-        ASSERT_TRUE(game_->init(error)) << error;
-    }
-    void TearDown() override { game_.reset(); }
 
     void open(bool win) {
         game::contracts::LevelHandOff::winsc = win;
@@ -55,8 +45,6 @@ class RewardScreenTest : public ::testing::Test {
     std::string balance() { return text("/RewardCanvas/Balance/Value"); }
     game::finalscene& screen() { return *game_->engine().world().findPath("/Final")->get<game::finalscene>(); }
     std::string scene() { return game_->engine().scenes().activeName(); }
-
-    std::unique_ptr<app::GameApp> game_;
 };
 
 }  // namespace
