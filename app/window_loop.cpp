@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/headless_loop.h"
-#include "game/frontend/full_screen_option.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/kits/ads/ad_service.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "game/frontend/full_screen_option.h"
 
 namespace app {
 
@@ -118,7 +118,8 @@ class EventPump {
                 auto* ads = engine::ads::AdService::instance();
                 if (ads && ads->interstitialShowing() && ads->handleKey()) return;
                 // A scene with its own full-screen option handles F5 itself.
-                if (f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5 && game::FullScreenOption::liveCount() == 0)
+                if (f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5 &&
+                    game::FullScreenOption::liveCount() == 0)
                     engine::Screen::toggleFullScreen();
                 break;
             }

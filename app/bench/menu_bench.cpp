@@ -69,4 +69,3 @@ static void BM_RewardCountFrame(benchmark::State& state) {
     engine::testing::benchSteadyFrames(state, game->engine(), 1);
 }
 BENCHMARK(BM_RewardCountFrame);
-

@@ -44,7 +44,6 @@ namespace scenes = game::state::scenes;
 
 class MainMenuTest : public HeadlessGame {
   protected:
-
     Engine& engine() { return game_->engine(); }
     void open(const char* scene = scenes::kMainMenu) {
         engine().startWith(scene);
@@ -137,7 +136,8 @@ TEST_F(MainMenuTest, SoundSwitchTogglesOnlyZeroAndOne) {
         bool paused;  // the listener after the press
         bool onFace;  // the "on" face shown
     };
-    const Case cases[] = {{0, 1, true, false}, {1, 0, false, true}, {2, 2, false, true}, {-1, -1, false, true}};
+    const Case cases[] = {
+        {0, 1, true, false}, {1, 0, false, true}, {2, 2, false, true}, {-1, -1, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         AudioListener::reset();
@@ -223,8 +223,8 @@ TEST_F(MainMenuTest, UnlockingRaisesTheHighestLevelAndNeverLowersIt) {
     EXPECT_EQ(Prefs::getInt(keys::kLockNumb), 4);
     for (int level = 2; level <= 10; ++level) {
         SCOPED_TRACE(level);
-        const std::string tile = (level <= 5 ? std::string(kBeachTile) : "/LevelCanvas/ENV1/Page2/Level") +
-                                 std::to_string(level);
+        const std::string tile =
+            (level <= 5 ? std::string(kBeachTile) : "/LevelCanvas/ENV1/Page2/Level") + std::to_string(level);
         EXPECT_EQ(at(tile)->get<Button>()->interactable, level <= 4);
         EXPECT_EQ(at(tile + "/Lock")->activeSelf(), level > 4);
     }
@@ -391,10 +391,12 @@ TEST_F(MainMenuTest, EveryPurchaseNeedsItsFullPrice) {
         const char* flag;
     };
     const Case cases[] = {
-        {"purchase1", 1000, "Croc1Color1"},  {"purchase2", 2000, "Croc1Color2"},  {"purchase3", 3000, "Croc1Color3"},
-        {"purchase4", 4000, "Croc1Color4"},  {"purchase5", 15000, "Crocodile2"},  {"purchase6", 1000, "Croc2Color1"},
-        {"purchase7", 2000, "Croc2Color2"},  {"purchase8", 3000, "Croc2Color3"},  {"purchase9", 4000, "Croc2Color4"},
-        {"purchase10", 30000, "Crocodile3"}, {"purchase11", 1500, "Croc3Color1"}, {"purchase12", 3000, "Croc3Color2"},
+        {"purchase1", 1000, "Croc1Color1"},  {"purchase2", 2000, "Croc1Color2"},
+        {"purchase3", 3000, "Croc1Color3"},  {"purchase4", 4000, "Croc1Color4"},
+        {"purchase5", 15000, "Crocodile2"},  {"purchase6", 1000, "Croc2Color1"},
+        {"purchase7", 2000, "Croc2Color2"},  {"purchase8", 3000, "Croc2Color3"},
+        {"purchase9", 4000, "Croc2Color4"},  {"purchase10", 30000, "Crocodile3"},
+        {"purchase11", 1500, "Croc3Color1"}, {"purchase12", 3000, "Croc3Color2"},
         {"purchase13", 4000, "Croc3Color3"}, {"purchase14", 5000, "Croc3Color4"},
     };
     open();
@@ -511,7 +513,8 @@ TEST_F(MainMenuTest, ChoosingAnotherEnvironmentMovesTheHighlightAndKeepsTheOldOn
 }
 
 TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
-    const std::string scheme = R"({"name": "Moss", "pattern": "scales", "base": [0.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})";
+    const std::string scheme =
+        R"({"name": "Moss", "pattern": "scales", "base": [0.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})";
     auto store = [&](const std::string& firstScheme, const std::string& stage) {
         std::string schemes = firstScheme;
         for (int i = 0; i < 4; ++i)
@@ -529,9 +532,12 @@ TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
         std::string message;
     };
     const Case cases[] = {
-        {store(R"({"name": "X", "pattern": "plaid", "base": [0.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})", stage),
-         "store.json: crocodiles[0].schemes[0].pattern: \"plaid\" is not one of scales, stripes, spots, bands"},
-        {store(R"({"name": "X", "pattern": "spots", "base": [1.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})", stage),
+        {store(R"({"name": "X", "pattern": "plaid", "base": [0.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})",
+               stage),
+         "store.json: crocodiles[0].schemes[0].pattern: \"plaid\" is not one of scales, stripes, spots, "
+         "bands"},
+        {store(R"({"name": "X", "pattern": "spots", "base": [1.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})",
+               stage),
          "store.json: crocodiles[0].schemes[0].base[0]"},
         {store(R"({"name": "X", "pattern": "spots", "base": [0.3, 0.5], "accent": [0.2, 0.3, 0.1]})", stage),
          "store.json: crocodiles[0].schemes[0].base"},
@@ -563,7 +569,8 @@ TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
 TEST_F(MainMenuTest, BrokenMenuDataShowsTheErrorScreen) {
     const std::string dir = ::testing::TempDir() + "/menu_data_broken";
     std::filesystem::create_directories(dir);
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data"))
         std::filesystem::copy(entry.path(), dir + "/" + entry.path().filename().string(),
                               std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir + "/menu.json") << R"({"environments": []})";

@@ -24,7 +24,6 @@ namespace scenes = game::state::scenes;
 
 class RewardScreenTest : public HeadlessGame {
   protected:
-
     void open(bool win) {
         game::contracts::LevelHandOff::winsc = win;
         game_->engine().startWith(scenes::kReward);
@@ -41,9 +40,13 @@ class RewardScreenTest : public HeadlessGame {
         frame();
         frame();
     }
-    std::string text(const std::string& path) { return game_->engine().world().findPath(path)->get<Text>()->text; }
+    std::string text(const std::string& path) {
+        return game_->engine().world().findPath(path)->get<Text>()->text;
+    }
     std::string balance() { return text("/RewardCanvas/Balance/Value"); }
-    game::finalscene& screen() { return *game_->engine().world().findPath("/Final")->get<game::finalscene>(); }
+    game::finalscene& screen() {
+        return *game_->engine().world().findPath("/Final")->get<game::finalscene>();
+    }
     std::string scene() { return game_->engine().scenes().activeName(); }
 };
 
@@ -119,10 +122,10 @@ TEST_F(RewardScreenTest, NextButtonAfterTheLastLevelOfAnEnvironment) {
         int selection;
     };
     const Case cases[] = {
-        {1, "LevelNumber", 9, 0, 1, 1, 0},      {1, "LevelNumber", 10, 0, 2, 1, 0},
-        {2, "LevelNumber1", 10, 0, 3, 1, 0},    {4, "LevelNumber3", 10, 0, 4, 1, 0},
-        {3, "LevelNumber2", 15, 15, 3, 0, 0},   {3, "LevelNumber2", 11, 10, 3, 1, 1},
-        {3, "LevelNumber2", 5, 4, 3, 1, 0},     {7, "LevelNumber", 10, 0, 7, 0, 0},
+        {1, "LevelNumber", 9, 0, 1, 1, 0},    {1, "LevelNumber", 10, 0, 2, 1, 0},
+        {2, "LevelNumber1", 10, 0, 3, 1, 0},  {4, "LevelNumber3", 10, 0, 4, 1, 0},
+        {3, "LevelNumber2", 15, 15, 3, 0, 0}, {3, "LevelNumber2", 11, 10, 3, 1, 1},
+        {3, "LevelNumber2", 5, 4, 3, 1, 0},   {7, "LevelNumber", 10, 0, 7, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.env) + " " + c.levelKey + " " + std::to_string(c.level));

@@ -134,7 +134,8 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
            {{m.root, "PlayScreen.seting"}});
     button(root, "More", "More", kBottomLeft, {370.f, 60.f}, {220.f, 70.f}, kSlate,
            {{m.root, "PlayScreen.SettingButton"}});
-    button(root, "Quit", "Quit", kBottomRight, {-130.f, 60.f}, {220.f, 70.f}, kRed, {{m.root, "PlayScreen.quite"}});
+    button(root, "Quit", "Quit", kBottomRight, {-130.f, 60.f}, {220.f, 70.f}, kRed,
+           {{m.root, "PlayScreen.quite"}});
 
     // The sound switch with its two faces.
     Button& sound = button(root, "Sound", "", kTopLeft, {110.f, -50.f}, {180.f, 64.f}, kSlate,
@@ -150,7 +151,8 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     image(settings, kPanel, 24.f);
     Object* settingsTitle = node("Title", settings, kTop, {0.f, -50.f}, {700.f, 60.f});
     label(settingsTitle, "Text", "Settings", 48.f, kGold);
-    auto volumeRow = [&](const char* name, const char* caption, float y, const char* minus, const char* plus) {
+    auto volumeRow = [&](const char* name, const char* caption, float y, const char* minus,
+                         const char* plus) {
         Object* row = node(name, settings, kCentre, {0.f, y}, {700.f, 80.f});
         Object* text = node("Caption", row, kLeft, {90.f, 0.f}, {180.f, 60.f});
         label(text, "Text", caption, 32.f, kCream, UiTextAlign::Left);
@@ -166,14 +168,16 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     };
     ps.SpeakerBar_ = volumeRow("Speaker", "Sound", 60.f, "PlayScreen.SpeakerMinus", "PlayScreen.SpeakerPlus");
     ps.MusicBar_ = volumeRow("Music", "Music", -50.f, "PlayScreen.MusicMinus", "PlayScreen.MusicPlus");
-    button(settings, "Back", "Back", kBottom, {0.f, 60.f}, {220.f, 70.f}, kSlate, {{m.root, "PlayScreen.setingback"}});
+    button(settings, "Back", "Back", kBottom, {0.f, 60.f}, {220.f, 70.f}, kSlate,
+           {{m.root, "PlayScreen.setingback"}});
 
     // The second panel: the links.
     Object* more = node("MorePanel", root, kCentre, {0.f, 0.f}, {760.f, 460.f}, false);
     image(more, kPanel, 24.f);
     Object* moreTitle = node("Title", more, kTop, {0.f, -50.f}, {700.f, 60.f});
     label(moreTitle, "Text", "More", 48.f, kGold);
-    button(more, "Rate", "Rate us", kCentre, {-170.f, 70.f}, {300.f, 70.f}, kOrange, {{m.root, "PlayScreen.Rate"}});
+    button(more, "Rate", "Rate us", kCentre, {-170.f, 70.f}, {300.f, 70.f}, kOrange,
+           {{m.root, "PlayScreen.Rate"}});
     button(more, "Review", "Write a review", kCentre, {170.f, 70.f}, {300.f, 70.f}, kOrange,
            {{m.root, "PlayScreen.extralink"}}, 28.f);
     button(more, "MoreGames", "More games", kCentre, {-170.f, -20.f}, {300.f, 70.f}, kGreen,
@@ -193,7 +197,8 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     image(dialog, kPanel, 24.f);
     Object* question = node("Question", dialog, kTop, {0.f, -70.f}, {600.f, 70.f});
     label(question, "Text", "Leave the swamp?", 46.f, kGold);
-    button(dialog, "Yes", "Yes", kBottom, {-140.f, 70.f}, {220.f, 80.f}, kRed, {{m.root, "PlayScreen.YesBtn"}});
+    button(dialog, "Yes", "Yes", kBottom, {-140.f, 70.f}, {220.f, 80.f}, kRed,
+           {{m.root, "PlayScreen.YesBtn"}});
     button(dialog, "No", "No", kBottom, {140.f, 70.f}, {220.f, 80.f}, kGreen, {{m.root, "PlayScreen.NoBtn"}});
     // The banner the ad manager shows under the dialog keeps this strip free.
     Object* banner = node("BannerSpace", quitRoot, kBottomLeft, {250.f, 60.f}, {468.f, 90.f});
@@ -275,15 +280,17 @@ void buildStoreStage(Menu& m, const menu::StoreData& data, Object* stage) {
     store.RockMat = models::crocodileSkin(1);
     store.RockMat2 = models::crocodileSkin(2);
     store.RockMat3 = models::crocodileSkin(3);
-    TexturePtr* textures[3][5] = {{&store.a1, &store.a2, &store.a3, &store.a4, &store.a5},
-                                  {&store.Croc2_a, &store.Croc2_b, &store.Croc2_c, &store.Croc2_d, &store.Croc2_e},
-                                  {&store.Croc3_a, &store.Croc3_b, &store.Croc3_c, &store.Croc3_d, &store.Croc3_e}};
+    TexturePtr* textures[3][5] = {
+        {&store.a1, &store.a2, &store.a3, &store.a4, &store.a5},
+        {&store.Croc2_a, &store.Croc2_b, &store.Croc2_c, &store.Croc2_d, &store.Croc2_e},
+        {&store.Croc3_a, &store.Croc3_b, &store.Croc3_c, &store.Croc3_d, &store.Croc3_e}};
     for (size_t c = 0; c < 3; ++c)
         for (size_t k = 0; k < 5; ++k)
             *textures[c][k] = menu::schemeTexture(data.crocodiles[c].schemes[k]);
     // The free scheme is what the skins wear until the player picks another.
     for (int c = 1; c <= 3; ++c)
-        if (!models::crocodileSkin(c)->mainTexture || models::crocodileSkin(c)->mainTexture->name.rfind("Scheme", 0) != 0)
+        if (!models::crocodileSkin(c)->mainTexture ||
+            models::crocodileSkin(c)->mainTexture->name.rfind("Scheme", 0) != 0)
             models::crocodileSkin(c)->mainTexture = *textures[c - 1][0];
 
     // A spare display crocodile kept out of sight: the selection manager shows the first and hides
@@ -308,7 +315,7 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     Object* top = node("TopBar", root, kTop, {0.f, -50.f}, {2400.f, 100.f});
     image(top, kDark);
     Object* heading = node("Heading", root, kTop, {0.f, -50.f}, {620.f, 70.f});
-    label(heading, "Text", "Choose your crocodile", 44.f, kGold);
+    label(heading, "Text", "Choose your crocodile", 36.f, kGold);
     button(root, "Back", "Back", kTopLeft, {100.f, -50.f}, {160.f, 64.f}, kSlate,
            {{m.root, "Bus_Selection.crocback"}, {m.root, "PlayScreen.TruckbackBtn"}});
     Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, -50.f});
@@ -332,7 +339,8 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     const char* oldChips[4] = {"Sprints on land", "Bites hard", "Hunts the shore", "Chases herds"};
     ObjectRef* oldRefs[4] = {&store.score1, &store.score2, &store.score3, &store.score4};
     for (int i = 0; i < 4; ++i) {
-        Object* chip = node(("Land" + number(i + 1)).c_str(), root, kBottomLeft, {135.f, 310.f - 50.f * i}, {230.f, 42.f});
+        Object* chip = node(("Land" + number(i + 1)).c_str(), root, kBottomLeft, {135.f, 310.f - 50.f * i},
+                            {230.f, 42.f});
         image(chip, {0.2f, 0.36f, 0.16f, 0.85f}, 18.f);
         label(chip, "Text", oldChips[i], 22.f);
         *oldRefs[i] = chip;
@@ -361,8 +369,8 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
         for (int k = 1; k <= 5; ++k) {
             const menu::Scheme& scheme = croc.schemes[static_cast<size_t>(k - 1)];
             const std::string op = "clrchanger.Color" + number(k) + "Croc" + number(c);
-            Button& swatch = button(row, ("Scheme" + number(k)).c_str(), "", kCentre, {(k - 3) * 130.f, -20.f},
-                                    {104.f, 80.f}, scheme.base, {});
+            Button& swatch = button(row, ("Scheme" + number(k)).c_str(), "", kCentre,
+                                    {(k - 3) * 130.f, -20.f}, {104.f, 80.f}, scheme.base, {});
             swatch.addClick(*storeTarget, op);
             Object* stripe = node("Accent", &swatch.object(), kBottom, {0.f, 14.f}, {80.f, 16.f});
             image(stripe, scheme.accent, 6.f).raycastTarget = false;
@@ -380,13 +388,13 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     // Price tags: one spot above the swatches, one tag shown at a time; each carries its buy button.
     int purchase = 1;
     auto priceTag = [&](Object* parent, const std::string& name, const std::string& what, int price) {
-        Object* tag = node(name.c_str(), parent, kBottom, {0.f, 250.f}, {560.f, 84.f}, false);
+        Object* tag = node(name.c_str(), parent, kBottom, {0.f, 250.f}, {440.f, 84.f}, false);
         image(tag, kPanel, 20.f);
-        Object* text = node("What", tag, kLeft, {150.f, 0.f}, {260.f, 60.f});
+        Object* text = node("What", tag, kLeft, {110.f, 0.f}, {190.f, 60.f});
         label(text, "Text", what, 28.f, kCream, UiTextAlign::Left);
-        Object* coin = node("Coin", tag, kCentre, {60.f, 0.f}, {40.f, 40.f});
+        Object* coin = node("Coin", tag, kCentre, {10.f, 0.f}, {40.f, 40.f});
         image(coin, kGold, 0.f, "coin");
-        Object* amount = node("Price", tag, kCentre, {130.f, 0.f}, {100.f, 50.f});
+        Object* amount = node("Price", tag, kCentre, {80.f, 0.f}, {100.f, 50.f});
         label(amount, "Text", number(price), 32.f, kGold, UiTextAlign::Left);
         button(tag, "Buy", "BUY", kRight, {-70.f, 0.f}, {110.f, 64.f}, kGreen,
                {{storeTarget, "clrchanger.purchase" + number(purchase)}}, 32.f);
@@ -394,16 +402,17 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
         return tag;
     };
     for (int k = 2; k <= 5; ++k)
-        store.Croc1Prices_[static_cast<size_t>(k - 2)] =
-            priceTag(root, "Croc1Price" + number(k), data.crocodiles[0].schemes[static_cast<size_t>(k - 1)].name,
-                     game::clrchanger::offer(purchase)->price);
+        store.Croc1Prices_[static_cast<size_t>(k - 2)] = priceTag(
+            root, "Croc1Price" + number(k), data.crocodiles[0].schemes[static_cast<size_t>(k - 1)].name,
+            game::clrchanger::offer(purchase)->price);
     Object* prices1 = layer("Prices1", root, false);
     Object* prices2 = layer("Prices2", root, false);
     for (int c = 2; c <= 3; ++c) {
         auto& tags = c == 2 ? store.Croc2Prices_ : store.Croc3Prices_;
         Object* offers = c == 2 ? prices1 : prices2;
-        tags[0] = priceTag(root, "Croc" + number(c) + "Price", data.crocodiles[static_cast<size_t>(c - 1)].name,
-                           game::clrchanger::offer(purchase)->price);
+        tags[0] =
+            priceTag(root, "Croc" + number(c) + "Price", data.crocodiles[static_cast<size_t>(c - 1)].name,
+                     game::clrchanger::offer(purchase)->price);
         for (int k = 2; k <= 5; ++k)
             tags[static_cast<size_t>(k - 1)] =
                 priceTag(offers, "Croc" + number(c) + "Price" + number(k),
@@ -424,7 +433,7 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
 void buildEnvironmentScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef) {
     Object* root = &canvasRef.object();
     backdrop(root, {0.1f, 0.28f, 0.4f, 1.f}, {0.04f, 0.12f, 0.1f, 1.f});
-    Object* heading = node("Heading", root, kTop, {0.f, -70.f}, {800.f, 80.f});
+    Object* heading = node("Heading", root, kTop, {0.f, -135.f}, {800.f, 80.f});
     Text& caption = label(heading, "Text", "Where will you hunt?", 54.f, kGold);
     button(root, "Back", "Back", kTopLeft, {100.f, -60.f}, {160.f, 64.f}, kSlate,
            {{m.root, "Bus_Selection.Envselectionback"}, {m.root, "PlayScreen.func1"}});
@@ -432,12 +441,13 @@ void buildEnvironmentScreen(Menu& m, const menu::MenuData& data, Canvas& canvasR
     for (size_t i = 0; i < data.environments.size(); ++i) {
         const menu::EnvironmentCard& card = data.environments[i];
         const std::string op = "Bus_Selection.env" + number(card.env);
-        Button& b = button(root, card.title.c_str(), "", kCentre, {(static_cast<float>(i) - 1.5f) * 250.f, -10.f},
-                           {230.f, 340.f}, card.color, {{m.root, op}});
+        Button& b =
+            button(root, card.title.c_str(), "", kCentre, {(static_cast<float>(i) - 1.5f) * 226.f, -10.f},
+                   {210.f, 340.f}, card.color, {{m.root, op}});
         if (card.env == game::state::kEnvWater) b.addClick(*m.storeObject, "clrchanger.btns");
-        Object* name = node("Title", &b.object(), kTop, {0.f, -50.f}, {220.f, 60.f});
+        Object* name = node("Title", &b.object(), kTop, {0.f, -50.f}, {200.f, 60.f});
         label(name, "Text", card.title, 44.f);
-        Object* about = node("Caption", &b.object(), kBottom, {0.f, 70.f}, {210.f, 90.f});
+        Object* about = node("Caption", &b.object(), kBottom, {0.f, 70.f}, {190.f, 90.f});
         Text& t = label(about, "Text", card.caption, 22.f);
         t.wrap = true;
         const game::state::Environment* env = game::state::environmentFor(card.env);
@@ -462,8 +472,8 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
                const std::string& operation) {
     Tile tile;
     // The highlight sits behind the tile and breathes while its animator plays.
-    Object* glow = node(("Glow" + number(level)).c_str(), page, kCentre,
-                        {(slot - 2) * t.spacing, y}, t.size + Vec2(26.f, 26.f));
+    Object* glow = node(("Glow" + number(level)).c_str(), page, kCentre, {(slot - 2) * t.spacing, y},
+                        t.size + Vec2(26.f, 26.f));
     Image& glowImage = image(glow, kGold, 30.f);
     glowImage.raycastTarget = false;
     glowImage.setEnabled(false);
@@ -474,8 +484,8 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     pulse.amplitude = 0.06f;
     tile.highlight = glow;
 
-    Button& b = button(page, ("Level" + number(level)).c_str(), "", kCentre, {(slot - 2) * t.spacing, y}, t.size,
-                       {0.92f, 0.6f, 0.2f, 1.f}, {});
+    Button& b = button(page, ("Level" + number(level)).c_str(), "", kCentre, {(slot - 2) * t.spacing, y},
+                       t.size, {0.92f, 0.6f, 0.2f, 1.f}, {});
     b.addClick(*m.levelsObject, operation);
     tile.button = &b.object();
     Object* num = node("Number", tile.button, kCentre, {0.f, 18.f}, t.size);
@@ -486,8 +496,8 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     stars.level = level;
     for (int s = 0; s < 3; ++s) {
         // A dim star under each slot, so a level shows how many stars it can still earn.
-        Object* slotStar = node(("Slot" + number(s + 1)).c_str(), tile.button, kBottom, {(s - 1) * 40.f, 28.f},
-                                {36.f, 36.f});
+        Object* slotStar = node(("Slot" + number(s + 1)).c_str(), tile.button, kBottom,
+                                {(s - 1) * 40.f, 28.f}, {36.f, 36.f});
         image(slotStar, {0.f, 0.f, 0.f, 0.3f}, 0.f, "star").raycastTarget = false;
         Object* star = node(("Star" + number(s + 1)).c_str(), tile.button, kBottom, {(s - 1) * 40.f, 28.f},
                             {36.f, 36.f});
@@ -583,9 +593,10 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
             const char* previous = env.env == game::state::kEnvBeach    ? "Levels.BeachPrevious"
                                    : env.env == game::state::kEnvForest ? "Levels.ForestPrevious"
                                                                         : "Levels.waterPrevious";
-            button(envRoot, "Previous", "<", kLeft, {70.f, 0.f}, {90.f, 90.f}, kOrange, {{m.levelsObject, previous}},
-                   60.f);
-            button(envRoot, "Next", ">", kRight, {-70.f, 0.f}, {90.f, 90.f}, kOrange, {{m.levelsObject, next}}, 60.f);
+            button(envRoot, "Previous", "<", kBottom, {-230.f, 150.f}, {90.f, 70.f}, kOrange,
+                   {{m.levelsObject, previous}}, 50.f);
+            button(envRoot, "Next", ">", kBottom, {230.f, 150.f}, {90.f, 70.f}, kOrange,
+                   {{m.levelsObject, next}}, 50.f);
         }
         const char* help = env.env == game::state::kEnvBeach    ? "Levels.Help1"
                            : env.env == game::state::kEnvForest ? "Levels.Help2"
@@ -608,11 +619,13 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
                 break;
             case game::state::kEnvWater:
                 lv.ENV3 = envRoot, lv.btn2 = buttons, lv.loc2 = locks, lv.LevelStar2 = highlights;
-                lv.Pannel1Water = pageObjects[0], lv.Pannel2Water = pageObjects[1], lv.Pannel3Water = pageObjects[2];
+                lv.Pannel1Water = pageObjects[0], lv.Pannel2Water = pageObjects[1],
+                lv.Pannel3Water = pageObjects[2];
                 events.Water = currents;
                 break;
             default:
-                lv.ENV4 = envRoot, lv.Junglebtn = buttons, lv.Jungleloc = locks, lv.LevelStarJungle = highlights;
+                lv.ENV4 = envRoot, lv.Junglebtn = buttons, lv.Jungleloc = locks,
+                lv.LevelStarJungle = highlights;
                 break;
         }
     }
@@ -621,7 +634,8 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
     const char* promos[3] = {"Reef Run", "Dune Rally", "Sky Ferry"};
     for (int i = 0; i < 3; ++i)
         button(root, ("Promo" + number(i + 1)).c_str(), promos[i], kBottomRight, {-560.f + 190.f * i, 60.f},
-               {176.f, 60.f}, {0.3f, 0.32f, 0.5f, 1.f}, {{m.levelsObject, "Levels.Ad" + number(i + 1)}}, 24.f);
+               {176.f, 60.f}, {0.3f, 0.32f, 0.5f, 1.f}, {{m.levelsObject, "Levels.Ad" + number(i + 1)}},
+               24.f);
 
     lv.loading = &loading;
     m.screen->LevelCanvas = &canvasRef;

@@ -17,6 +17,9 @@ Canvas& canvas(const char* name, int sortOrder, bool enabled) {
     Object* o = createObject(name);
     Canvas& c = o->add<Canvas>();
     c.sortOrder = sortOrder;
+    // Scaled by the screen's height: a wider screen gains room at the sides, a narrower one (4:3)
+    // still holds the 960 reference pixels in the middle that every screen keeps its content in.
+    c.matchWidthOrHeight = 1.f;
     c.setEnabled(enabled);
     return c;
 }
@@ -71,8 +74,8 @@ Text& label(Object* parent, const char* name, const std::string& value, float si
     return t;
 }
 
-Button& button(Object* parent, const char* name, const std::string& caption, Vec2 anchor, Vec2 position, Vec2 size,
-               Vec4 color, std::initializer_list<Binding> bindings, float captionSize) {
+Button& button(Object* parent, const char* name, const std::string& caption, Vec2 anchor, Vec2 position,
+               Vec2 size, Vec4 color, std::initializer_list<Binding> bindings, float captionSize) {
     Object* o = node(name, parent, anchor, position, size);
     Image& face = image(o, color, size.y * 0.3f);
     Button& b = o->add<Button>();

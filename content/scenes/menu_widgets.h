@@ -59,11 +59,12 @@ engine::Image& image(engine::Object* o, engine::Vec4 color, float radius = 0.f, 
 engine::Text& label(engine::Object* parent, const char* name, const std::string& text, float size,
                     engine::Vec4 color = kCream, engine::UiTextAlign align = engine::UiTextAlign::Center);
 // A rounded button with a caption, calling its bindings in order when clicked.
-engine::Button& button(engine::Object* parent, const char* name, const std::string& caption, engine::Vec2 anchor,
-                       engine::Vec2 position, engine::Vec2 size, engine::Vec4 color,
+engine::Button& button(engine::Object* parent, const char* name, const std::string& caption,
+                       engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Vec4 color,
                        std::initializer_list<Binding> bindings, float captionSize = 0.f);
 // A coin display: a dark pill with a coin and the balance; returns the text.
-engine::Text& coinDisplay(engine::Object* parent, const char* name, engine::Vec2 anchor, engine::Vec2 position);
+engine::Text& coinDisplay(engine::Object* parent, const char* name, engine::Vec2 anchor,
+                          engine::Vec2 position);
 // The menu's click: a source with the "click" clip that plays only when asked.
 engine::AudioSource& clickSource(engine::Object* parent = nullptr);
 // A looping sound on its own object (ambience, music).

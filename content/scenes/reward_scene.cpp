@@ -176,9 +176,12 @@ void buildRewardScene() {
     f.LevelReward_Win_ = levelWin.value;
     f.ItemReward_Win_ = itemWin.value;
     f.TotalReward_Win_ = totalWin.value;
-    button(win, "Replay", "Replay", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kSlate, {{final, "finalscene.Restart1"}});
-    button(win, "Next", "NEXT", kBottom, {0.f, 60.f}, {220.f, 80.f}, kGreen, {{final, "finalscene.NextButton"}}, 40.f);
-    button(win, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate, {{final, "finalscene.MainMenu"}});
+    button(win, "Replay", "Replay", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kSlate,
+           {{final, "finalscene.Restart1"}});
+    button(win, "Next", "NEXT", kBottom, {0.f, 60.f}, {220.f, 80.f}, kGreen,
+           {{final, "finalscene.NextButton"}}, 40.f);
+    button(win, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
+           {{final, "finalscene.MainMenu"}});
 
     Object* lose = panel(root, "LosePanel", "Level failed", kRed);
     Row levelLose = row(lose, "LevelReward", "Level reward", 100.f, false);
@@ -187,9 +190,11 @@ void buildRewardScene() {
     f.LevelReward_Loose_ = levelLose.value;
     f.ItemReward_Loose_ = itemLose.value;
     f.TotalReward_Loose_ = totalLose.value;
-    button(lose, "Retry", "Retry", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kGreen, {{final, "finalscene.Restart"}});
+    button(lose, "Retry", "Retry", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kGreen,
+           {{final, "finalscene.Restart"}});
     button(lose, "Home", "Home", kBottom, {0.f, 60.f}, {200.f, 74.f}, kSlate, {{final, "finalscene.GoMain"}});
-    button(lose, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate, {{final, "finalscene.MainMenu"}});
+    button(lose, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
+           {{final, "finalscene.MainMenu"}});
     f.winpanel = win;
     f.losepanel = lose;
     f.animators_ = {levelWin.animator, itemWin.animator, itemLose.animator};

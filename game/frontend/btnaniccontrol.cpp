@@ -14,7 +14,8 @@ void btnaniccontrol::update() {
     if (!contracts::ResultFill::ff) return;
     engine::Image* image = img1.get();
     if (!image) return;
-    if (image->fillAmount() < 1.f) image->setFillAmount(image->fillAmount() + engine::Time::deltaTime() * kFillPerSecond);
+    if (image->fillAmount() < 1.f)
+        image->setFillAmount(image->fillAmount() + engine::Time::deltaTime() * kFillPerSecond);
     if (image->fillAmount() == 1.f) contracts::ResultFill::ff = false;
 }
 

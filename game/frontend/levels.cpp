@@ -74,8 +74,8 @@ void Levels::start() {
 
 // The button arrays hold one entry per level from level 2, so a stored value beyond the
 // environment's levels opens no more than its own buttons.
-void Levels::openButtons(const std::vector<engine::ObjectRef>& buttons, const std::vector<engine::ObjectRef>& locks,
-                         const char* highestUnlockedKey) {
+void Levels::openButtons(const std::vector<engine::ObjectRef>& buttons,
+                         const std::vector<engine::ObjectRef>& locks, const char* highestUnlockedKey) {
     const int open = Prefs::getInt(highestUnlockedKey) - 1;
     for (int i = 0; i < open; ++i) {
         const size_t at = static_cast<size_t>(i);
@@ -108,7 +108,8 @@ void Levels::update() {
     const int position = Prefs::getInt(e->highestUnlockedKey) - 1;
     if (position < 0 || position >= e->levelCount || static_cast<size_t>(position) >= stars->size()) return;
     if (engine::Object* o = (*stars)[static_cast<size_t>(position)].get())
-        if (engine::Animator* anim = o->get<engine::Animator>(); anim && !anim->enabled()) anim->setEnabled(true);
+        if (engine::Animator* anim = o->get<engine::Animator>(); anim && !anim->enabled())
+            anim->setEnabled(true);
 }
 
 void Levels::envcall() {
@@ -150,7 +151,7 @@ void Levels::Help3() {
 
 void Levels::mc() {
     engine::Scenes::load(Prefs::getInt(keys::kEnv) == state::kEnvWater ? state::scenes::kWaterLevel
-                                                                        : state::scenes::kLandLevel);
+                                                                       : state::scenes::kLandLevel);
 }
 
 namespace {

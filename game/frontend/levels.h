@@ -68,8 +68,8 @@ class Levels : public engine::Component {
 
   private:
     void pickLevel(int env, int level);
-    void openButtons(const std::vector<engine::ObjectRef>& buttons, const std::vector<engine::ObjectRef>& locks,
-                     const char* highestUnlockedKey);
+    void openButtons(const std::vector<engine::ObjectRef>& buttons,
+                     const std::vector<engine::ObjectRef>& locks, const char* highestUnlockedKey);
 };
 
 }  // namespace game

@@ -57,7 +57,8 @@ void PlayScreen::update() {
     for (size_t i : {size_t{0}, size_t{1}, size_t{2}, size_t{4}})
         if (i < CoinsText_.size()) menu::showNumber(CoinsText_[i].get(), coins);
     engine::AudioListener::setVolume(Prefs::getFloat(keys::kSpeakerVolume));
-    if (engine::AudioSource* music = backgroundMusic_.get()) music->volume = Prefs::getFloat(keys::kMusicVolume);
+    if (engine::AudioSource* music = backgroundMusic_.get())
+        music->volume = Prefs::getFloat(keys::kMusicVolume);
     if (menu::isEnabled(crocodilecancvas)) menu::setActive(env, true);
 }
 

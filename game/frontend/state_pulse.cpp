@@ -13,7 +13,8 @@ namespace game {
 void StatePulse::update() {
     engine::Animator* anim = object().get<engine::Animator>();
     const bool playing = anim && anim->isActiveAndEnabled() && anim->isInState(state);
-    if (engine::Image* image = object().get<engine::Image>(); image && hideWhenIdle) image->setEnabled(playing);
+    if (engine::Image* image = object().get<engine::Image>(); image && hideWhenIdle)
+        image->setEnabled(playing);
     float scale = 1.f;
     if (playing) {
         phase_ = std::fmod(phase_ + engine::Time::unscaledDeltaTime() / std::max(periodSeconds, 0.05f), 1.f);

@@ -61,8 +61,8 @@ void applySoundState() {
 
 // A stored pair whose sum leaves the 32-bit range counts up to the range's end.
 int32_t clampedSum(int64_t a, int64_t b) {
-    return static_cast<int32_t>(std::clamp<int64_t>(a + b, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(a + b, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -176,7 +176,8 @@ void finalscene::SomeDelay2() {
 void finalscene::burst(const engine::Prefab& prefab, const engine::ObjectRef& at) {
     engine::Object* place = at.get();
     if (!place || !prefab.build) return;
-    engine::Object* made = engine::instantiate(prefab, place->transform().position(), place->transform().rotation());
+    engine::Object* made =
+        engine::instantiate(prefab, place->transform().position(), place->transform().rotation());
     engine::destroy(made, kBurstSeconds);
 }
 
@@ -227,7 +228,7 @@ void finalscene::Restart1() {
 
 void finalscene::ActiveLevelAgain() {
     engine::Scenes::load(Prefs::getInt(keys::kEnv) == state::kEnvWater ? state::scenes::kWaterLevel
-                                                                        : state::scenes::kLandLevel);
+                                                                       : state::scenes::kLandLevel);
 }
 
 void finalscene::NextButton() {

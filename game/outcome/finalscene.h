@@ -39,10 +39,10 @@ class finalscene : public engine::Component {
     engine::Ref<engine::Animator> LevelAnim_, ItemAnim_;
     // 0: the win panel's level row, 1: its item row, 2: the loss panel's item row.
     std::array<engine::Ref<engine::Animator>, 3> animators_;
-    int Initval_ = 0;     // the total shown so far
-    int InitVal2_ = 0;    // the level row's target on a win, the item row's on a loss
-    int InitVal3_ = 0;    // the item row's target on a win
-    int InitVal4_ = 0;    // steps in which the total got its extra unit on a win
+    int Initval_ = 0;   // the total shown so far
+    int InitVal2_ = 0;  // the level row's target on a win, the item row's on a loss
+    int InitVal3_ = 0;  // the item row's target on a win
+    int InitVal4_ = 0;  // steps in which the total got its extra unit on a win
     std::array<engine::ObjectRef, 2> particleCoins_;
     engine::Ref<engine::AudioSource> source_;
     // 0: the counting loop, 1: the sound at the end of the count.
@@ -56,7 +56,7 @@ class finalscene : public engine::Component {
 
     static constexpr float kWinPanelDelay = 1.5f;
     static constexpr float kLossPanelDelay = 1.f;
-    static constexpr float kWinStep = 0.0055555557f;   // 1/180 s
+    static constexpr float kWinStep = 0.0055555557f;  // 1/180 s
     static constexpr float kLossStep = 0.033333335f;  // 1/30 s
     static constexpr float kEndDelay = 0.2f;
     static constexpr float kBalanceDelay = 1.2f;

@@ -24,11 +24,11 @@ constexpr char kMoving[] = "maincameraani";
 
 // What each purchase costs, the flag it writes and what it unlocks.
 constexpr clrchanger::Offer kOffers[14] = {
-    {1000, keys::kCroc1Color1, 1, 2},  {2000, keys::kCroc1Color2, 1, 3},  {3000, keys::kCroc1Color3, 1, 4},
-    {4000, keys::kCroc1Color4, 1, 5},  {15000, keys::kCrocodile2, 2, 1},  {1000, keys::kCroc2Color1, 2, 2},
-    {2000, keys::kCroc2Color2, 2, 3},  {3000, keys::kCroc2Color3, 2, 4},  {4000, keys::kCroc2Color4, 2, 5},
-    {30000, keys::kCrocodile3, 3, 1},  {1500, keys::kCroc3Color1, 3, 2},  {3000, keys::kCroc3Color2, 3, 3},
-    {4000, keys::kCroc3Color3, 3, 4},  {5000, keys::kCroc3Color4, 3, 5},
+    {1000, keys::kCroc1Color1, 1, 2}, {2000, keys::kCroc1Color2, 1, 3}, {3000, keys::kCroc1Color3, 1, 4},
+    {4000, keys::kCroc1Color4, 1, 5}, {15000, keys::kCrocodile2, 2, 1}, {1000, keys::kCroc2Color1, 2, 2},
+    {2000, keys::kCroc2Color2, 2, 3}, {3000, keys::kCroc2Color3, 2, 4}, {4000, keys::kCroc2Color4, 2, 5},
+    {30000, keys::kCrocodile3, 3, 1}, {1500, keys::kCroc3Color1, 3, 2}, {3000, keys::kCroc3Color2, 3, 3},
+    {4000, keys::kCroc3Color3, 3, 4}, {5000, keys::kCroc3Color4, 3, 5},
 };
 
 void setActive(const engine::ObjectRef& o, bool active) {

@@ -11,7 +11,8 @@ void CrocodileSelectionManager::start() {
     if (first && first->parent()) first->parent()->setActive(true);
     if (second && second->parent()) second->parent()->setActive(false);
     if (first && !materials_.empty())
-        if (engine::MeshRenderer* renderer = first->get<engine::MeshRenderer>()) renderer->material = materials_[0];
+        if (engine::MeshRenderer* renderer = first->get<engine::MeshRenderer>())
+            renderer->material = materials_[0];
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@
 namespace game {
 
 bool OwnedMark::owned() const {
-    const char* key = scheme == 1 ? state::keys::crocodileKey(crocodile) : state::keys::crocColorKey(crocodile, scheme - 1);
+    const char* key =
+        scheme == 1 ? state::keys::crocodileKey(crocodile) : state::keys::crocColorKey(crocodile, scheme - 1);
     if (scheme == 1 && crocodile == 1) return true;
     return key && engine::Prefs::getInt(key) == 1;
 }

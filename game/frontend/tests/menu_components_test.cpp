@@ -55,7 +55,8 @@ class MenuComponentsTest : public ::testing::Test {
 
 // A one-second tone, so a source can play.
 ClipRef tone(float seconds) {
-    return std::make_shared<AudioClip>("tone", 48000, std::vector<float>(static_cast<size_t>(seconds * 48000), 0.1f));
+    return std::make_shared<AudioClip>("tone", 48000,
+                                       std::vector<float>(static_cast<size_t>(seconds * 48000), 0.1f));
 }
 
 // A screen that only remembers what it was asked for.
@@ -66,9 +67,7 @@ struct FakeScreen : ScreenBackend {
     int height() const override { return height_; }
     bool fullScreen() const override { return full; }
     void setFullScreen(bool on) override { full = on; }
-    void setResolution(int w, int h, bool on) override {
-        width_ = w, height_ = h, full = on;
-    }
+    void setResolution(int w, int h, bool on) override { width_ = w, height_ = h, full = on; }
 };
 
 }  // namespace
@@ -159,7 +158,7 @@ TEST_F(MenuComponentsTest, BadgeTakesANewBrightColourEveryHalfSecond) {
         const float brightest = std::max({image.color.x, image.color.y, image.color.z});
         const float darkest = std::min({image.color.x, image.color.y, image.color.z});
         EXPECT_GE(brightest, 0.5f - 1e-5f);  // brightness 0.5 to 1
-        EXPECT_NEAR(darkest, 0.f, 1e-5f);     // full saturation
+        EXPECT_NEAR(darkest, 0.f, 1e-5f);    // full saturation
         last = image.color;
     }
 }
@@ -172,8 +171,9 @@ TEST_F(MenuComponentsTest, CurrentLevelMarkerOfTheChosenEnvironment) {
         int shown;  // array entry shown (0 Beach, 1 Forest, 2 Water), -1 none
         int position;
     };
-    const Case cases[] = {{1, "LevelNumber", 3, 0, 2}, {2, "LevelNumber1", 1, 1, 0}, {3, "LevelNumber2", 15, 2, 14},
-                          {4, "LevelNumber3", 2, -1, 0}, {3, "LevelNumber2", 16, -1, 0}, {7, "LevelNumber", 1, -1, 0},
+    const Case cases[] = {{1, "LevelNumber", 3, 0, 2},    {2, "LevelNumber1", 1, 1, 0},
+                          {3, "LevelNumber2", 15, 2, 14}, {4, "LevelNumber3", 2, -1, 0},
+                          {3, "LevelNumber2", 16, -1, 0}, {7, "LevelNumber", 1, -1, 0},
                           {1, "LevelNumber", 0, -1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.env) + " " + std::to_string(c.level));
