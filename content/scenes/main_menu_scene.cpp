@@ -390,13 +390,13 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     auto priceTag = [&](Object* parent, const std::string& name, const std::string& what, int price) {
         Object* tag = node(name.c_str(), parent, kBottom, {0.f, 250.f}, {440.f, 84.f}, false);
         image(tag, kPanel, 20.f);
-        Object* text = node("What", tag, kLeft, {110.f, 0.f}, {190.f, 60.f});
+        Object* text = node("What", tag, kLeft, {100.f, 0.f}, {170.f, 60.f});
         label(text, "Text", what, 28.f, kCream, UiTextAlign::Left);
-        Object* coin = node("Coin", tag, kCentre, {10.f, 0.f}, {40.f, 40.f});
+        Object* coin = node("Coin", tag, kCentre, {-20.f, 0.f}, {40.f, 40.f});
         image(coin, kGold, 0.f, "coin");
-        Object* amount = node("Price", tag, kCentre, {80.f, 0.f}, {100.f, 50.f});
+        Object* amount = node("Price", tag, kCentre, {50.f, 0.f}, {110.f, 50.f});
         label(amount, "Text", number(price), 32.f, kGold, UiTextAlign::Left);
-        button(tag, "Buy", "BUY", kRight, {-70.f, 0.f}, {110.f, 64.f}, kGreen,
+        button(tag, "Buy", "BUY", kRight, {-62.f, 0.f}, {104.f, 64.f}, kGreen,
                {{storeTarget, "clrchanger.purchase" + number(purchase)}}, 32.f);
         ++purchase;
         return tag;
