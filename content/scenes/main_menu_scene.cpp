@@ -494,7 +494,10 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     auto& stars = tile.button->add<game::LevelStarDisplay>();
     stars.env = env;
     stars.level = level;
-    for (int s = 0; s < 3; ++s) {
+    // Jungle levels keep no stars, so their tiles show no star slots.
+    const game::state::Environment* e = game::state::environmentFor(env);
+    const int slots = e && e->starKey(level) ? 3 : 0;
+    for (int s = 0; s < slots; ++s) {
         // A dim star under each slot, so a level shows how many stars it can still earn.
         Object* slotStar = node(("Slot" + number(s + 1)).c_str(), tile.button, kBottom,
                                 {(s - 1) * 40.f, 28.f}, {36.f, 36.f});
