@@ -44,6 +44,24 @@ static void BM_MainMenuLoadToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuLoadToFirstFrame)->Unit(benchmark::kMillisecond);
 
+// The same for the first load of a run, as after the splash: nothing of the menu is built yet.
+static void BM_MainMenuFirstLoadToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = headlessGame();
+        if (!game) return state.SkipWithError("the game did not start");
+        game->engine().startWith(scenes::kSplash);
+        game->engine().frame(1.f / 60.f);
+        state.ResumeTiming();
+        game->engine().startWith(scenes::kMainMenu);
+        game->engine().frame(1.f / 60.f);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainMenuFirstLoadToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 static void BM_MainMenuSteadyFrame(benchmark::State& state) {
     auto game = headlessGame();
     if (!game) return state.SkipWithError("the game did not start");
