@@ -140,7 +140,7 @@ void main() {
     return;
 #else
 #ifdef WITH_COOKIE
-    vec3 sun = vSun * (texture(uCookie, vCookieUv).r * 1.6);  // the cookie is grey
+    vec3 sun = vSun * texture(uCookie, vCookieUv).rgb * 1.6;
 #else
     vec3 sun = vSun;
 #endif
