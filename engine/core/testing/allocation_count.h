@@ -35,4 +35,13 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+// The nothrow form too (the GL driver's code generator uses it): left to the sanitizer's own, its
+// blocks would come back through the delete above and be reported as mismatched.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    engine::testing::allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
