@@ -18,7 +18,8 @@ int mostCreatures(const EnvironmentLevelData& levels) {
 }
 
 void reserveCrowd(const EnvironmentLevelData& levels) {
-    if (engine::NavMeshSystem* nav = engine::NavMeshSystem::current()) nav->reserveAgents(mostCreatures(levels));
+    if (engine::NavMeshSystem* nav = engine::NavMeshSystem::current())
+        nav->reserveAgents(mostCreatures(levels));
 }
 
 }  // namespace content::level

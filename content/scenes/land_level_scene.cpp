@@ -3,8 +3,8 @@
 // switches on the scenery and the level of the environment being played.
 #include <cmath>
 
-#include "content/scenes/level_parts.h"
 #include "content/scenes/crowd_capacity.h"
+#include "content/scenes/level_parts.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"

@@ -89,7 +89,8 @@ struct QueryIndex {
                 continue;
             }
             physics::buildShape(*c, s);
-            all = bounds.empty() ? s.aabb : Bounds{glm::min(all.min, s.aabb.min), glm::max(all.max, s.aabb.max)};
+            all = bounds.empty() ? s.aabb
+                                 : Bounds{glm::min(all.min, s.aabb.min), glm::max(all.max, s.aabb.max)};
             slot.push_back(id);
             bounds.push_back(s.aabb);
             Vec3 size = s.aabb.size();
@@ -644,7 +645,8 @@ struct RayBest {
         Collider* c = tables().colliders[id];
         if (!passes(c, filter)) return;
         physics::buildShape(*c, shape);
-        if (c->shape() != Collider::Shape::Terrain && !physics::rayBounds(shape.aabb, origin, dir, best)) return;
+        if (c->shape() != Collider::Shape::Terrain && !physics::rayBounds(shape.aabb, origin, dir, best))
+            return;
         float t;
         Vec3 n;
         if (!physics::raycast(shape, origin, dir, best, t, n) || t > best) return;
@@ -732,7 +734,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     int64_t cells = 1;
     for (int a = 0; a < 3; ++a)
         cells += std::abs(static_cast<int64_t>(q.hash.cellCoordinate(end[a])) - c[a]);
-    if (cells > kMaxQueryCells || std::abs(c[0]) > 30000 || std::abs(c[1]) > 30000 || std::abs(c[2]) > 30000) {
+    if (cells > kMaxQueryCells || std::abs(c[0]) > 30000 || std::abs(c[1]) > 30000 ||
+        std::abs(c[2]) > 30000) {
         for (uint32_t e = 0; e < q.slot.size(); ++e)
             if (q.firstVisit(e, stamp)) ray.test(q.slot[e], filter);
         return ray.slot != kNone;
@@ -843,7 +846,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     } else {
         c.proxyId_ = static_cast<uint32_t>(t.colliders.size());
         t.colliders.push_back(&c);
-    }    ++t.colliderEpoch;
+    }
+    ++t.colliderEpoch;
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {

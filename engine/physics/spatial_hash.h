@@ -30,7 +30,8 @@ class SpatialHash {
     void forEachInCell(int32_t x, int32_t y, int32_t z, Visit&& visit) const {
         if (starts_.empty()) return;
         const uint32_t bucket = hashOf(x, y, z) & bucketMask_;
-        const auto cx = static_cast<uint16_t>(x), cy = static_cast<uint16_t>(y), cz = static_cast<uint16_t>(z);
+        const auto cx = static_cast<uint16_t>(x), cy = static_cast<uint16_t>(y),
+                   cz = static_cast<uint16_t>(z);
         for (uint32_t i = starts_[bucket], end = starts_[bucket + 1]; i < end; ++i) {
             const Entry& e = entries_[i];
             if (e.x == cx && e.y == cy && e.z == cz) visit(e.id);

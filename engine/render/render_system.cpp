@@ -326,8 +326,8 @@ bool RenderSystem::init(std::string* error) {
     }
     auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
     u_->skyInvViewProj = S("uInvViewProj"), u_->skyCameraPos = S("uCameraPos"), u_->skyTop = S("uTop");
-    u_->skyHorizon = S("uHorizon"), u_->skyOrtho = S("uOrtho"),
-    u_->skyBands = S("uBands"), u_->skyTint = S("uTint");
+    u_->skyHorizon = S("uHorizon"), u_->skyOrtho = S("uOrtho"), u_->skyBands = S("uBands"),
+    u_->skyTint = S("uTint");
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     painter_ = std::make_unique<UiPainter>();

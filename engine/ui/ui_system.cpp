@@ -499,7 +499,8 @@ void UiSystem::drawDevOverlay() {
     const TimeState* t = Engine::current() ? &Engine::current()->time() : nullptr;
     const float logic = t ? static_cast<float>(t->logicSeconds) : 0.f;
     const float draw = t ? static_cast<float>(t->drawSeconds) : 0.f;
-    const float frame = t && t->realFrameSeconds > 0.0 ? static_cast<float>(t->realFrameSeconds) : logic + draw;
+    const float frame =
+        t && t->realFrameSeconds > 0.0 ? static_cast<float>(t->realFrameSeconds) : logic + draw;
     auto smooth = [](float& kept, float now) { kept = kept <= 0.f ? now : kept + (now - kept) * 0.1f; };
     smooth(smoothedFrame_, frame);
     smooth(smoothedLogic_, logic);

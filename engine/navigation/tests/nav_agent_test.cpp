@@ -200,9 +200,10 @@ TEST_F(NavAgentTest, AgentsWaitForAMeshAndForAPlaceInTheCrowd) {
     EXPECT_FALSE(late.isOnNavMesh());
     EXPECT_EQ(nav.crowdCapacity(), 141);
     EXPECT_TRUE(Log::contains("navmesh: the crowd is full with 141 agents; /Late"));
-    EXPECT_EQ(std::count_if(Log::history().begin(), Log::history().end(),
-                            [](const std::string& l) { return l.find("crowd is full") != std::string::npos; }),
-              1);  // said once, not every step
+    EXPECT_EQ(
+        std::count_if(Log::history().begin(), Log::history().end(),
+                      [](const std::string& l) { return l.find("crowd is full") != std::string::npos; }),
+        1);  // said once, not every step
     EXPECT_TRUE(runUntil([&] { return early.remainingDistance() < 0.5f; }, 10.f));
     // A place frees: the waiting agent takes it.
     destroy(&crowd[0].get()->object());

@@ -125,8 +125,8 @@ TEST_F(PhysicsTest, QueriesThroughTheHashMatchTestingEveryCollider) {
     make("Ground", {0, 0, 0}).add<TerrainCollider>(field);
     std::vector<Object*> objects;
     for (int i = 0; i < 1000; ++i) {
-        Object& o = make("c" + std::to_string(i), {Random::range(-50.f, 50.f), Random::range(0.f, 12.f),
-                                                   Random::range(-50.f, 50.f)});
+        Object& o = make("c" + std::to_string(i),
+                         {Random::range(-50.f, 50.f), Random::range(0.f, 12.f), Random::range(-50.f, 50.f)});
         o.transform().setEulerAngles({Random::range(0.f, 90.f), Random::range(0.f, 360.f), 0.f});
         Collider* c = nullptr;
         switch (i % 3) {

@@ -147,8 +147,9 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
         p.radialFill({700, 600, 80, 80}, 0.65f, {1, 1, 1, 0.5f});
         // The target panel and the kill counts of a level's HUD.
         p.roundedRect({330, 8, 620, 64}, 12, {0, 0, 0, 0.45f});
-        p.textWrapped("Eat 1 Small Fish, 1 Diver, 1 Whale and Fight with 1 Shark...... then come back for more.",
-                      {340, 10, 600, 60}, 22, Vec4(1.f), TextAlign::Center);
+        p.textWrapped(
+            "Eat 1 Small Fish, 1 Diver, 1 Whale and Fight with 1 Shark...... then come back for more.",
+            {340, 10, 600, 60}, 22, Vec4(1.f), TextAlign::Center);
         for (int i = 0; i < (busy ? 4 : 2); ++i) {
             p.roundedRect({10.f, 156.f + i * 56.f, 200, 48}, 10, {0, 0, 0, 0.5f});
             p.text(i % 2 ? "Diver  0/3" : "Fish  0/12", {16.f, 156.f + i * 56.f, 190, 48}, 22, Vec4(1.f));

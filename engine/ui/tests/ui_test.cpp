@@ -519,9 +519,11 @@ TEST_F(UiTest, DeveloperOverlayShowsTheMeasuredFrameTime) {
             if (item.text.find(" ms (") != std::string::npos) return item.text;
         return std::string("no frame line");
     };
-    EXPECT_THAT(firstLine(0.004, 0.009, 0.020), ::testing::StartsWith("20.00 ms (50 fps)  logic 4.00 ms  draw 9.00 ms"));
+    EXPECT_THAT(firstLine(0.004, 0.009, 0.020),
+                ::testing::StartsWith("20.00 ms (50 fps)  logic 4.00 ms  draw 9.00 ms"));
     // Headless: 13 ms of logic and drawing, a tenth of the way from the 20 ms before.
-    EXPECT_THAT(firstLine(0.004, 0.009, 0.0), ::testing::StartsWith("19.30 ms (52 fps)  logic 4.00 ms  draw 9.00 ms"));
+    EXPECT_THAT(firstLine(0.004, 0.009, 0.0),
+                ::testing::StartsWith("19.30 ms (52 fps)  logic 4.00 ms  draw 9.00 ms"));
 }
 
 }  // namespace
