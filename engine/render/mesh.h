@@ -36,6 +36,15 @@ class Mesh {
 
     // A coarser stand-in drawn when the mesh covers only a small part of the view (far creatures).
     std::shared_ptr<Mesh> coarse;
+    // Pieces of a large mesh (a terrain) that the renderer culls apart: ranges of `indices` with
+    // their bounds in the mesh's own space. Empty: the mesh is drawn whole.
+    struct Part {
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        Vec3 center{0.f};
+        float radius = 0.f;
+    };
+    std::vector<Part> parts;
     // Recomputes the bounds and schedules a GPU upload; call after editing the arrays.
     void markDirty();
     Vec3 boundsCenter() const { return boundsCenter_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::meshes {
 
@@ -247,29 +248,50 @@ MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int s
         Vec3 p = field.origin + Vec3(sx * field.cellSize, field.at(sx, sz), sz * field.cellSize);
         return vtx(p, {p.x / 8.f, p.z / 8.f});
     };
-    for (int z = 0; z < nz; ++z)
-        for (int x = 0; x < nx; ++x) {
-            Vertex a = point(x, z), bb = point(x, z + 1), c = point(x + 1, z + 1), d = point(x + 1, z);
-            // One colour per facet, from its mean height and steepness.
-            auto shade = [&](Vertex& p, Vertex& q, Vertex& r) {
-                Vec3 n = glm::normalize(glm::cross(q.position - p.position, r.position - p.position));
-                float h = (p.position.y + q.position.y + r.position.y) / 3.f - field.origin.y;
-                Vec4 col = colorAt(h, 1.f - std::abs(n.y));
-                // A little variation so large flat areas are not one flat colour.
-                float jitter =
-                    0.96f +
-                    0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) *
-                                               43758.5453f),
-                                      1.f);
-                col = Vec4(Vec3(col) * jitter, col.w);
-                p.color = q.color = r.color = col;
-                b.tri(p, q, r);
-            };
-            Vertex a1 = a, b1 = bb, c1 = c, a2 = a, c2 = c, d2 = d;
-            shade(a1, b1, c1);
-            shade(a2, c2, d2);
+    auto terrainCell = [&](int x, int z) {
+        Vertex a = point(x, z), bb = point(x, z + 1), c = point(x + 1, z + 1), d = point(x + 1, z);
+        // One colour per facet, from its mean height and steepness.
+        auto shade = [&](Vertex& p, Vertex& q, Vertex& r) {
+            Vec3 n = glm::normalize(glm::cross(q.position - p.position, r.position - p.position));
+            float h = (p.position.y + q.position.y + r.position.y) / 3.f - field.origin.y;
+            Vec4 col = colorAt(h, 1.f - std::abs(n.y));
+            // A little variation so large flat areas are not one flat colour.
+            float jitter =
+                0.96f +
+                0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) *
+                                           43758.5453f),
+                                  1.f);
+            col = Vec4(Vec3(col) * jitter, col.w);
+            p.color = q.color = r.color = col;
+            b.tri(p, q, r);
+        };
+        Vertex a1 = a, b1 = bb, c1 = c, a2 = a, c2 = c, d2 = d;
+        shade(a1, b1, c1);
+        shade(a2, c2, d2);
+    };
+    // Square blocks of cells, each a part of its own, so the renderer can leave out the blocks the
+    // camera does not see (most of a long map is behind or beside it).
+    constexpr int kBlock = 16;
+    std::vector<Mesh::Part> parts;
+    for (int bz = 0; bz < nz; bz += kBlock)
+        for (int bx = 0; bx < nx; bx += kBlock) {
+            const auto first = static_cast<uint32_t>(b.indices.size());
+            const size_t firstVertex = b.vertices.size();
+            for (int z = bz; z < std::min(bz + kBlock, nz); ++z)
+                for (int x = bx; x < std::min(bx + kBlock, nx); ++x)
+                    terrainCell(x, z);
+            if (b.indices.size() == first) continue;
+            Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (size_t v = firstVertex; v < b.vertices.size(); ++v) {
+                lo = glm::min(lo, b.vertices[v].position);
+                hi = glm::max(hi, b.vertices[v].position);
+            }
+            parts.push_back({first, static_cast<uint32_t>(b.indices.size()) - first, (lo + hi) * 0.5f,
+                             glm::length(hi - lo) * 0.5f});
         }
-    return b.build("terrain");
+    MeshPtr mesh = b.build("terrain");
+    if (parts.size() > 1) mesh->parts = std::move(parts);
+    return mesh;
 }
 
 MeshPtr makeRibbon(const std::vector<Vec3>& points, float width, Vec4 color) {

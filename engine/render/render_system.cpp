@@ -588,7 +588,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     const Vec3 eye = camera.transform().position();
     const Vec3 fwd = camera.transform().forward();
     // Frustum planes from the combined matrix, for sphere culling.
-    Vec4 planes[6];
+    Vec4* planes = planes_;
     const Mat4 m = glm::transpose(viewProj);
     planes[0] = m[3] + m[0];
     planes[1] = m[3] - m[0];
@@ -596,8 +596,8 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     planes[3] = m[3] - m[1];
     planes[4] = m[3] + m[2];
     planes[5] = m[3] - m[2];
-    for (Vec4& p : planes)
-        p /= glm::length(Vec3(p));
+    for (int k = 0; k < 6; ++k)
+        planes[k] /= glm::length(Vec3(planes[k]));
     // Coarse meshes below about 12 pixels of radius on this view.
     const float viewHeight = std::max(1.f, camera.viewport.height * height_);
     const float lodFactor = camera.orthographic
@@ -611,13 +611,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         Mat4 model = matrixOf(*r);
         Vec3 center = Vec3(model * Vec4(mesh->boundsCenter(), 1.f));
         float radius = mesh->boundsRadius() * maxScale(model);
-        bool visible = true;
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), center) + p.w < -radius) {
-                visible = false;
-                break;
-            }
-        if (!visible) continue;
+        if (!inFrustum(center, radius)) continue;
         float depth = glm::dot(center - eye, fwd);
         // Small on screen: the coarse stand-in looks the same and costs a fraction.
         if (mesh->coarse && radius < std::abs(depth) * lodFactor) mesh = mesh->coarse.get();
@@ -745,6 +739,11 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
         }
         first.mesh->bind(instanceBuffer_, i * sizeof(Instance));
         GLsizei count = static_cast<GLsizei>(j - i);
+        if (count == 1 && !first.mesh->parts.empty()) {
+            drawVisibleParts(*first.mesh, instances_[i]);
+            i = j;
+            continue;
+        }
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->indices.size()),
                                 GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;
@@ -756,6 +755,43 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
     if (transparentPass) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+    }
+}
+
+bool RenderSystem::inFrustum(Vec3 center, float radius) const {
+    for (const Vec4& p : planes_)
+        if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
+    return true;
+}
+
+// A mesh in parts (a terrain) drawn once: only the parts in view, each run of neighbouring visible
+// parts in one draw.
+void RenderSystem::drawVisibleParts(const Mesh& mesh, const Instance& instance) {
+    Mat4 model;
+    std::memcpy(&model[0][0], instance.model, sizeof(float) * 16);
+    const float scale = maxScale(model);
+    size_t k = 0;
+    const size_t n = mesh.parts.size();
+    while (k < n) {
+        const Mesh::Part& part = mesh.parts[k];
+        if (!inFrustum(Vec3(model * Vec4(part.center, 1.f)), part.radius * scale)) {
+            ++k;
+            continue;
+        }
+        uint32_t first = part.firstIndex, count = part.indexCount;
+        for (++k; k < n; ++k) {
+            const Mesh::Part& next = mesh.parts[k];
+            if (next.firstIndex != first + count ||
+                !inFrustum(Vec3(model * Vec4(next.center, 1.f)), next.radius * scale))
+                break;
+            count += next.indexCount;
+        }
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)), 1);
+        ++stats_.drawCalls;
+        ++stats_.instances;
+        stats_.triangles += count / 3;
     }
 }
 

@@ -28,6 +28,7 @@ namespace engine {
 
 class Camera;
 class Material;
+class Mesh;
 
 struct RenderStats {
     int cameras = 0;
@@ -106,6 +107,7 @@ class RenderSystem : public EngineSystem {
     void collectBatches(Camera& camera, const Mat4& viewProj);
     void drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj, double time);
     void drawParticles(Camera& camera, const Mat4& viewProj);
+    bool inFrustum(Vec3 center, float radius) const;  // against the camera being drawn
     void blitToWindow();
 
     struct Item {
@@ -137,7 +139,9 @@ class RenderSystem : public EngineSystem {
     unsigned pixelQueries_[2] = {0, 0};  // samples passed by the 3D view and by the UI
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
+    void drawVisibleParts(const Mesh& mesh, const Instance& instance);
     std::vector<Instance> instances_;  // in draw order
+    Vec4 planes_[6];                   // the frustum of the camera being drawn, for culling
     std::vector<Instance> staged_;     // in collection order
     std::vector<Camera*> cameras_;
     struct OverlayEntry {

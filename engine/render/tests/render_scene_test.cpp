@@ -2,6 +2,7 @@
 // button and a corner map view land, and with which colours.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -328,6 +329,41 @@ TEST_F(RenderScene, EachSceneDrawsWithItsOwnLookWhileAnotherIsStaged) {
     engine_->frame(1.f / 60.f);
     EXPECT_FALSE(RenderSettings::active().fog);
     EXPECT_EQ(RenderSettings::active().tint.w, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// A terrain comes in square blocks that are culled apart: a camera in the middle of the map, looking
+// one way, draws only the blocks in front of it, and the picture is the same as with the whole mesh.
+TEST_F(RenderScene, TerrainBlocksOutOfViewAreLeftOut) {
+    Heightfield field;
+    field.origin = {-64.f, 0.f, -64.f};
+    field.cellSize = 2.f;
+    field.countX = field.countZ = 65;
+    field.heights.resize(65 * 65);
+    for (int z = 0; z < 65; ++z)
+        for (int x = 0; x < 65; ++x)
+            field.heights[z * 65 + x] = std::sin(x * 0.4f) * std::cos(z * 0.3f);
+    MeshPtr mesh = meshes::makeTerrain(field, {});
+    ASSERT_EQ(mesh->parts.size(), 16u);  // 64 x 64 cells in blocks of 16
+    engine_->world().create("Terrain").add<MeshRenderer>(mesh, makeMaterial("ground", Vec4(1.f)));
+    engine_->world().create("Sun").add<Light>();
+    auto& cam = engine_->world().create("Camera");
+    cam.transform().setPosition({0.f, 3.f, 0.f});
+    cam.transform().setEulerAngles({10.f, 0.f, 0.f});
+    cam.add<Camera>();
+
+    RgbaImage culled = frame();
+    const int64_t drawn = render_->stats().triangles;
+    std::vector<Mesh::Part> parts = std::move(mesh->parts);
+    mesh->parts.clear();
+    RgbaImage whole = frame();
+    EXPECT_EQ(render_->stats().triangles, static_cast<int64_t>(mesh->triangleCount()));
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, static_cast<int64_t>(mesh->triangleCount()) * 3 / 4);  // the half behind is out
+    EXPECT_EQ(culled.pixels, whole.pixels);
 }
 
 }  // namespace
