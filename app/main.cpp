@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         std::fputs(app::usageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("snapmire %s\n", app::versionText());
+        return 0;
+    }
     if (!options.toolArgs.empty()) {
         std::filesystem::path store = options.prefsPath.empty() ? engine::defaultPrefStorePath()
                                                                 : std::filesystem::path(options.prefsPath);
