@@ -126,6 +126,7 @@ void tick() {
         l.engine->frame(l.dt);
         ++stats.frames;
     }
+    if (l.input) stats.touches = l.input->presses();
     if (l.render->drewLastFrame()) {
         ++stats.drawn;
         if (stats.firstFrameMs < 0) stats.firstFrameMs = emscripten_get_now();

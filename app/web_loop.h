@@ -31,6 +31,7 @@ struct WebLoopStats {
     unsigned long long drawn = 0;   // frames drawn
     double firstFrameMs = -1.0;     // page time when the first frame was drawn
     double frameMs = 0.0;           // mean time of one stepped and drawn frame over the last second
+    unsigned long long touches = 0;  // presses handed to the game (fingers down, left clicks)
     bool hidden = false;
 };
 const WebLoopStats& webLoopStats();

@@ -38,14 +38,20 @@ EMSCRIPTEN_KEEPALIVE const char* snapmireStats() {
     const app::WebLoopStats& s = app::webLoopStats();
     char text[256];
     std::snprintf(text, sizeof text,
-                  "{\"frames\":%llu,\"drawn\":%llu,\"firstFrameMs\":%.1f,\"frameMs\":%.3f,\"hidden\":%s}",
-                  s.frames, s.drawn, s.firstFrameMs, s.frameMs, s.hidden ? "true" : "false");
+                  "{\"frames\":%llu,\"drawn\":%llu,\"firstFrameMs\":%.1f,\"frameMs\":%.3f,\"touches\":%llu,"
+                  "\"hidden\":%s}",
+                  s.frames, s.drawn, s.firstFrameMs, s.frameMs, s.touches, s.hidden ? "true" : "false");
     scratch = text;
     return scratch.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int snapmirePrefInt(const char* key) {
     return engine::Prefs::getInt(key);
+}
+
+// As the game writes a setting: seen at once, stored at the end of the frame.
+EMSCRIPTEN_KEEPALIVE void snapmireSetPrefInt(const char* key, int value) {
+    engine::Prefs::setInt(key, value);
 }
 
 EMSCRIPTEN_KEEPALIVE int snapmireHasPref(const char* key) {

@@ -125,6 +125,7 @@ void WebInput::touch(int type, long identifier, double cssX, double cssY) {
                        : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? TouchPhase::Canceled
                                                               : TouchPhase::Moved;
     input_.injectPointer(phase, p, id);
+    if (began) ++presses_;
     if (ended) std::erase_if(fingers_, [&](const auto& f) { return f.first == identifier; });
 }
 
@@ -142,6 +143,7 @@ void WebInput::mouseButton(int button, bool down, double cssX, double cssY) {
             return;
         }
     }
+    if (key == Key::MouseLeft && down) ++presses_;
     input_.injectMouseButton(key, down, p);
 }
 

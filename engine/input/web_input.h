@@ -33,6 +33,9 @@ class WebInput {
     // game (a full-screen ad closes on a key).
     std::function<bool(Key)> takesKey;
 
+    // Presses (fingers down and left clicks) handed to the game so far.
+    unsigned long long presses() const { return presses_; }
+
     // Screen pixels for a position in CSS pixels from the canvas's top left.
     Vec2 toScreen(double cssX, double cssY) const;
 
@@ -51,6 +54,7 @@ class WebInput {
     std::vector<std::pair<long, int>> fingers_;  // browser touch ids -> small ids from 1
     std::vector<long> taken_;                    // touches an ad took
     bool mouseTaken_ = false;
+    unsigned long long presses_ = 0;
 };
 
 }  // namespace engine
