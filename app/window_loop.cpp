@@ -22,7 +22,9 @@ namespace {
 // The window as the engine's screen: its size in pixels and the full-screen switch.
 class WindowScreen : public engine::ScreenBackend {
   public:
-    explicit WindowScreen(SDL_Window* window) : window_(window) {}
+    // `width` x `height`: the window to come back to when the game started in full screen.
+    WindowScreen(SDL_Window* window, int width, int height)
+        : window_(window), windowedW_(std::max(width, 320)), windowedH_(std::max(height, 200)) {}
     int width() const override {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -59,10 +61,10 @@ class WindowScreen : public engine::ScreenBackend {
 
   private:
     SDL_Window* window_;
-    int windowedW_ = engine::Screen::kDefaultWidth, windowedH_ = engine::Screen::kDefaultHeight;
+    int windowedW_, windowedH_;
 };
 
-// Pumps SDL events into the input service, after the window's own keys (F5) and the ad service
+// Pumps SDL events into the input service, after the window's own keys (F5, F11) and the ad service
 // (an ad on screen takes the clicks that land on it, and a key closes a full-screen one).
 class EventPump {
   public:
@@ -116,7 +118,8 @@ class EventPump {
                 if (e.key.repeat) return;
                 auto* ads = engine::ads::AdService::instance();
                 if (ads && ads->interstitialShowing() && ads->handleKey()) return;
-                if (f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5) engine::Screen::toggleFullScreen();
+                if (f5_ && (e.key.keysym.scancode == SDL_SCANCODE_F5 || e.key.keysym.scancode == SDL_SCANCODE_F11))
+                    engine::Screen::toggleFullScreen();
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -201,7 +204,7 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
             return 1;
         }
-        WindowScreen screen(window);
+        WindowScreen screen(window, options.width, options.height);
         engine::Screen::setBackend(&screen);
         if (options.attachRenderer)
             options.attachRenderer(engine, *render);
