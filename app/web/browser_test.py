@@ -4,8 +4,9 @@ debugging protocol.
 
 It serves the build on 127.0.0.1, opens it as a phone in landscape would (touch, 1280 x 720),
 checks that WebGL 2 is there and that frames go by, taps its way from the splash into the main menu
-with touch events, takes a screenshot and checks that its pixels are the game's, hides the page and
-sees the game pause, then reloads and finds a stored preference kept. It ends with the line
+with touch events (the first tap starts the sound and asks for full screen), takes a screenshot and
+checks that its pixels are the game's, hides the page and sees the game pause, then reloads and
+finds a stored preference kept. It ends with the line
 "N passed, N failed" and exits 0 when nothing failed, 1 when something did, and 77 (a skip for
 ctest) when Chromium or the web build is missing.
 
@@ -59,7 +60,7 @@ class Browser:
             f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
             # WebGL 2 on the CPU: ANGLE over SwiftShader, as on any machine without a GPU.
             "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-            "--autoplay-policy=no-user-gesture-required", f"--window-size={width},{height}",
+            f"--window-size={width},{height}",
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
             "about:blank",
         ]
@@ -211,12 +212,19 @@ def main(argv):
               browser.eval("snapmire.scene()"))
 
         # Taps on the splash: the page asks for full screen, sound starts, and the game sees fingers.
+        check("sound waits for the first touch, as browsers require",
+              browser.eval("Module.snapmireAudio ? Module.snapmireAudio.state : 'none'") == "suspended",
+              browser.eval("Module.snapmireAudio ? Module.snapmireAudio.state : 'none'"))
         touches = browser.eval("snapmire.stats().touches")
         browser.tap(640, 360)
         browser.tap(640, 600)
         check("taps reach the game as touches",
               browser.wait_for(f"snapmire.stats().touches >= {touches + 2}", 5),
               f"{browser.eval('snapmire.stats().touches') - touches} touches")
+        check("the first tap starts the sound",
+              browser.wait_for("Module.snapmireAudio.state === 'running'", 5),
+              browser.eval("Module.snapmireAudio.state"))
+        check("the first tap asks for full screen", browser.wait_for("!!document.fullscreenElement", 5))
         menu = browser.wait_for("snapmire.scene() === 'PlayScreen1'", 15)
         check("the splash leads into the main menu", menu, browser.eval("snapmire.scene()"))
         time.sleep(0.5)
