@@ -38,6 +38,7 @@ const char* usageText() {
            "  --frames N          stop after N frames\n"
            "  --scene NAME        start from this scene instead of the splash\n"
            "  --script FILE       run a play script and exit (non-zero when it fails)\n"
+           "  --script-help       list the commands of play scripts\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --no-render         do not draw (the default when headless without --screenshot)\n"
            "  --log               print the debug log to standard error\n"
@@ -85,6 +86,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--script-help") {
+            o.scriptHelp = true;
         } else if (a == "--dt" || a == "--seconds") {
             const std::string* v = value(a);
             double d;

@@ -29,6 +29,7 @@ struct AppOptions {
     std::vector<std::string> toolArgs;  // "prefs ..." subcommand
     bool help = false;
     bool version = false;
+    bool scriptHelp = false;  // list the play-script commands
 };
 
 // The game's version ("0.5.0"), from the project's version in CMake.

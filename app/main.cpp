@@ -37,7 +37,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("snapmire %s\n", app::versionText());
+        std::printf("snapmire %s
+", app::versionText());
+        return 0;
+    }
+    if (options.scriptHelp) {
+        std::fputs(app::PlayScript::helpText().c_str(), stdout);
         return 0;
     }
     if (!options.toolArgs.empty()) {
@@ -104,8 +109,8 @@ int main(int argc, char** argv) {
         window.frames = options.frames;
         window.seconds = options.seconds;
         window.screenshot = options.screenshot;
-        window.attachRenderer = [&game](engine::Engine&, engine::EngineSystem& r) { game.attachRenderer(r); };
-        window.detachRenderer = [&game](engine::Engine&, engine::EngineSystem& r) { game.detachRenderer(r); };
+        window.attachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.attachRenderer(r); };
+        window.detachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.detachRenderer(r); };
         std::string windowError;
         // The loop fails only when no window or GPU context can be had.
         if (app::runWindowLoop(game.engine(), window, &windowError) == 0) return 0;
