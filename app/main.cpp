@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("snapmire %s
-", app::versionText());
+        std::printf("snapmire %s\n", app::versionText());
         return 0;
     }
     if (options.scriptHelp) {

@@ -13,12 +13,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/engine_system.h"
 
+namespace engine {
+class RenderSystem;
+}
+
 namespace app {
 
 struct WebLoopOptions {
     std::string canvas = "#canvas";
     float dt = 1.f / 60.f;
-    std::function<void(engine::Engine&, engine::EngineSystem&)> attachRenderer;
+    std::function<void(engine::Engine&, engine::RenderSystem&)> attachRenderer;
 };
 
 // Makes the WebGL 2 renderer and starts the loop; returns at once (the browser calls the loop from

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     engine::Log::info("snapmire ", app::versionText(), " in the browser");
     app::WebLoopOptions loop;
     loop.dt = options.dt;
-    loop.attachRenderer = [](engine::Engine&, engine::EngineSystem& r) { game->attachRenderer(r); };
+    loop.attachRenderer = [](engine::Engine&, engine::RenderSystem& r) { game->attachRenderer(r); };
     if (!app::startWebLoop(game->engine(), loop, error)) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return 1;

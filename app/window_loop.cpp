@@ -226,6 +226,9 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             if (options.seconds && frames * static_cast<double>(dt) >= *options.seconds) return true;
             return events.quit() || engine.quitRequested() || interrupted();
         };
+        const uint64_t started = SDL_GetPerformanceCounter();
+        uint64_t drawn = 0;
+        double busySeconds = 0.0;  // stepping, drawing and presenting, without the waits
         while (!done()) {
             events.pump();
             if (events.quit()) break;
@@ -246,8 +249,16 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
                 engine.frame(dt);
                 ++frames;
             }
-            if (render->drewLastFrame()) render->context().present();
+            if (render->drewLastFrame()) {
+                render->context().present();
+                ++drawn;
+            }
+            busySeconds += static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
         }
+        const double wall = static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(frequency);
+        if (drawn > 0)
+            engine::Log::info("window: ", frames, " frames, ", drawn, " drawn in ", wall, " s; ",
+                              busySeconds * 1000.0 / static_cast<double>(drawn), " ms of work a drawn frame");
         if (!options.screenshot.empty() && !render->saveScreenshot(options.screenshot)) {
             if (error) *error = "cannot write the screenshot '" + options.screenshot + "'";
             result = 1;

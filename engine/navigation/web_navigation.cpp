@@ -121,7 +121,7 @@ void NavMeshSystem::unregisterAgent(NavAgent& agent) {
 }
 
 void NavAgent::registerOperations() {
-    OperationRegistry::add<&NavAgent::resetPath>("NavAgent", "resetPath");
+    OperationRegistry::add<NavAgent>("NavAgent", {{"resetPath", &NavAgent::resetPath}});
 }
 
 bool NavAgent::setDestination(Vec3 target) {
