@@ -12,6 +12,7 @@
 #include "engine/input/web_input.h"
 #include "engine/kits/ads/ad_service.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/gl.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/web_gpu_context.h"
@@ -84,8 +85,11 @@ struct Loop {
     double last = -1.0;
     double owed = 0.0;
     double busyMs = 0.0;
-    int busyFrames = 0;
+    int busyFrames = 0;  // frames drawn in the current second
     double windowStart = 0.0;
+    // Waits for the GPU after each drawn frame, so the measured frame time includes the drawing
+    // itself (the page's ?finish, for comparing figures; browsers otherwise draw asynchronously).
+    bool finishFrames = false;
 };
 Loop* loop = nullptr;
 
@@ -127,13 +131,18 @@ void tick() {
         ++stats.frames;
     }
     if (l.input) stats.touches = l.input->presses();
+    if (l.render->drewLastFrame() && l.finishFrames) {
+        // Reading a pixel back is the one call every browser makes wait for the drawing.
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
     if (l.render->drewLastFrame()) {
         ++stats.drawn;
         if (stats.firstFrameMs < 0) stats.firstFrameMs = emscripten_get_now();
     }
     const double after = emscripten_get_now();
     l.busyMs += after - now;
-    l.busyFrames += steps;
+    if (l.render->drewLastFrame()) ++l.busyFrames;
     if (after - l.windowStart >= 1000.0) {
         stats.frameMs = l.busyFrames ? l.busyMs / l.busyFrames : 0.0;
         l.busyMs = 0.0;
@@ -182,6 +191,7 @@ bool startWebLoop(engine::Engine& engine, const WebLoopOptions& options, std::st
         return nullptr;
     });
     loop->windowStart = emscripten_get_now();
+    loop->finishFrames = EM_ASM_INT({ return Module.snapmireFinishFrames ? 1 : 0; }) != 0;
     emscripten_set_main_loop(tick, 0, EM_FALSE);
     return true;
 }

@@ -31,10 +31,10 @@ bool startWebLoop(engine::Engine& engine, const WebLoopOptions& options, std::st
 
 // What the page and the browser test can read (window.snapmire in index.html mirrors it).
 struct WebLoopStats {
-    unsigned long long frames = 0;  // simulation frames stepped
-    unsigned long long drawn = 0;   // frames drawn
-    double firstFrameMs = -1.0;     // page time when the first frame was drawn
-    double frameMs = 0.0;           // mean time of one stepped and drawn frame over the last second
+    unsigned long long frames = 0;   // simulation frames stepped
+    unsigned long long drawn = 0;    // frames drawn
+    double firstFrameMs = -1.0;      // page time when the first frame was drawn
+    double frameMs = 0.0;           // mean work (steps and drawing) per drawn frame over the last second
     unsigned long long touches = 0;  // presses handed to the game (fingers down, left clicks)
     bool hidden = false;
 };

@@ -118,7 +118,8 @@ class EventPump {
                 if (e.key.repeat) return;
                 auto* ads = engine::ads::AdService::instance();
                 if (ads && ads->interstitialShowing() && ads->handleKey()) return;
-                if (f5_ && (e.key.keysym.scancode == SDL_SCANCODE_F5 || e.key.keysym.scancode == SDL_SCANCODE_F11))
+                if (f5_ &&
+                    (e.key.keysym.scancode == SDL_SCANCODE_F5 || e.key.keysym.scancode == SDL_SCANCODE_F11))
                     engine::Screen::toggleFullScreen();
                 break;
             }
@@ -253,9 +254,11 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
                 render->context().present();
                 ++drawn;
             }
-            busySeconds += static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+            busySeconds +=
+                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
         }
-        const double wall = static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(frequency);
+        const double wall =
+            static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(frequency);
         if (drawn > 0)
             engine::Log::info("window: ", frames, " frames, ", drawn, " drawn in ", wall, " s; ",
                               busySeconds * 1000.0 / static_cast<double>(drawn), " ms of work a drawn frame");

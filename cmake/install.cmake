@@ -20,9 +20,9 @@ include(GNUInstallDirs)
 install(TARGETS snapmire RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/snapmire/data)
 install(FILES ${SNAPMIRE_FONT} DESTINATION ${CMAKE_INSTALL_DATADIR}/snapmire/fonts)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/snapmire.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/io.snapmire.Snapmire.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/snapmire.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/snapmire.metainfo.xml.in
-  ${CMAKE_BINARY_DIR}/packaging/snapmire.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/snapmire.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/io.snapmire.Snapmire.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/packaging/io.snapmire.Snapmire.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/io.snapmire.Snapmire.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -22,9 +22,9 @@ set(failures "")
 foreach(f bin/snapmire
           share/snapmire/data/land_level.json
           share/snapmire/fonts/DejaVuSans.ttf
-          share/applications/snapmire.desktop
+          share/applications/io.snapmire.Snapmire.desktop
           share/icons/hicolor/256x256/apps/snapmire.png
-          share/metainfo/snapmire.metainfo.xml)
+          share/metainfo/io.snapmire.Snapmire.metainfo.xml)
   if(NOT EXISTS "${PREFIX}/${f}")
     string(APPEND failures "missing ${f}\n")
   endif()
@@ -46,7 +46,7 @@ string(REGEX MATCH "VERSION ([0-9.]+)" _ "${project_line}")
 if(NOT rc EQUAL 0 OR NOT version STREQUAL "snapmire ${CMAKE_MATCH_1}\n")
   string(APPEND failures "--version printed '${version}', expected 'snapmire ${CMAKE_MATCH_1}'\n")
 endif()
-file(READ "${PREFIX}/share/metainfo/snapmire.metainfo.xml" metainfo)
+file(READ "${PREFIX}/share/metainfo/io.snapmire.Snapmire.metainfo.xml" metainfo)
 if(NOT metainfo MATCHES "release version=\"${CMAKE_MATCH_1}\"")
   string(APPEND failures "the metainfo file does not name release ${CMAKE_MATCH_1}\n")
 endif()
@@ -60,10 +60,20 @@ endif()
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE)
-  execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} "${PREFIX}/share/applications/snapmire.desktop"
+  execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} "${PREFIX}/share/applications/io.snapmire.Snapmire.desktop"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     string(APPEND failures "desktop-file-validate: ${out}${err}\n")
+  endif()
+endif()
+
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate --no-net
+      "${PREFIX}/share/metainfo/io.snapmire.Snapmire.metainfo.xml"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    string(APPEND failures "appstreamcli validate: ${out}${err}\n")
   endif()
 endif()
 

@@ -23,11 +23,12 @@ struct Rule {
 
 const Rule kRules[] = {
     {R"(#\s*include\s*<coroutine>)", "include engine/core/compat/coroutine.h instead", "engine/core/compat/"},
-    {R"(std::(coroutine_handle|suspend_always|suspend_never)\b)", "use engine::co:: (engine/core/compat/coroutine.h)",
-     "engine/core/compat/"},
+    {R"(std::(coroutine_handle|suspend_always|suspend_never)\b)",
+     "use engine::co:: (engine/core/compat/coroutine.h)", "engine/core/compat/"},
     {R"(#\s*include\s*<format>|std::format\b)", "the browser build's library has no std::format", nullptr},
     {R"(std::ranges::|std::views::)", "the browser build's library has no std::ranges algorithms", nullptr},
-    {R"(#\s*include\s*<source_location>|std::source_location)", "the browser build's library has none", nullptr},
+    {R"(#\s*include\s*<source_location>|std::source_location)", "the browser build's library has none",
+     nullptr},
     {R"(std::bit_cast)", "the browser build's library has no std::bit_cast; copy with std::memcpy", nullptr},
     {R"(std::jthread|std::thread\s*[({a-z])", "the browser build has no threads (see clip_library.cpp)",
      "engine/audio/clip_library.cpp"},
@@ -40,9 +41,9 @@ bool compiledForTheWeb(const fs::path& relative) {
         if (part == "tests" || part == "bench" || part == "testing" || part == "build") return false;
     const std::string name = relative.filename().string();
     if (name.rfind("sdl_", 0) == 0) return false;
-    static const char* desktopOnly[] = {"app/main.cpp",       "app/window_loop.cpp", "app/prefs_tool.cpp",
-                                        "app/game_store.cpp", "engine/render/gpu_context.cpp",
-                                        "engine/prefs/sqlite_pref_store.cpp"};
+    static const char* desktopOnly[] = {
+        "app/main.cpp",       "app/window_loop.cpp",           "app/prefs_tool.cpp",
+        "app/game_store.cpp", "engine/render/gpu_context.cpp", "engine/prefs/sqlite_pref_store.cpp"};
     for (const char* d : desktopOnly)
         if (relative == d) return false;
     // Recast/Detour are not part of the browser build; web_navigation.cpp stands in for them.
@@ -60,7 +61,8 @@ TEST(WebSubset, BrowserBuildSourcesKeepToItsLibrary) {
     for (const char* top : {"engine", "game", "content", "app"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const fs::path& path = entry.path();
-            if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+            if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
+                continue;
             const fs::path relative = fs::relative(path, root);
             if (!compiledForTheWeb(relative)) continue;
             ++files;
@@ -74,7 +76,8 @@ TEST(WebSubset, BrowserBuildSourcesKeepToItsLibrary) {
                     const Rule& rule = kRules[r];
                     if (rule.allowedIn && relative.string().rfind(rule.allowedIn, 0) == 0) continue;
                     if (std::regex_search(code, patterns[r]))
-                        problems.push_back(relative.string() + ":" + std::to_string(number) + ": " + rule.why);
+                        problems.push_back(relative.string() + ":" + std::to_string(number) + ": " +
+                                           rule.why);
                 }
             }
         }

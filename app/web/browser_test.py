@@ -274,7 +274,7 @@ def main(argv):
             browser.eval("""localStorage.setItem('snapmire.prefs', JSON.stringify({format: 'snapmire-prefs-1',
                               ints: {env: 1, LevelNumber: 6, insone: 1}, floats: {}}))""")
             browser.eval("window.beforeReload = true")
-            browser.call("Page.navigate", url=base + "?scene=Game4")
+            browser.call("Page.navigate", url=base + "?scene=Game4&finish")
             browser.wait_for(
                 "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
             time.sleep(1.0)
@@ -284,8 +284,8 @@ def main(argv):
             time.sleep(5.0)
             stats = browser.eval("snapmire.stats()")
             drawn = (stats["drawn"] - start["drawn"]) / 5.0
-            print(f"land level (Beach 6 in play) in the browser: {stats['frameMs']:.2f} ms of the page's "
-                  f"thread per frame, {drawn:.1f} frames drawn per second")
+            print(f"land level (Beach 6 in play) in the browser: {stats['frameMs']:.2f} ms a frame, "
+                  f"drawing waited for, {drawn:.1f} frames drawn per second")
             if shots:
                 shot = browser.call("Page.captureScreenshot", format="png")["data"]
                 with open(os.path.join(shots, "web_game4.png"), "wb") as f:

@@ -24,6 +24,8 @@ constexpr size_t kMaxQueued = Mixer::kSampleRate / 4;
 class WebAudioDevice;
 WebAudioDevice* playing = nullptr;
 
+// The body is the page's script, not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(int, snapmireStartWebAudio, (int sampleRate, int frames), {
     const AudioCtx = window.AudioContext || window.webkitAudioContext;
     if (!AudioCtx) return 0;
@@ -49,6 +51,7 @@ EM_JS(int, snapmireStartWebAudio, (int sampleRate, int frames), {
     Module.snapmireAudio = ctx;
     return 1;
 });
+// clang-format on
 
 class WebAudioDevice : public AudioDevice {
   public:

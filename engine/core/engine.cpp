@@ -101,7 +101,8 @@ void Engine::frame(float realDeltaTime) {
     for (EngineSystem* s : systems_)
         s->endOfFrame();
     ++t.frameCount;
-    t.measuredFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    t.measuredFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Engine::destroy(Object* object, float delay) {

@@ -35,7 +35,8 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
         bridge->mouseMove(double(e->targetX), double(e->targetY), double(e->movementX), double(e->movementY));
     else
-        bridge->mouseButton(e->button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, double(e->targetX), double(e->targetY));
+        bridge->mouseButton(e->button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, double(e->targetX),
+                            double(e->targetY));
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 2 ? EM_TRUE : EM_FALSE;
 }
 
@@ -45,10 +46,13 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
 }
 
 // No context menu over the game, so the right button can look around.
+// The body is the page's script, not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, snapmireNoContextMenu, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
     if (canvas) canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
 });
+// clang-format on
 
 }  // namespace
 
@@ -120,7 +124,7 @@ void WebInput::touch(int type, long identifier, double cssX, double cssY) {
     }
     int id = fingerFor(identifier, began);
     if (id < 0) return;
-    TouchPhase phase = began                                 ? TouchPhase::Began
+    TouchPhase phase = began                                  ? TouchPhase::Began
                        : type == EMSCRIPTEN_EVENT_TOUCHEND    ? TouchPhase::Ended
                        : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? TouchPhase::Canceled
                                                               : TouchPhase::Moved;
@@ -130,7 +134,10 @@ void WebInput::touch(int type, long identifier, double cssX, double cssY) {
 }
 
 void WebInput::mouseButton(int button, bool down, double cssX, double cssY) {
-    Key key = button == 0 ? Key::MouseLeft : button == 2 ? Key::MouseRight : button == 1 ? Key::MouseMiddle : Key::None;
+    Key key = button == 0   ? Key::MouseLeft
+              : button == 2 ? Key::MouseRight
+              : button == 1 ? Key::MouseMiddle
+                            : Key::None;
     if (key == Key::None) return;
     Vec2 p = toScreen(cssX, cssY);
     if (key == Key::MouseLeft) {

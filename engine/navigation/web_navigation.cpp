@@ -36,10 +36,11 @@ uint64_t NavMesh::cacheKey(const NavGeometry&, const NavMeshSettings&) {
     return 0;
 }
 
-std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry&, const NavMeshSettings&, const std::filesystem::path&,
-                                        NavBuildReport* report) {
+std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry&, const NavMeshSettings&,
+                                        const std::filesystem::path&, NavBuildReport* report) {
     if (report) *report = NavBuildReport{};
-    if (!warnedNoMesh) Log::warning("navmesh: the browser build has no navigation meshes; agents stand still");
+    if (!warnedNoMesh)
+        Log::warning("navmesh: the browser build has no navigation meshes; agents stand still");
     warnedNoMesh = true;
     return nullptr;
 }

@@ -10,6 +10,8 @@
 namespace {
 
 // Returns a malloc'd copy of the value (freed by the caller), or null when there is none.
+// The body is the page's script, not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(char*, snapmireStorageRead, (const char* key), {
     let text = null;
     try {
@@ -23,7 +25,10 @@ EM_JS(char*, snapmireStorageRead, (const char* key), {
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
 
+// The body is the page's script, not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(int, snapmireStorageWrite, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -32,6 +37,7 @@ EM_JS(int, snapmireStorageWrite, (const char* key, const char* text), {
         return 0;  // storage full, or switched off for this page
     }
 });
+// clang-format on
 
 class LocalStorageSlot : public engine::SnapshotPrefStore::Slot {
   public:
@@ -43,7 +49,9 @@ class LocalStorageSlot : public engine::SnapshotPrefStore::Slot {
         std::free(text);
         return out;
     }
-    bool write(const std::string& text) override { return snapmireStorageWrite(key_.c_str(), text.c_str()) != 0; }
+    bool write(const std::string& text) override {
+        return snapmireStorageWrite(key_.c_str(), text.c_str()) != 0;
+    }
     bool keepAside(const std::string& suffix, const std::string& text) override {
         return snapmireStorageWrite((key_ + "." + suffix).c_str(), text.c_str()) != 0;
     }

@@ -10,7 +10,6 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
-
 #include "engine/core/share_folder.h"
 
 namespace engine {

@@ -504,7 +504,8 @@ void UiSystem::drawDevOverlay() {
     char buf[160];
     std::snprintf(buf, sizeof buf, "frame %.2f ms  %.0f fps  step %.1f ms  scale %.3g  %d x %d",
                   smoothedFrame_ * 1000.f, smoothedInterval_ > 0.f ? 1.f / smoothedInterval_ : 0.f,
-                  Time::unscaledDeltaTime() * 1000.f, static_cast<double>(Time::timeScale()), screenW_, screenH_);
+                  Time::unscaledDeltaTime() * 1000.f, static_cast<double>(Time::timeScale()), screenW_,
+                  screenH_);
     devGui_.begin(list, {8.f, 8.f}, std::min(720.f, static_cast<float>(screenW_) - 16.f), "Developer (F1)");
     devGui_.text(buf);
     for (auto& [id, rows] : devRows_)

@@ -1,6 +1,5 @@
 #include "engine/kits/app_services/url_opener.h"
 
-
 #include <algorithm>
 
 #include "engine/core/engine.h"

@@ -6,10 +6,13 @@
 
 namespace {
 // The address is passed as data, never pasted into script text.
+// The body is the page's script, not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(int, snapmireOpenTab, (const char* url), {
     const w = window.open(UTF8ToString(url), "_blank", "noopener");
     return w === null ? 0 : 1;
 });
+// clang-format on
 }  // namespace
 
 namespace engine {

@@ -4,11 +4,14 @@
 #include "engine/kits/share/share_platform.h"
 
 namespace {
+// The body is the page's script, not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(int, snapmireWriteClipboard, (const char* text), {
     if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
     return 1;
 });
+// clang-format on
 }  // namespace
 
 namespace engine {

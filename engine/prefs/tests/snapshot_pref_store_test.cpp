@@ -54,8 +54,13 @@ uint32_t bits(float f) {
 }
 
 TEST(SnapshotPrefStore, EveryKindAndEdgeValueReadsBackBitForBitAfterAReload) {
-    const float floats[] = {1.f, -0.f, 0.1f, 1e-45f, std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float floats[] = {1.f,
+                            -0.f,
+                            0.1f,
+                            1e-45f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
     Storage storage;
     {
         auto store = open(storage);
