@@ -15,6 +15,7 @@
 #include "app/game_app.h"
 #include "app/web_loop.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 
 namespace {
@@ -43,6 +44,11 @@ EMSCRIPTEN_KEEPALIVE const char* snapmireStats() {
                   s.frames, s.drawn, s.firstFrameMs, s.frameMs, s.touches, s.hidden ? "true" : "false");
     scratch = text;
     return scratch.c_str();
+}
+
+// A virtual axis as the game reads it ("Horizontal", "Vertical", "Mouse X", "Mouse Y").
+EMSCRIPTEN_KEEPALIVE float snapmireAxis(const char* name) {
+    return engine::Input::getAxis(name);
 }
 
 EMSCRIPTEN_KEEPALIVE int snapmirePrefInt(const char* key) {

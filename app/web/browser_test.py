@@ -5,12 +5,14 @@ debugging protocol.
 It serves the build on 127.0.0.1, opens it as a phone in landscape would (touch, 1280 x 720),
 checks that WebGL 2 is there and that frames go by, taps its way from the splash into the main menu
 with touch events (the first tap starts the sound and asks for full screen), takes a screenshot and
-checks that its pixels are the game's, hides the page and sees the game pause, then reloads and
-finds a stored preference kept. It ends with the line
+checks that its pixels are the game's, hides the page and sees the game pause, reloads and finds a
+stored preference kept, then starts a land level from stored progress and steers with the on-screen
+joystick. It ends with the line
 "N passed, N failed" and exits 0 when nothing failed, 1 when something did, and 77 (a skip for
 ctest) when Chromium or the web build is missing.
 
 usage: browser_test.py [BUILD_WEB_FOLDER] [--shots FOLDER] [--figures]
+  --shots    writes the menu and the land level as PNGs into FOLDER
   --figures  also measures a land level's frame time in the browser (printed, never asserted)
 """
 import base64
@@ -114,6 +116,10 @@ class Browser:
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
         time.sleep(0.08)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def touch(self, kind, x, y):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
     def close(self):
         try:
@@ -269,17 +275,31 @@ def main(argv):
         kept = browser.eval("snapmire.prefInt('SoundOnOff')") if again else None
         check("a stored preference is kept across the reload", kept == 1, f"SoundOnOff reads {kept}")
 
+        # A land level with the fingers: Play on the instruction panel, then the on-screen joystick.
+        # Beach level 6, as a returning player's stored progress would start it.
+        browser.eval("""localStorage.setItem('snapmire.prefs', JSON.stringify({format: 'snapmire-prefs-1',
+                          ints: {env: 1, LevelNumber: 6, insone: 1}, floats: {}}))""")
+        browser.eval("window.beforeReload = true")
+        browser.call("Page.navigate", url=base + "?scene=Game4" + ("&finish" if figures else ""))
+        level = browser.wait_for(
+            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        check("a land level starts from the stored progress", level and browser.eval("snapmire.scene()") == "Game4")
+        time.sleep(1.0)
+        browser.tap(640, 500)  # the instruction panel's Play button
+        time.sleep(6.0)  # the intro camera hands over
+        browser.touch("touchStart", 180, 540)  # the joystick's knob, bottom left
+        for step in range(1, 6):
+            browser.touch("touchMove", 180 + 24 * step, 540)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        steer = browser.eval("snapmire.axis('Horizontal')")
+        browser.touch("touchEnd", 0, 0)
+        time.sleep(0.3)
+        rest = browser.eval("snapmire.axis('Horizontal')")
+        check("the on-screen joystick steers with a finger", steer > 0.5 and abs(rest) < 0.01,
+              f"Horizontal {steer:.2f} while held, {rest:.2f} after")
+
         if figures:
-            # Beach level 6 in play, as a returning player's stored progress would start it.
-            browser.eval("""localStorage.setItem('snapmire.prefs', JSON.stringify({format: 'snapmire-prefs-1',
-                              ints: {env: 1, LevelNumber: 6, insone: 1}, floats: {}}))""")
-            browser.eval("window.beforeReload = true")
-            browser.call("Page.navigate", url=base + "?scene=Game4&finish")
-            browser.wait_for(
-                "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
-            time.sleep(1.0)
-            browser.tap(640, 500)  # the instruction panel's Play button
-            time.sleep(6.0)  # the intro camera hands over
             start = browser.eval("snapmire.stats()")
             time.sleep(5.0)
             stats = browser.eval("snapmire.stats()")
