@@ -49,7 +49,9 @@ class CanvasScreen : public engine::ScreenBackend {
     bool follow() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH);
-        double ratio = emscripten_get_device_pixel_ratio();
+        // Phones report ratios of 3 and more; twice the CSS size is sharp enough and keeps the
+        // frame rate (a drawing buffer of 3x would have more than twice the pixels).
+        double ratio = std::min(emscripten_get_device_pixel_ratio(), 2.0);
         int w = std::max(1, int(std::lround(cssW * ratio))), h = std::max(1, int(std::lround(cssH * ratio)));
         auto [cw, ch] = size();
         if (w == cw && h == ch) return false;

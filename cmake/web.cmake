@@ -21,3 +21,9 @@ add_library(glm::glm INTERFACE IMPORTED)
 set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${SNAPMIRE_HOST_HEADERS})
 include_directories(SYSTEM ${SNAPMIRE_HOST_HEADERS})
 
+# Exceptions are caught, as on the desktop: a damaged data file shows its error screen instead of
+# stopping the page (emscripten leaves catching off unless asked). The coroutine library is the
+# experimental one here on purpose (engine/core/compat/coroutine.h), so its notice is not needed.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+

@@ -50,6 +50,7 @@ std::unique_ptr<GpuContext> createWebGlContext(const char* selector, std::string
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    attributes.failIfMajorPerformanceCaveat = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(selector, &attributes);
     if (handle <= 0) {
         if (error) *error = "this browser has no WebGL 2 (error " + std::to_string(handle) + ")";
