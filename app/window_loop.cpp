@@ -14,6 +14,7 @@
 #include "engine/kits/ads/ad_service.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "game/frontend/full_screen_option.h"
 
 namespace app {
 
@@ -118,8 +119,10 @@ class EventPump {
                 if (e.key.repeat) return;
                 auto* ads = engine::ads::AdService::instance();
                 if (ads && ads->interstitialShowing() && ads->handleKey()) return;
+                // F11 always; F5 unless the scene has its own full-screen option, which handles F5.
                 if (f5_ &&
-                    (e.key.keysym.scancode == SDL_SCANCODE_F5 || e.key.keysym.scancode == SDL_SCANCODE_F11))
+                    (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                     (e.key.keysym.scancode == SDL_SCANCODE_F5 && game::FullScreenOption::liveCount() == 0)))
                     engine::Screen::toggleFullScreen();
                 break;
             }
