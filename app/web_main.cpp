@@ -55,11 +55,6 @@ EMSCRIPTEN_KEEPALIVE int snapmirePrefInt(const char* key) {
     return engine::Prefs::getInt(key);
 }
 
-// As the game writes a setting: seen at once, stored at the end of the frame.
-EMSCRIPTEN_KEEPALIVE void snapmireSetPrefInt(const char* key, int value) {
-    engine::Prefs::setInt(key, value);
-}
-
 EMSCRIPTEN_KEEPALIVE int snapmireHasPref(const char* key) {
     return engine::Prefs::hasKey(key) ? 1 : 0;
 }

@@ -5,9 +5,9 @@ debugging protocol.
 It serves the build on 127.0.0.1, opens it as a phone in landscape would (touch, 1280 x 720),
 checks that WebGL 2 is there and that frames go by, taps its way from the splash into the main menu
 with touch events (the first tap starts the sound and asks for full screen), takes a screenshot and
-checks that its pixels are the game's, hides the page and sees the game pause, reloads and finds a
-stored preference kept, then starts a land level from stored progress and steers with the on-screen
-joystick. It ends with the line
+checks that its pixels are the game's, hides the page and sees the game pause, turns the sound off
+with a tap on the menu's button, reloads and finds that setting kept, then starts a land level from
+stored progress and steers with the on-screen joystick. It ends with the line
 "N passed, N failed" and exits 0 when nothing failed, 1 when something did, and 77 (a skip for
 ctest) when Chromium or the web build is missing.
 
@@ -262,8 +262,13 @@ def main(argv):
         check("it goes on when shown again",
               browser.wait_for(f"snapmire.stats().frames > {hidden_to + 5}", 5))
 
-        # A setting the player changes is kept across a reload.
-        browser.eval("snapmire.setPrefInt('SoundOnOff', 1)")
+        # A setting the player changes with a finger is kept across a reload: the menu's sound
+        # button (top left) turns the sound off.
+        sound_before = browser.eval("snapmire.prefInt('SoundOnOff')")
+        browser.tap(110, 50)
+        answered = browser.wait_for("snapmire.prefInt('SoundOnOff') === 1", 5)
+        sound_after = browser.eval("snapmire.prefInt('SoundOnOff')")
+        check("the menu's sound button answers a tap", answered, f"SoundOnOff {sound_before} -> {sound_after}")
         browser.wait_for(f"snapmire.stats().frames > {browser.eval('snapmire.stats().frames') + 2}", 5)
         stored = browser.eval("localStorage.getItem('snapmire.prefs')") or ""
         check("the preference reaches local storage within a frame", '"SoundOnOff":1' in stored, stored[:120])
@@ -273,7 +278,9 @@ def main(argv):
             "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
         check("the game starts again after a reload", again)
         kept = browser.eval("snapmire.prefInt('SoundOnOff')") if again else None
-        check("a stored preference is kept across the reload", kept == 1, f"SoundOnOff reads {kept}")
+        first_run = browser.eval("snapmire.prefInt('OnlyOnce')") if again else None
+        check("stored preferences are kept across the reload", kept == 1 and first_run == 1,
+              f"SoundOnOff reads {kept}, OnlyOnce {first_run}")
 
         # A land level with the fingers: Play on the instruction panel, then the on-screen joystick.
         # Beach level 6, as a returning player's stored progress would start it.
