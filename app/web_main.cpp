@@ -16,6 +16,7 @@
 #include "app/web_loop.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/kits/share/web_share_handler.h"
 #include "engine/prefs/prefs.h"
 
 namespace {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     }
     app::AppOptions options = *parsed;
     options.headless = false;
+    engine::ShareService::setHandler(std::make_unique<engine::WebShareHandler>());
     game = std::make_unique<app::GameApp>(options);
     if (!game->init(error) || !game->startFirstScene(error)) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
