@@ -23,8 +23,9 @@ include_directories(SYSTEM ${SNAPMIRE_HOST_HEADERS})
 
 # Exceptions are caught, as on the desktop: a damaged data file shows its error screen instead of
 # stopping the page (emscripten leaves catching off unless asked). WebAssembly's own exceptions
-# (every current browser has them) make a wasm some 190 KB smaller than emscripten's script-based ones. The coroutine library is the
-# experimental one here on purpose (engine/core/compat/coroutine.h), so its notice is not needed.
+# (every current browser has them) make the wasm some 190 KB smaller than emscripten's script-based
+# ones. The coroutine library is the experimental one here on purpose
+# (engine/core/compat/coroutine.h), so the compiler's notice about it is not needed.
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
 
