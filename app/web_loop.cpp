@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -80,6 +82,9 @@ bool adTookClick(engine::Vec2 screen) {
 
 struct Loop {
     engine::Engine* engine = nullptr;
+    std::string canvas;
+    std::function<void(engine::Engine&, engine::RenderSystem&)> attachRenderer;
+    bool contextLost = false;
     float dt = 1.f / 60.f;
     std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<CanvasScreen> screen;
@@ -108,6 +113,43 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+// A phone's browser may take the GPU away from a page in the background. Nothing is drawn until it
+// comes back; then the renderer is made anew on it, and meshes and textures upload themselves again
+// (a new renderer starts a new GPU epoch). The game itself goes on stepping meanwhile.
+EM_BOOL onContextLost(int, const void*, void*) {
+    if (!loop) return EM_FALSE;
+    loop->contextLost = true;
+    engine::Log::warning("the page lost its WebGL context; drawing waits until it is back");
+    return EM_TRUE;  // asks the browser to give it back
+}
+
+bool makeRenderer(Loop& l, std::string& why) {
+    auto context = engine::createWebGlContext(l.canvas.c_str(), &why);
+    if (context) l.render = engine::RenderSystem::createOnScreen(std::move(context), &why);
+    if (!l.render) return false;
+    if (l.attachRenderer)
+        l.attachRenderer(*l.engine, *l.render);
+    else
+        l.engine->addSystem(l.render.get());
+    return true;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    if (!loop) return EM_FALSE;
+    Loop& l = *loop;
+    if (l.render) {
+        l.engine->removeSystem(l.render.get());
+        l.render.reset();
+    }
+    std::string why;
+    l.contextLost = !makeRenderer(l, why);
+    if (l.contextLost)
+        engine::Log::error("the WebGL context came back but cannot be drawn on: ", why);
+    else
+        engine::Log::info("the WebGL context is back; drawing again");
+    return EM_TRUE;
+}
+
 void tick() {
     Loop& l = *loop;
     if (stats.hidden) return;
@@ -128,10 +170,11 @@ void tick() {
     l.owed = std::max(0.0, l.owed - steps * double(l.dt));
     if (l.owed > l.dt * kMaxCatchUp) l.owed = 0.0;
     for (int i = 0; i < steps && !l.engine->quitRequested(); ++i) {
-        l.render->drawEnabled = (i == steps - 1);
+        if (l.render) l.render->drawEnabled = !l.contextLost && i == steps - 1;
         l.engine->frame(l.dt);
         ++stats.frames;
     }
+    if (!l.render) return;
     if (l.input) stats.touches = l.input->presses();
     if (l.render->drewLastFrame() && l.finishFrames) {
         // Reading a pixel back is the one call every browser makes wait for the drawing.
@@ -162,21 +205,20 @@ const WebLoopStats& webLoopStats() {
 bool startWebLoop(engine::Engine& engine, const WebLoopOptions& options, std::string& error) {
     loop = new Loop();  // lives as long as the page
     loop->engine = &engine;
+    loop->canvas = options.canvas;
+    loop->attachRenderer = options.attachRenderer;
     loop->dt = options.dt > 0.f ? options.dt : 1.f / 60.f;
     loop->screen = std::make_unique<CanvasScreen>(options.canvas);
     loop->screen->follow();
     std::string why;
-    auto context = engine::createWebGlContext(options.canvas.c_str(), &why);
-    if (context) loop->render = engine::RenderSystem::createOnScreen(std::move(context), &why);
-    if (!loop->render) {
+    engine::Screen::setBackend(loop->screen.get());
+    if (!makeRenderer(*loop, why)) {
         error = "cannot draw on the page: " + why;
         return false;
     }
-    engine::Screen::setBackend(loop->screen.get());
-    if (options.attachRenderer)
-        options.attachRenderer(engine, *loop->render);
-    else
-        engine.addSystem(loop->render.get());
+    emscripten_set_webglcontextlost_callback(options.canvas.c_str(), nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(options.canvas.c_str(), nullptr, EM_FALSE,
+                                                 onContextRestored);
     if (engine::Input* input = engine::Input::instance()) {
         input->setScreenSize(loop->screen->width(), loop->screen->height());
         loop->input = std::make_unique<engine::WebInput>(*input, options.canvas);

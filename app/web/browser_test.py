@@ -5,7 +5,8 @@ debugging protocol.
 It serves the build on 127.0.0.1, opens it as a phone in landscape would (touch, 1280 x 720),
 checks that WebGL 2 is there and that frames go by, taps its way from the splash into the main menu
 with touch events (the first tap starts the sound and asks for full screen), takes a screenshot and
-checks that its pixels are the game's, hides the page and sees the game pause, turns the sound off
+checks that its pixels are the game's, hides the page and sees the game pause, takes the GPU away
+and gives it back (a lost WebGL context) and sees the game drawn again, turns the sound off
 with a tap on the menu's button, reloads and finds that setting kept, then starts a land level from
 stored progress and steers with the on-screen joystick. It ends with the line
 "N passed, N failed" and exits 0 when nothing failed, 1 when something did, and 77 (a skip for
@@ -261,6 +262,24 @@ def main(argv):
                           document.dispatchEvent(new Event('visibilitychange')); })()""")
         check("it goes on when shown again",
               browser.wait_for(f"snapmire.stats().frames > {hidden_to + 5}", 5))
+
+        # A phone's browser may take the GPU away; drawing waits and then comes back with the game's look.
+        browser.eval("window.loseGl = document.getElementById('canvas').getContext('webgl2')"
+                     ".getExtension('WEBGL_lose_context'); loseGl.loseContext()")
+        time.sleep(0.5)
+        lost = browser.eval("snapmire.stats()")
+        time.sleep(0.5)
+        still = browser.eval("snapmire.stats()")
+        check("while the GPU is away the game steps without drawing",
+              still["frames"] > lost["frames"] and still["drawn"] == lost["drawn"],
+              f"{still['frames'] - lost['frames']} frames, {still['drawn'] - lost['drawn']} drawn")
+        browser.eval("loseGl.restoreContext()")
+        back = browser.wait_for(f"snapmire.stats().drawn > {still['drawn'] + 10}", 10)
+        time.sleep(0.3)
+        shot = browser.call("Page.captureScreenshot", format="png")["data"]
+        pixels = browser.eval(f"{PIXEL_SUMMARY}('data:image/png;base64,{shot}')")
+        check("when it is back the game draws again, as before", back and pixels["colours"] > 8
+              and pixels["bright"] > 0.005, f"{pixels['colours']} colours, {pixels['bright'] * 100:.1f} % text")
 
         # A setting the player changes with a finger is kept across a reload: the menu's sound
         # button (top left) turns the sound off.

@@ -15,12 +15,12 @@ std::string GpuContext::description() const {
 namespace {
 
 // The page's canvas. The browser shows what was drawn when the frame's callback returns, so
-// present() has nothing to do.
+// present() has nothing to do. The context is never destroyed: it lives as long as the page, and
+// destroying it would also drop every event listener on its canvas (touches, mouse).
 class WebGlContext : public GpuContext {
   public:
     WebGlContext(std::string selector, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle)
         : selector_(std::move(selector)), handle_(handle) {}
-    ~WebGlContext() override { emscripten_webgl_destroy_context(handle_); }
     void makeCurrent() override { emscripten_webgl_make_context_current(handle_); }
     void present() override {}
     void drawableSize(int& width, int& height) const override {
