@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/scenes/level_parts.h"
+#include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
 #include "engine/animation/animation_asset_error.h"
@@ -235,6 +236,7 @@ void buildWater(const WaterLevelData& d) {
     deathCamera->setActive(false);
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
+    level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, true);
     director.terr = seabed;
     director.waterLevels = d.levels;
     result.cam1 = deathCamera;
