@@ -107,6 +107,11 @@ bool ScriptInput::axis(const std::string& name, float value, std::string& why) {
 bool ScriptInput::key(const std::string& name, bool down, std::string& why) {
     engine::Input* input = inputOrWhy(why);
     if (!input) return false;
+    // A full-screen ad takes the keys while it shows, as in a window.
+    auto* ads = engine::ads::AdService::instance();
+    if (down && engine::keyFromName(name) != engine::Key::None && ads && ads->interstitialShowing() &&
+        ads->handleKey())
+        return true;
     if (!input->injectKey(name, down)) {
         why = "there is no key named " + name;
         return false;

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/kits/character/third_person_camera.h"
+#include "engine/kits/minimap/minimap_marker.h"
 #include "engine/math/heightfield.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -46,14 +47,14 @@ Image& fill(Object* o, Vec4 color, float radius = 0.f) {
     return i;
 }
 
-void caption(Object* parent, const std::string& text, float size, Vec4 color = Vec4(1.f)) {
+void caption(Object* parent, const std::string& text, float size, Vec4 color = Vec4(1.f), bool wrap = false) {
     Object* o = createObject("Label", parent);
     Text& t = o->add<Text>();
     t.text = text;
     t.fontSize = size;
     t.alignment = UiTextAlign::Center;
     t.color = color;
-    t.wrap = true;
+    t.wrap = wrap;
 }
 
 Button& button(Object* parent, const char* name, const std::string& text, Vec2 anchor, Vec2 position, Vec2 size,
@@ -63,7 +64,7 @@ Button& button(Object* parent, const char* name, const std::string& text, Vec2 a
     Button& b = o->add<Button>();
     b.targetGraphic = &face;
     b.addClick(target, operation);
-    caption(o, text, size.y * 0.42f, textColor);
+    caption(o, text, std::min(size.y * 0.42f, size.x * 0.26f), textColor);
     return b;
 }
 
@@ -137,7 +138,7 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     Object* st = element("Title", settings, {0.5f, 1.f}, {0.f, -40.f}, {420.f, 60.f});
     caption(st, "SETTINGS", 40.f, kGold);
     Object* note = element("Note", settings, {0.5f, 0.5f}, {0.f, 5.f}, {420.f, 70.f});
-    caption(note, "Sound and music are set from the main menu.", 24.f);
+    caption(note, "Sound and music are set from the main menu.", 24.f, Vec4(1.f), true);
     button(settings, "Back", "BACK", {0.5f, 0.f}, {0.f, 50.f}, {200.f, 60.f}, pause, "PauseSetting.settingback");
     setting.settin = settings;
     setting.settin2 = strip;
@@ -148,7 +149,7 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     fill(confirm, kPanel, 24.f);
     confirm->add<game::PanelSwitch>();
     Object* ct = element("Question", confirm, {0.5f, 1.f}, {0.f, -60.f}, {440.f, 80.f});
-    caption(ct, "Leave the level for the main menu?", 30.f);
+    caption(ct, "Leave the level for the main menu?", 30.f, Vec4(1.f), true);
     button(confirm, "Yes", "YES", {0.5f, 0.f}, {-90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.YesBtn");
     Button& no = button(confirm, "No", "NO", {0.5f, 0.f}, {90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.NoBtn");
     no.addClick(*confirm, "PanelSwitch.hide");
@@ -181,8 +182,8 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     follow.target = rig.player;
     follow.followMode = game::SU_CameraFollow::FollowMode::CHASE;
     follow.updateMode = game::SU_CameraFollow::UpdateMode::LATE_UPDATE;
-    follow.distance = water ? 9.f : 8.f;
-    follow.chaseHeight = water ? 3.f : 3.5f;
+    follow.distance = water ? 8.f : 7.f;
+    follow.chaseHeight = water ? 2.f : 2.2f;
     follow.followDamping = 0.4f;
     follow.lookAtDamping = 4.f;
     // Levels open in free look, as the camera hints say; the camera button locks the view.
@@ -206,15 +207,17 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     mapView.depth = 10;
     mapView.orthographic = true;
     mapView.orthographicSize = water ? 30.f : 40.f;
-    mapView.viewport = {0.82f, 0.6f, 0.17f, 0.26f};
+    mapView.viewport = {0.82f, 0.64f, 0.17f, 0.22f};
     mapView.useFog = false;
     mapView.showsMapMarkers = true;
     mapView.setEnabled(false);
+    // The crocodile on the map.
+    rig.player->add<MinimapMarker>(Vec4(1.f, 0.85f, 0.2f, 1.f), "dot", water ? 3.f : 4.f);
 
     // The row of round buttons under the stars: map, camera, pause (the HUD's own).
     Object* row = hud.timeButtons;
     if (!row) return;
-    row->get<UiRect>()->pin({1.f, 1.f}, {-60.f, -290.f}, {80.f, 80.f});
+    row->get<UiRect>()->pin({1.f, 1.f}, {-60.f, -300.f}, {80.f, 80.f});
     Object* camButton = element("CameraButton", row, {0.5f, 0.5f}, {-90.f, 0.f}, {72.f, 72.f});
     Image& camFace = fill(camButton, kRound, 36.f);
     Button& camB = camButton->add<Button>();

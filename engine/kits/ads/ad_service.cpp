@@ -68,7 +68,7 @@ uint32_t AdService::create(bool interstitial, std::string adUnitId, AdSize size,
     Ad ad;
     ad.id = nextId_++;
     ad.interstitial = interstitial;
-    ad.label = interstitial ? "Test interstitial: " + adUnitId + " (click or press a key to close)"
+    ad.label = interstitial ? "Test interstitial: " + adUnitId
                             : "Test ad: " + adUnitId;
     ad.adUnitId = std::move(adUnitId);
     ad.size = size;
