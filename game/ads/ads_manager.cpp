@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/core/process_reset.h"
 #include "engine/kits/app_services/reachability.h"
 
 namespace game {
@@ -13,13 +14,7 @@ using engine::ads::AdSize;
 using engine::ads::BannerView;
 
 engine::Ref<AdsManager> AdsManager::Instance;
-
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { AdsManager::Instance.reset(); });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(AdsManager::Instance);
 
 bool adsConnected() {
     return engine::Reachability::isConnected();
@@ -207,23 +202,26 @@ void AdsManager::HandleOnAdLeavingApplication() {
 
 void AdsManager::registerOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&AdsManager::AdsInitializaion>("AdsManager", "AdsInitializaion");
-#define SNAPMIRE_ADS_MANAGER_REG(Name)                                                                    \
-    OperationRegistry::add<&AdsManager::RequestBanner##Name>("AdsManager", "RequestBanner" #Name);        \
-    OperationRegistry::add<&AdsManager::LoadBanner##Name##Ad>("AdsManager", "LoadBanner" #Name "Ad");     \
-    OperationRegistry::add<&AdsManager::ShowBanner##Name>("AdsManager", "ShowBanner" #Name);              \
-    OperationRegistry::add<&AdsManager::HideBanner##Name>("AdsManager", "HideBanner" #Name);              \
-    OperationRegistry::add<&AdsManager::DestroyBanner##Name##Ad>("AdsManager", "DestroyBanner" #Name "Ad");
-    SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_ADS_MANAGER_REG)
-#undef SNAPMIRE_ADS_MANAGER_REG
-    OperationRegistry::add<&AdsManager::RequestAndLoadInterstitialAd>("AdsManager", "RequestAndLoadInterstitialAd");
-    OperationRegistry::add<&AdsManager::LoadInterstitialAds>("AdsManager", "LoadInterstitialAds");
-    OperationRegistry::add<&AdsManager::ShowInterstitialAd>("AdsManager", "ShowInterstitialAd");
-    OperationRegistry::add<&AdsManager::DestroyInterstitialAd>("AdsManager", "DestroyInterstitialAd");
-    OperationRegistry::add<&AdsManager::HandleOnAdLoaded>("AdsManager", "HandleOnAdLoaded");
-    OperationRegistry::add<&AdsManager::HandleOnAdOpened>("AdsManager", "HandleOnAdOpened");
-    OperationRegistry::add<&AdsManager::HandleOnAdClosed>("AdsManager", "HandleOnAdClosed");
-    OperationRegistry::add<&AdsManager::HandleOnAdLeavingApplication>("AdsManager", "HandleOnAdLeavingApplication");
+#define SNAPMIRE_ADS_MANAGER_ROWS(Name)                                \
+    {"RequestBanner" #Name, &AdsManager::RequestBanner##Name},         \
+        {"LoadBanner" #Name "Ad", &AdsManager::LoadBanner##Name##Ad},  \
+        {"ShowBanner" #Name, &AdsManager::ShowBanner##Name},           \
+        {"HideBanner" #Name, &AdsManager::HideBanner##Name},           \
+        {"DestroyBanner" #Name "Ad", &AdsManager::DestroyBanner##Name##Ad},
+    constexpr engine::OperationRow<AdsManager> kAdsManager[] = {
+        {"AdsInitializaion", &AdsManager::AdsInitializaion},
+        SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_ADS_MANAGER_ROWS)
+        {"RequestAndLoadInterstitialAd", &AdsManager::RequestAndLoadInterstitialAd},
+        {"LoadInterstitialAds", &AdsManager::LoadInterstitialAds},
+        {"ShowInterstitialAd", &AdsManager::ShowInterstitialAd},
+        {"DestroyInterstitialAd", &AdsManager::DestroyInterstitialAd},
+        {"HandleOnAdLoaded", &AdsManager::HandleOnAdLoaded},
+        {"HandleOnAdOpened", &AdsManager::HandleOnAdOpened},
+        {"HandleOnAdClosed", &AdsManager::HandleOnAdClosed},
+        {"HandleOnAdLeavingApplication", &AdsManager::HandleOnAdLeavingApplication},
+    };
+#undef SNAPMIRE_ADS_MANAGER_ROWS
+    OperationRegistry::add("AdsManager", kAdsManager);
 }
 
 }  // namespace game

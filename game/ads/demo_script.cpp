@@ -24,12 +24,13 @@ SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_DEMO_DEFS)
 
 void DemoScript::registerOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&DemoScript::ShowInterstitial>("DemoScript", "ShowInterstitial");
-#define SNAPMIRE_DEMO_REG(Name)                                                               \
-    OperationRegistry::add<&DemoScript::ShowBanner##Name>("DemoScript", "ShowBanner" #Name); \
-    OperationRegistry::add<&DemoScript::HideBanner##Name>("DemoScript", "HideBanner" #Name);
-    SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_DEMO_REG)
-#undef SNAPMIRE_DEMO_REG
+#define SNAPMIRE_DEMO_ROWS(Name) \
+    {"ShowBanner" #Name, &DemoScript::ShowBanner##Name}, {"HideBanner" #Name, &DemoScript::HideBanner##Name},
+    constexpr engine::OperationRow<DemoScript> kDemoScript[] = {
+        {"ShowInterstitial", &DemoScript::ShowInterstitial},
+        SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_DEMO_ROWS)};
+#undef SNAPMIRE_DEMO_ROWS
+    OperationRegistry::add("DemoScript", kDemoScript);
 }
 
 }  // namespace game

@@ -33,8 +33,11 @@ void ShareApp::hideNote() {
 }
 
 void ShareApp::registerOperations() {
-    engine::OperationRegistry::add<&ShareApp::shareText>("ShareApp", "shareText");
-    engine::OperationRegistry::add<&ShareApp::hideNote>("ShareApp", "hideNote");
+    constexpr engine::OperationRow<ShareApp> kShareApp[] = {
+        {"shareText", &ShareApp::shareText},
+        {"hideNote", &ShareApp::hideNote},
+    };
+    engine::OperationRegistry::add("ShareApp", kShareApp);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 #include "engine/kits/app_services/url_opener.h"
 
 namespace game::contracts {
@@ -12,11 +13,7 @@ namespace game::contracts {
 namespace {
 LinkSettings& settings() {
     static LinkSettings s;
-    static const bool registered = [] {
-        engine::onProcessReset([] { settings() = LinkSettings{}; });
-        return true;
-    }();
-    (void)registered;
+    SNAPMIRE_RESET_WITH_PROCESS(s);
     return s;
 }
 

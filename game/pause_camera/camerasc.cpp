@@ -36,8 +36,11 @@ void camerasc::cameracall() {
 }
 
 void camerasc::registerOperations() {
-    engine::OperationRegistry::add<&camerasc::cam>("camerasc", "cam");
-    engine::OperationRegistry::add<&camerasc::cameracall>("camerasc", "cameracall");
+    constexpr engine::OperationRow<camerasc> kCamerasc[] = {
+        {"cam", &camerasc::cam},
+        {"cameracall", &camerasc::cameracall},
+    };
+    engine::OperationRegistry::add("camerasc", kCamerasc);
 }
 
 }  // namespace game

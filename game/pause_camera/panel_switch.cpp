@@ -14,8 +14,11 @@ void PanelSwitch::hide() {
 }
 
 void PanelSwitch::registerOperations() {
-    engine::OperationRegistry::add<&PanelSwitch::show>("PanelSwitch", "show");
-    engine::OperationRegistry::add<&PanelSwitch::hide>("PanelSwitch", "hide");
+    constexpr engine::OperationRow<PanelSwitch> kPanelSwitch[] = {
+        {"show", &PanelSwitch::show},
+        {"hide", &PanelSwitch::hide},
+    };
+    engine::OperationRegistry::add("PanelSwitch", kPanelSwitch);
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@ void ParkingAnim1::MapBtn() {
 }
 
 void ParkingAnim1::registerOperations() {
-    engine::OperationRegistry::add<&ParkingAnim1::MapBtn>("ParkingAnim1", "MapBtn");
+    engine::OperationRegistry::add<ParkingAnim1>("ParkingAnim1", {{"MapBtn", &ParkingAnim1::MapBtn}});
 }
 
 }  // namespace game

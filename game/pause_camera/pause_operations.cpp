@@ -11,22 +11,25 @@ namespace game {
 
 void registerPauseOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&PauseSetting::setting>("PauseSetting", "setting");
-    OperationRegistry::add<&PauseSetting::settingback>("PauseSetting", "settingback");
-    OperationRegistry::add<&PauseSetting::pause>("PauseSetting", "pause");
-    OperationRegistry::add<&PauseSetting::pausead>("PauseSetting", "pausead");
-    OperationRegistry::add<&PauseSetting::Resume>("PauseSetting", "Resume");
-    OperationRegistry::add<&PauseSetting::Restart>("PauseSetting", "Restart");
-    OperationRegistry::add<&PauseSetting::Restart1>("PauseSetting", "Restart1");
-    OperationRegistry::add<&PauseSetting::time12>("PauseSetting", "time12");
-    OperationRegistry::add<&PauseSetting::NextButton>("PauseSetting", "NextButton");
-    OperationRegistry::add<&PauseSetting::continwin>("PauseSetting", "continwin");
-    OperationRegistry::add<&PauseSetting::continfal>("PauseSetting", "continfal");
-    OperationRegistry::add<&PauseSetting::scene1>("PauseSetting", "scene1");
-    OperationRegistry::add<&PauseSetting::MainMenu>("PauseSetting", "MainMenu");
-    OperationRegistry::add<&PauseSetting::YesBtn>("PauseSetting", "YesBtn");
-    OperationRegistry::add<&PauseSetting::NoBtn>("PauseSetting", "NoBtn");
-    OperationRegistry::add<&PauseSetting::RateUSButton>("PauseSetting", "RateUSButton");
+    constexpr engine::OperationRow<PauseSetting> kPauseSetting[] = {
+        {"setting", &PauseSetting::setting},
+        {"settingback", &PauseSetting::settingback},
+        {"pause", &PauseSetting::pause},
+        {"pausead", &PauseSetting::pausead},
+        {"Resume", &PauseSetting::Resume},
+        {"Restart", &PauseSetting::Restart},
+        {"Restart1", &PauseSetting::Restart1},
+        {"time12", &PauseSetting::time12},
+        {"NextButton", &PauseSetting::NextButton},
+        {"continwin", &PauseSetting::continwin},
+        {"continfal", &PauseSetting::continfal},
+        {"scene1", &PauseSetting::scene1},
+        {"MainMenu", &PauseSetting::MainMenu},
+        {"YesBtn", &PauseSetting::YesBtn},
+        {"NoBtn", &PauseSetting::NoBtn},
+        {"RateUSButton", &PauseSetting::RateUSButton},
+    };
+    OperationRegistry::add("PauseSetting", kPauseSetting);
     SU_CameraFollow::registerOperations();
     camerasc::registerOperations();
     ParkingAnim1::registerOperations();

@@ -31,7 +31,7 @@ void callHints(std::string_view operation) {
             }
         return false;
     });
-    if (hints) op->fn(*hints);
+    if (hints) engine::OperationRegistry::call(*op, *hints);
 }
 }  // namespace
 
@@ -102,8 +102,8 @@ void SU_CameraFollow::DoCamera(float dt) {
 }
 
 void SU_CameraFollow::registerOperations() {
-    engine::OperationRegistry::add<&SU_CameraFollow::camera1rotataiononoff>("SU_CameraFollow",
-                                                                          "camera1rotataiononoff");
+    engine::OperationRegistry::add<SU_CameraFollow>(
+        "SU_CameraFollow", {{"camera1rotataiononoff", &SU_CameraFollow::camera1rotataiononoff}});
 }
 
 }  // namespace game

@@ -213,7 +213,7 @@ TEST_F(AdsManagerTest, EachPositionHasItsIdSizeAndScreenPlace) {
             SCOPED_TRACE(std::string(c.position) + (test ? " in test mode" : ""));
             const Operation* show = OperationRegistry::find(std::string("AdsManager.ShowBanner") + c.position);
             ASSERT_NE(show, nullptr);
-            show->fn(manager());
+            OperationRegistry::call(*show, manager());
             const AdService::Ad* a = ad(*manager().banner(c.position));
             ASSERT_NE(a, nullptr);
             EXPECT_EQ(a->adUnitId, test ? "test-banner" : c.unit);

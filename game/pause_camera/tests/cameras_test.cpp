@@ -41,8 +41,8 @@ class CamerasTest : public ::testing::Test {
         Prefs::use(nullptr);
         FakeHints::calls.clear();
         game::registerPauseOperations();
-        OperationRegistry::add<&FakeHints::cli>("instructionscript", "cli");
-        OperationRegistry::add<&FakeHints::cli11>("instructionscript", "cli11");
+        constexpr OperationRow<FakeHints> kHints[] = {{"cli", &FakeHints::cli}, {"cli11", &FakeHints::cli11}};
+        OperationRegistry::add("instructionscript", kHints);
         engine.addSystem(&input);
         engine.scenes().add("Empty", [] {});
         engine.startWith("Empty");

@@ -157,7 +157,7 @@ TEST_F(PauseSettingTest, EveryWayOutRestoresTimeAndTheListenerAsItsRuleSays) {
         RecordingAds::calls.clear();
         const Operation* op = OperationRegistry::find(std::string("PauseSetting.") + c.operation);
         ASSERT_NE(op, nullptr);
-        op->fn(pause());
+        OperationRegistry::call(*op, pause());
         EXPECT_EQ(Time::timeScale(), 1.f);
         EXPECT_EQ(AudioListener::volume(), c.volumeRestored ? 1.f : 0.3f);
         EXPECT_EQ(!RecordingAds::calls.empty() && RecordingAds::calls.back() == "HideBannerBottomLeftLarge",
