@@ -28,6 +28,7 @@ using namespace engine;
 namespace {
 
 const Vec4 kPanel{0.06f, 0.14f, 0.1f, 0.95f};
+const Vec4 kSolidPanel{0.1f, 0.22f, 0.15f, 1.f};  // panels over the pause panel
 const Vec4 kOrange{0.95f, 0.62f, 0.12f, 1.f};
 const Vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
 const Vec4 kRound{1.f, 1.f, 1.f, 0.8f};
@@ -125,16 +126,17 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
         if (i == 0) b.key = Key::Escape;
     }
     // Small round buttons along the bottom: settings, rate, leave.
-    button(panel, "Settings", "SET", {0.5f, 0.f}, {-110.f, 55.f}, {84.f, 84.f}, pause, "PauseSetting.setting",
-           kRound, kDark);
+    Button& set = button(panel, "Settings", "SET", {0.5f, 0.f}, {-110.f, 55.f}, {84.f, 84.f}, pause,
+                         "PauseSetting.setting", kRound, kDark);
     button(panel, "Rate", "RATE", {0.5f, 0.f}, {0.f, 55.f}, {84.f, 84.f}, pause, "PauseSetting.RateUSButton",
            kRound, kDark);
 
-    // The settings panel and the object shown with it (a strip behind it).
-    Object* strip = element("SettingsStrip", root, {0.5f, 0.5f}, {0.f, 10.f}, {1280.f, 300.f}, false);
-    fill(strip, {0.f, 0.f, 0.f, 0.5f});
+    // The settings panel and the object shown with it: a mark on the settings button, which stays
+    // after the panel's back button until the settings button is pressed again.
+    Object* strip = element("SettingsMark", &set.object(), {1.f, 1.f}, {-8.f, -8.f}, {20.f, 20.f}, false);
+    fill(strip, kGold, 10.f);
     Object* settings = element("SettingsPanel", root, {0.5f, 0.5f}, {0.f, 10.f}, {480.f, 260.f}, false);
-    fill(settings, kPanel, 24.f);
+    fill(settings, kSolidPanel, 24.f);
     Object* st = element("Title", settings, {0.5f, 1.f}, {0.f, -40.f}, {420.f, 60.f});
     caption(st, "SETTINGS", 40.f, kGold);
     Object* note = element("Note", settings, {0.5f, 0.5f}, {0.f, 5.f}, {420.f, 70.f});
@@ -144,14 +146,18 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     setting.settin2 = strip;
     parts.settings = settings;
 
-    // Leaving the level: a confirmation.
-    Object* confirm = element("Confirm", root, {0.5f, 0.5f}, {0.f, 10.f}, {480.f, 240.f}, false);
-    fill(confirm, kPanel, 24.f);
+    // Leaving the level: a confirmation over a shade that keeps the panel under it from the pointer.
+    Object* confirm = createObject("Confirm", root);
+    confirm->add<UiRect>().stretch();
+    fill(confirm, {0.f, 0.f, 0.f, 0.45f});
     confirm->add<game::PanelSwitch>();
-    Object* ct = element("Question", confirm, {0.5f, 1.f}, {0.f, -60.f}, {440.f, 80.f});
+    confirm->setActive(false);
+    Object* question = element("Panel", confirm, {0.5f, 0.5f}, {0.f, 10.f}, {480.f, 240.f});
+    fill(question, kSolidPanel, 24.f);
+    Object* ct = element("Question", question, {0.5f, 1.f}, {0.f, -60.f}, {440.f, 80.f});
     caption(ct, "Leave the level for the main menu?", 30.f, Vec4(1.f), true);
-    button(confirm, "Yes", "YES", {0.5f, 0.f}, {-90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.YesBtn");
-    Button& no = button(confirm, "No", "NO", {0.5f, 0.f}, {90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.NoBtn");
+    button(question, "Yes", "YES", {0.5f, 0.f}, {-90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.YesBtn");
+    Button& no = button(question, "No", "NO", {0.5f, 0.f}, {90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.NoBtn");
     no.addClick(*confirm, "PanelSwitch.hide");
     button(panel, "Leave", "EXIT", {0.5f, 0.f}, {110.f, 55.f}, {84.f, 84.f}, *confirm, "PanelSwitch.show", kRound,
            kDark);

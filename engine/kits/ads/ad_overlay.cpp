@@ -41,6 +41,11 @@ void drawAds(UiPainter& p, std::vector<AdDrawable>& scratch) {
             p.pushClip(r);
             p.text(ad.label, {r.x + 6.f, r.y, r.width - 12.f, r.height}, size, Vec4(0.15f, 0.15f, 0.2f, 1.f),
                    TextAlign::Center);
+            // The small badge every real ad carries in its corner.
+            float badge = std::clamp(r.height * 0.28f, 12.f, 20.f);
+            p.rect({r.x + 2.f, r.y + 2.f, badge * 1.6f, badge}, Vec4(0.98f, 0.75f, 0.1f, 1.f));
+            p.text("Ad", {r.x + 2.f, r.y + 2.f, badge * 1.6f, badge}, badge * 0.75f, Vec4(0.1f, 0.1f, 0.1f, 1.f),
+                   TextAlign::Center);
             p.popClip();
         }
     }
