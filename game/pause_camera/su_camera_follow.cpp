@@ -8,6 +8,8 @@
 #include "engine/input/input.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/math/math.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace game {
 
@@ -71,12 +73,33 @@ void SU_CameraFollow::step(UpdateMode phase) {
     if (orbit && orbit->enabled()) orbit->setEnabled(false);
     if (phase != updateMode) return;
     DoCamera(engine::Time::deltaTime());
-    // The follow motion never takes the camera under the ground the orbit camera knows.
-    if (orbit && orbit->terrain && !orbit->terrain->empty()) {
-        engine::Vec3 p = transform().position();
-        float floor = orbit->terrain->heightAt(p.x, p.z) + orbit->groundClearance;
-        if (p.y < floor) transform().setPosition({p.x, floor, p.z});
+    keepClear(orbit);
+}
+
+void SU_CameraFollow::keepClear(const engine::ThirdPersonCamera* orbit) {
+    // The follow motion keeps out of solid colliders between the target and the camera, and above
+    // the ground, as the orbit camera does in free look.
+    engine::Object* t = target.get();
+    if (!t) return;
+    const float clearance = orbit ? orbit->groundClearance : 0.3f;
+    engine::Vec3 p = transform().position();
+    if (auto* physics = engine::PhysicsWorld::instance()) {
+        engine::Vec3 pivot = t->transform().position() + engine::Vec3(0.f, orbit ? orbit->height : 1.f, 0.f);
+        engine::Vec3 d = p - pivot;
+        float reach = glm::length(d);
+        engine::RaycastHit hit;
+        engine::QueryFilter filter;
+        filter.ignoreBody = t->getInParent<engine::Rigidbody>();
+        if (reach > 1e-3f && physics->raycast(pivot, d / reach, reach, hit, filter))
+            p = pivot + d / reach * std::max(0.f, hit.distance - clearance);
     }
+    if (orbit && orbit->terrain && !orbit->terrain->empty()) {
+        p.y = std::max(p.y, orbit->terrain->heightAt(p.x, p.z) + clearance);
+    } else if (auto* physics = engine::PhysicsWorld::instance()) {
+        float ground = 0.f;
+        if (physics->terrainHeight(p.x, p.z, ground)) p.y = std::max(p.y, ground + clearance);
+    }
+    if (p != transform().position()) transform().setPosition(p);
 }
 
 void SU_CameraFollow::DoCamera(float dt) {

@@ -10,6 +10,10 @@
 #include "engine/core/ref.h"
 #include "engine/input/key.h"
 
+namespace engine {
+class ThirdPersonCamera;
+}
+
 namespace game {
 
 class SU_CameraFollow : public engine::Component {
@@ -49,6 +53,7 @@ class SU_CameraFollow : public engine::Component {
 
   private:
     void step(UpdateMode phase);
+    void keepClear(const engine::ThirdPersonCamera* orbit);
 };
 
 }  // namespace game

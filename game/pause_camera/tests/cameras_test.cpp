@@ -12,6 +12,8 @@
 #include "engine/core/operation_registry.h"
 #include "engine/input/input.h"
 #include "engine/kits/character/third_person_camera.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "game/pause_camera/another_camera.h"
@@ -179,6 +181,24 @@ TEST_F(CamerasTest, ChaseBlendSnapsWhenTheFactorPassesOne) {
     EXPECT_NEAR(p.x, 0.f, 1e-4f);
     EXPECT_NEAR(p.y, 2.f, 1e-4f);
     EXPECT_NEAR(p.z, -4.f, 1e-4f);
+}
+
+TEST_F(CamerasTest, ChaseCameraStaysOnTheTargetsSideOfAWall) {
+    PhysicsWorld physics;
+    engine.addSystem(&physics);
+    FollowRig r = followRig(SU_CameraFollow::FollowMode::CHASE);
+    r.follow->distance = 10.f;
+    r.follow->chaseHeight = 0.f;
+    r.follow->followDamping = 100.f;  // snap to the goal behind the target (z = -10)
+    r.orbit->height = 0.f;
+    Object* wall = createObject("Wall");
+    wall->transform().setPosition({0.f, 0.f, -5.f});
+    wall->add<BoxCollider>(Vec3(20.f, 20.f, 1.f));
+    frames(3);
+    float z = r.cam->transform().position().z;
+    EXPECT_GT(z, -4.5f);  // in front of the wall's near face
+    EXPECT_LT(z, 0.f);
+    engine.removeSystem(&physics);
 }
 
 TEST_F(CamerasTest, OrbitCameraMovesOnlyWithAMovingFingerAndStopsAtItsPitchLimit) {
