@@ -31,7 +31,8 @@ engine::UiSystem* uiOrWhy(std::string& why) {
 bool adTookFinger(engine::Vec2 position) {
     auto* ads = engine::ads::AdService::instance();
     if (!ads) return false;
-    float w = static_cast<float>(engine::Input::screenWidth()), h = static_cast<float>(engine::Input::screenHeight());
+    float w = static_cast<float>(engine::Input::screenWidth()),
+          h = static_cast<float>(engine::Input::screenHeight());
     float rx = position.x / w * ads->settings().referenceWidth;
     float ry = (h - position.y) / h * ads->settings().referenceHeight;
     return ads->handleClick(rx, ry);

@@ -58,8 +58,9 @@ void caption(Object* parent, const std::string& text, float size, Vec4 color = V
     t.wrap = wrap;
 }
 
-Button& button(Object* parent, const char* name, const std::string& text, Vec2 anchor, Vec2 position, Vec2 size,
-               Object& target, const char* operation, Vec4 color = kOrange, Vec4 textColor = Vec4(1.f)) {
+Button& button(Object* parent, const char* name, const std::string& text, Vec2 anchor, Vec2 position,
+               Vec2 size, Object& target, const char* operation, Vec4 color = kOrange,
+               Vec4 textColor = Vec4(1.f)) {
     Object* o = element(name, parent, anchor, position, size);
     Image& face = fill(o, color, std::min(size.x, size.y) * 0.5f);
     Button& b = o->add<Button>();
@@ -121,8 +122,8 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
                         {"Levels", "LEVELS", "PauseSetting.NextButton"},
                         {"MainMenu", "MAIN MENU", "PauseSetting.MainMenu"}};
     for (int i = 0; i < 4; ++i) {
-        Button& b = button(panel, rows[i].name, rows[i].text, {0.5f, 1.f}, {0.f, -140.f - 78.f * i}, {340.f, 64.f},
-                           pause, rows[i].operation);
+        Button& b = button(panel, rows[i].name, rows[i].text, {0.5f, 1.f}, {0.f, -140.f - 78.f * i},
+                           {340.f, 64.f}, pause, rows[i].operation);
         if (i == 0) b.key = Key::Escape;
     }
     // Small round buttons along the bottom: settings, rate, leave.
@@ -141,7 +142,8 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     caption(st, "SETTINGS", 40.f, kGold);
     Object* note = element("Note", settings, {0.5f, 0.5f}, {0.f, 5.f}, {420.f, 70.f});
     caption(note, "Sound and music are set from the main menu.", 24.f, Vec4(1.f), true);
-    button(settings, "Back", "BACK", {0.5f, 0.f}, {0.f, 50.f}, {200.f, 60.f}, pause, "PauseSetting.settingback");
+    button(settings, "Back", "BACK", {0.5f, 0.f}, {0.f, 50.f}, {200.f, 60.f}, pause,
+           "PauseSetting.settingback");
     setting.settin = settings;
     setting.settin2 = strip;
     parts.settings = settings;
@@ -157,15 +159,17 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     Object* ct = element("Question", question, {0.5f, 1.f}, {0.f, -60.f}, {440.f, 80.f});
     caption(ct, "Leave the level for the main menu?", 30.f, Vec4(1.f), true);
     button(question, "Yes", "YES", {0.5f, 0.f}, {-90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.YesBtn");
-    Button& no = button(question, "No", "NO", {0.5f, 0.f}, {90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.NoBtn");
+    Button& no =
+        button(question, "No", "NO", {0.5f, 0.f}, {90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.NoBtn");
     no.addClick(*confirm, "PanelSwitch.hide");
-    button(panel, "Leave", "EXIT", {0.5f, 0.f}, {110.f, 55.f}, {84.f, 84.f}, *confirm, "PanelSwitch.show", kRound,
-           kDark);
+    button(panel, "Leave", "EXIT", {0.5f, 0.f}, {110.f, 55.f}, {84.f, 84.f}, *confirm, "PanelSwitch.show",
+           kRound, kDark);
     parts.confirm = confirm;
 
     // The end panel's replay (after a win the current level has moved on; this goes back to it).
     if (Object* endPanel = end.canvas ? end.canvas->object().find("Panel") : nullptr)
-        button(endPanel, "Replay", "REPLAY", {0.f, 0.f}, {90.f, 50.f}, {140.f, 60.f}, pause, "PauseSetting.Restart1");
+        button(endPanel, "Replay", "REPLAY", {0.f, 0.f}, {90.f, 50.f}, {140.f, 60.f}, pause,
+               "PauseSetting.Restart1");
     return parts;
 }
 
@@ -244,8 +248,8 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
         hints->get<UiRect>()->pin({1.f, 0.5f}, {-170.f, -50.f}, {300.f, 150.f});
 }
 
-void buildPauseAndCameras(Object& pause, const Hud& hud, const EndParts& end, Canvas& controls, const Rig& rig,
-                          std::shared_ptr<const Heightfield> ground, bool water) {
+void buildPauseAndCameras(Object& pause, const Hud& hud, const EndParts& end, Canvas& controls,
+                          const Rig& rig, std::shared_ptr<const Heightfield> ground, bool water) {
     buildPause(pause, hud, end);
     buildCameras(rig, hud, std::move(ground), water);
     controls.object().add<game::AdKeepOut>();

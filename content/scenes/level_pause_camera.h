@@ -28,10 +28,12 @@ PauseParts buildPause(engine::Object& pause, const Hud& hud, const EndParts& end
 // The play camera follows the rig and turns with a drag on the right half of the screen, the right
 // mouse button or a gamepad's right stick; the camera button switches follow and free look, the map
 // button the map view in the top-right corner.
-void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const engine::Heightfield> ground, bool water);
+void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const engine::Heightfield> ground,
+                  bool water);
 
 // Everything above plus the scene's ad manager and the banner keep-out of the on-screen controls.
-void buildPauseAndCameras(engine::Object& pause, const Hud& hud, const EndParts& end, engine::Canvas& controls,
-                          const Rig& rig, std::shared_ptr<const engine::Heightfield> ground, bool water);
+void buildPauseAndCameras(engine::Object& pause, const Hud& hud, const EndParts& end,
+                          engine::Canvas& controls, const Rig& rig,
+                          std::shared_ptr<const engine::Heightfield> ground, bool water);
 
 }  // namespace content::level

@@ -35,11 +35,14 @@ const AdsManager::SlotInfo& AdsManager::info(Slot slot) {
         {"Smart", &AdsManager::bannerViewSmart, &AdsManager::bannerTopL, false, AdPosition::Top},
         {"TopLeft", &AdsManager::bannerViewTopLeft, &AdsManager::bannerTopL, false, AdPosition::TopLeft},
         {"TopRight", &AdsManager::bannerViewTopRight, &AdsManager::bannerTopR, false, AdPosition::TopRight},
-        {"BottomLeft", &AdsManager::bannerViewBottomLeft, &AdsManager::bannerBottomL, false, AdPosition::BottomLeft},
+        {"BottomLeft", &AdsManager::bannerViewBottomLeft, &AdsManager::bannerBottomL, false,
+         AdPosition::BottomLeft},
         {"BottomRight", &AdsManager::bannerViewBottomRight, &AdsManager::bannerBottomR, false,
          AdPosition::BottomRight},
-        {"TopLeftLarge", &AdsManager::bannerViewTopLeftLarge, &AdsManager::bannerTopL, true, AdPosition::TopLeft},
-        {"TopRightLarge", &AdsManager::bannerViewTopRightLarge, &AdsManager::bannerTopR, true, AdPosition::TopRight},
+        {"TopLeftLarge", &AdsManager::bannerViewTopLeftLarge, &AdsManager::bannerTopL, true,
+         AdPosition::TopLeft},
+        {"TopRightLarge", &AdsManager::bannerViewTopRightLarge, &AdsManager::bannerTopR, true,
+         AdPosition::TopRight},
         {"BottomLeftLarge", &AdsManager::bannerViewBottomLeftLarge, &AdsManager::bannerBottomL, true,
          AdPosition::BottomLeft},
         {"BottomRightLarge", &AdsManager::bannerViewBottomRightLarge, &AdsManager::bannerBottomR, true,
@@ -125,21 +128,21 @@ void AdsManager::destroyBanner(Slot slot) {
     if (BannerView& view = field(slot)) view.destroy();
 }
 
-#define SNAPMIRE_ADS_MANAGER_DEFS(Name)                        \
-    void AdsManager::RequestBanner##Name() {                   \
-        requestBanner(Slot::Name);                             \
-    }                                                          \
-    void AdsManager::LoadBanner##Name##Ad() {                  \
-        requestBanner(Slot::Name);                             \
-    }                                                          \
-    void AdsManager::ShowBanner##Name() {                      \
-        showBanner(Slot::Name);                                \
-    }                                                          \
-    void AdsManager::HideBanner##Name() {                      \
-        hideBanner(Slot::Name);                                \
-    }                                                          \
-    void AdsManager::DestroyBanner##Name##Ad() {               \
-        destroyBanner(Slot::Name);                             \
+#define SNAPMIRE_ADS_MANAGER_DEFS(Name)          \
+    void AdsManager::RequestBanner##Name() {     \
+        requestBanner(Slot::Name);               \
+    }                                            \
+    void AdsManager::LoadBanner##Name##Ad() {    \
+        requestBanner(Slot::Name);               \
+    }                                            \
+    void AdsManager::ShowBanner##Name() {        \
+        showBanner(Slot::Name);                  \
+    }                                            \
+    void AdsManager::HideBanner##Name() {        \
+        hideBanner(Slot::Name);                  \
+    }                                            \
+    void AdsManager::DestroyBanner##Name##Ad() { \
+        destroyBanner(Slot::Name);               \
     }
 SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_ADS_MANAGER_DEFS)
 #undef SNAPMIRE_ADS_MANAGER_DEFS
@@ -202,16 +205,16 @@ void AdsManager::HandleOnAdLeavingApplication() {
 
 void AdsManager::registerOperations() {
     using engine::OperationRegistry;
-#define SNAPMIRE_ADS_MANAGER_ROWS(Name)                                \
-    {"RequestBanner" #Name, &AdsManager::RequestBanner##Name},         \
-        {"LoadBanner" #Name "Ad", &AdsManager::LoadBanner##Name##Ad},  \
-        {"ShowBanner" #Name, &AdsManager::ShowBanner##Name},           \
-        {"HideBanner" #Name, &AdsManager::HideBanner##Name},           \
+#define SNAPMIRE_ADS_MANAGER_ROWS(Name)                               \
+    {"RequestBanner" #Name, &AdsManager::RequestBanner##Name},        \
+        {"LoadBanner" #Name "Ad", &AdsManager::LoadBanner##Name##Ad}, \
+        {"ShowBanner" #Name, &AdsManager::ShowBanner##Name},          \
+        {"HideBanner" #Name, &AdsManager::HideBanner##Name},          \
         {"DestroyBanner" #Name "Ad", &AdsManager::DestroyBanner##Name##Ad},
     constexpr engine::OperationRow<AdsManager> kAdsManager[] = {
         {"AdsInitializaion", &AdsManager::AdsInitializaion},
-        SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_ADS_MANAGER_ROWS)
-        {"RequestAndLoadInterstitialAd", &AdsManager::RequestAndLoadInterstitialAd},
+        SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_ADS_MANAGER_ROWS){"RequestAndLoadInterstitialAd",
+                                                                &AdsManager::RequestAndLoadInterstitialAd},
         {"LoadInterstitialAds", &AdsManager::LoadInterstitialAds},
         {"ShowInterstitialAd", &AdsManager::ShowInterstitialAd},
         {"DestroyInterstitialAd", &AdsManager::DestroyInterstitialAd},

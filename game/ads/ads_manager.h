@@ -60,11 +60,11 @@ class AdsManager : public contracts::AdPlacement {
 
     // Per position: request (a fresh banner replaces the old one), the same under its load name,
     // show (request when connected), hide (keeps the banner), destroy (the field keeps the handle).
-#define SNAPMIRE_ADS_MANAGER_OPS(Name)      \
-    void RequestBanner##Name();             \
-    void LoadBanner##Name##Ad();            \
-    void ShowBanner##Name() override;       \
-    void HideBanner##Name() override;       \
+#define SNAPMIRE_ADS_MANAGER_OPS(Name) \
+    void RequestBanner##Name();        \
+    void LoadBanner##Name##Ad();       \
+    void ShowBanner##Name() override;  \
+    void HideBanner##Name() override;  \
     void DestroyBanner##Name##Ad();
     SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_ADS_MANAGER_OPS)
 #undef SNAPMIRE_ADS_MANAGER_OPS
@@ -87,8 +87,19 @@ class AdsManager : public contracts::AdPlacement {
     static void registerOperations();
 
   private:
-    enum class Slot { Top, Bottom, Smart, TopLeft, TopRight, BottomLeft, BottomRight, TopLeftLarge,
-                      TopRightLarge, BottomLeftLarge, BottomRightLarge };
+    enum class Slot {
+        Top,
+        Bottom,
+        Smart,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight,
+        TopLeftLarge,
+        TopRightLarge,
+        BottomLeftLarge,
+        BottomRightLarge
+    };
     struct SlotInfo;
     static const SlotInfo& info(Slot slot);
     engine::ads::BannerView& field(Slot slot);

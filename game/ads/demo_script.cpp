@@ -10,14 +10,14 @@ void DemoScript::ShowInterstitial() {
     if (AdsManager* m = AdsManager::Instance.get()) m->ShowInterstitialAd();
 }
 
-#define SNAPMIRE_DEMO_DEFS(Name)                                         \
-    void DemoScript::ShowBanner##Name() {                                \
-        if (!adsConnected()) return;                                     \
+#define SNAPMIRE_DEMO_DEFS(Name)                                               \
+    void DemoScript::ShowBanner##Name() {                                      \
+        if (!adsConnected()) return;                                           \
         if (AdsManager* m = AdsManager::Instance.get()) m->ShowBanner##Name(); \
-    }                                                                    \
-    void DemoScript::HideBanner##Name() {                                \
-        AdsManager* m = AdsManager::Instance.get();                      \
-        if (m && m->bannerView##Name) m->bannerView##Name.hide();        \
+    }                                                                          \
+    void DemoScript::HideBanner##Name() {                                      \
+        AdsManager* m = AdsManager::Instance.get();                            \
+        if (m && m->bannerView##Name) m->bannerView##Name.hide();              \
     }
 SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_DEMO_DEFS)
 #undef SNAPMIRE_DEMO_DEFS

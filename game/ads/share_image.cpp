@@ -82,8 +82,8 @@ void ShareImage::shareScreenshot(const std::string& path) {
 }
 
 void ShareImage::registerOperations() {
-    engine::OperationRegistry::add<ShareImage>("ShareImage",
-                                               {{"takeScreenShotAndShare", &ShareImage::takeScreenShotAndShare}});
+    engine::OperationRegistry::add<ShareImage>(
+        "ShareImage", {{"takeScreenShotAndShare", &ShareImage::takeScreenShotAndShare}});
 }
 
 }  // namespace game

@@ -29,8 +29,8 @@ class AdPlacement : public engine::Component {
 
     virtual void ShowInterstitialAd() = 0;
 
-#define SNAPMIRE_AD_PLACEMENT_OPS(Name)     \
-    virtual void ShowBanner##Name() = 0;    \
+#define SNAPMIRE_AD_PLACEMENT_OPS(Name)  \
+    virtual void ShowBanner##Name() = 0; \
     virtual void HideBanner##Name() = 0;
     SNAPMIRE_AD_BANNER_POSITIONS(SNAPMIRE_AD_PLACEMENT_OPS)
 #undef SNAPMIRE_AD_PLACEMENT_OPS

@@ -73,7 +73,8 @@ bool LinkSettings::open(std::string_view name) {
         return false;
     }
     if (!wellFormed(*address)) {
-        engine::Log::warning("link setting ", name, " is not an http(s) address (\"", *address, "\"); nothing opened");
+        engine::Log::warning("link setting ", name, " is not an http(s) address (\"", *address,
+                             "\"); nothing opened");
         return false;
     }
     return engine::UrlOpener::open(*address);

@@ -12,22 +12,14 @@ namespace game {
 void registerPauseOperations() {
     using engine::OperationRegistry;
     constexpr engine::OperationRow<PauseSetting> kPauseSetting[] = {
-        {"setting", &PauseSetting::setting},
-        {"settingback", &PauseSetting::settingback},
-        {"pause", &PauseSetting::pause},
-        {"pausead", &PauseSetting::pausead},
-        {"Resume", &PauseSetting::Resume},
-        {"Restart", &PauseSetting::Restart},
-        {"Restart1", &PauseSetting::Restart1},
-        {"time12", &PauseSetting::time12},
-        {"NextButton", &PauseSetting::NextButton},
-        {"continwin", &PauseSetting::continwin},
-        {"continfal", &PauseSetting::continfal},
-        {"scene1", &PauseSetting::scene1},
-        {"MainMenu", &PauseSetting::MainMenu},
-        {"YesBtn", &PauseSetting::YesBtn},
-        {"NoBtn", &PauseSetting::NoBtn},
-        {"RateUSButton", &PauseSetting::RateUSButton},
+        {"setting", &PauseSetting::setting},       {"settingback", &PauseSetting::settingback},
+        {"pause", &PauseSetting::pause},           {"pausead", &PauseSetting::pausead},
+        {"Resume", &PauseSetting::Resume},         {"Restart", &PauseSetting::Restart},
+        {"Restart1", &PauseSetting::Restart1},     {"time12", &PauseSetting::time12},
+        {"NextButton", &PauseSetting::NextButton}, {"continwin", &PauseSetting::continwin},
+        {"continfal", &PauseSetting::continfal},   {"scene1", &PauseSetting::scene1},
+        {"MainMenu", &PauseSetting::MainMenu},     {"YesBtn", &PauseSetting::YesBtn},
+        {"NoBtn", &PauseSetting::NoBtn},           {"RateUSButton", &PauseSetting::RateUSButton},
     };
     OperationRegistry::add("PauseSetting", kPauseSetting);
     SU_CameraFollow::registerOperations();

@@ -30,8 +30,9 @@ void drawAds(UiPainter& p, std::vector<AdDrawable>& scratch) {
                 p.text("Close with the X or any key", {card.x, card.y + card.height - 60.f, card.width, 40.f},
                        20.f, Vec4(0.4f, 0.4f, 0.45f, 1.f), TextAlign::Center);
             } else {
-                p.text("The ad can be closed in a moment", {card.x, card.y + card.height - 60.f, card.width, 40.f},
-                       20.f, Vec4(0.4f, 0.4f, 0.45f, 1.f), TextAlign::Center);
+                p.text("The ad can be closed in a moment",
+                       {card.x, card.y + card.height - 60.f, card.width, 40.f}, 20.f,
+                       Vec4(0.4f, 0.4f, 0.45f, 1.f), TextAlign::Center);
             }
         } else {
             p.rect(r, Vec4(1.f, 1.f, 1.f, 0.95f));
@@ -44,8 +45,8 @@ void drawAds(UiPainter& p, std::vector<AdDrawable>& scratch) {
             // The small badge every real ad carries in its corner.
             float badge = std::clamp(r.height * 0.28f, 12.f, 20.f);
             p.rect({r.x + 2.f, r.y + 2.f, badge * 1.6f, badge}, Vec4(0.98f, 0.75f, 0.1f, 1.f));
-            p.text("Ad", {r.x + 2.f, r.y + 2.f, badge * 1.6f, badge}, badge * 0.75f, Vec4(0.1f, 0.1f, 0.1f, 1.f),
-                   TextAlign::Center);
+            p.text("Ad", {r.x + 2.f, r.y + 2.f, badge * 1.6f, badge}, badge * 0.75f,
+                   Vec4(0.1f, 0.1f, 0.1f, 1.f), TextAlign::Center);
             p.popClip();
         }
     }

@@ -68,8 +68,7 @@ uint32_t AdService::create(bool interstitial, std::string adUnitId, AdSize size,
     Ad ad;
     ad.id = nextId_++;
     ad.interstitial = interstitial;
-    ad.label = interstitial ? "Test interstitial: " + adUnitId
-                            : "Test ad: " + adUnitId;
+    ad.label = interstitial ? "Test interstitial: " + adUnitId : "Test ad: " + adUnitId;
     ad.adUnitId = std::move(adUnitId);
     ad.size = size;
     ad.position = position;
@@ -195,8 +194,9 @@ void AdService::beginFrame() {
     delivering_.clear();
     // Released interstitials leave once they are closed and their last event is delivered.
     if (pending_.empty())
-        ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [](const Ad& a) { return a.released && !a.showing; }),
-                   ads_.end());
+        ads_.erase(
+            std::remove_if(ads_.begin(), ads_.end(), [](const Ad& a) { return a.released && !a.showing; }),
+            ads_.end());
 }
 
 bool AdService::closable(const Ad& ad) const {
@@ -273,8 +273,8 @@ void AdService::layout(int screenWidth, int screenHeight, std::vector<AdDrawable
     out.clear();
     for (const Ad& ad : ads_)
         if (!ad.interstitial && ad.loaded && !ad.hidden)
-            out.push_back({AdDrawable::Kind::Banner, bannerRect(ad.size, ad.placed, screenWidth, screenHeight),
-                           ad.label, ad.id});
+            out.push_back({AdDrawable::Kind::Banner,
+                           bannerRect(ad.size, ad.placed, screenWidth, screenHeight), ad.label, ad.id});
     for (const Ad& ad : ads_)
         if (ad.showing)
             out.push_back({AdDrawable::Kind::Interstitial,
@@ -292,8 +292,9 @@ int AdService::addKeepOut(KeepOutSource source) {
 }
 
 void AdService::removeKeepOut(int id) {
-    keepOut_.erase(std::remove_if(keepOut_.begin(), keepOut_.end(), [id](const auto& k) { return k.first == id; }),
-                   keepOut_.end());
+    keepOut_.erase(
+        std::remove_if(keepOut_.begin(), keepOut_.end(), [id](const auto& k) { return k.first == id; }),
+        keepOut_.end());
 }
 
 AdPosition AdService::freePosition(AdSize size, AdPosition wanted, const std::vector<AdRect>& zones,
@@ -306,7 +307,7 @@ AdPosition AdService::freePosition(AdSize size, AdPosition wanted, const std::ve
     };
     AdRect asked = bannerRect(size, wanted, screenWidth, screenHeight);
     if (!overlaps(asked)) return wanted;
-    constexpr AdPosition kAll[] = {AdPosition::Top,     AdPosition::Bottom,     AdPosition::TopLeft,
+    constexpr AdPosition kAll[] = {AdPosition::Top,      AdPosition::Bottom,     AdPosition::TopLeft,
                                    AdPosition::TopRight, AdPosition::BottomLeft, AdPosition::BottomRight};
     AdPosition best = wanted;
     float bestDistance = 0.f;
@@ -337,7 +338,8 @@ void AdService::placeBanners() {
         if (source) source(settings_.referenceWidth, settings_.referenceHeight, zones_);
     for (Ad& ad : ads_) {
         if (ad.interstitial) continue;
-        AdPosition at = freePosition(ad.size, ad.position, zones_, settings_.referenceWidth, settings_.referenceHeight);
+        AdPosition at =
+            freePosition(ad.size, ad.position, zones_, settings_.referenceWidth, settings_.referenceHeight);
         if (at != ad.placed) {
             ad.placed = at;
             ad.placeLogged = false;
@@ -345,7 +347,7 @@ void AdService::placeBanners() {
         if (at == ad.position || ad.placeLogged || !ad.loaded) continue;
         ad.placeLogged = true;
         Log::info("ad service: the banner '", ad.adUnitId, "' asked for the ", toString(ad.position),
-                      " would cover the level's controls; shown at the ", toString(at), " instead");
+                  " would cover the level's controls; shown at the ", toString(at), " instead");
     }
 }
 

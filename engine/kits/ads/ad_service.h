@@ -22,8 +22,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -122,9 +122,9 @@ class AdService : public EngineSystem {
         double loadDoneAt = 0.0;  // service clock
         bool loaded = false;
         bool hidden = false;
-        bool showing = false;     // interstitial on screen
-        double shownAt = 0.0;     // service clock when the interstitial came on screen
-        bool released = false;    // destroyed by its owner while on screen; goes when dismissed
+        bool showing = false;                 // interstitial on screen
+        double shownAt = 0.0;                 // service clock when the interstitial came on screen
+        bool released = false;                // destroyed by its owner while on screen; goes when dismissed
         AdPosition placed = AdPosition::Top;  // where the banner is drawn (see keep-out zones)
         bool placeLogged = false;             // the move away from `position` was logged
     };

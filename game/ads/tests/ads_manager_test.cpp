@@ -98,7 +98,7 @@ TEST_F(AdsManagerTest, SecondManagerGoesAfterItsFrameAndTheFirstLivesAcrossLoads
     AdsManager* first = engine.world().findPath("/AdsManager")->get<AdsManager>();
     EXPECT_EQ(AdsManager::Instance.get(), first);
     EXPECT_EQ(engine.world().findPath("/SecondManager"), nullptr);  // gone at the end of the frame
-    EXPECT_EQ(service->liveAdCount(), 2u);                            // but it asked for its own interstitial
+    EXPECT_EQ(service->liveAdCount(), 2u);                          // but it asked for its own interstitial
 
     Scenes::load("Level");
     frames(2);
@@ -211,7 +211,8 @@ TEST_F(AdsManagerTest, EachPositionHasItsIdSizeAndScreenPlace) {
         manager().isTestAds = test;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.position) + (test ? " in test mode" : ""));
-            const Operation* show = OperationRegistry::find(std::string("AdsManager.ShowBanner") + c.position);
+            const Operation* show =
+                OperationRegistry::find(std::string("AdsManager.ShowBanner") + c.position);
             ASSERT_NE(show, nullptr);
             OperationRegistry::call(*show, manager());
             const AdService::Ad* a = ad(*manager().banner(c.position));
@@ -229,8 +230,9 @@ TEST_F(AdsManagerTest, FailedLoadsAreLoggedWithTheServicesMessage) {
     service->settings().fillRate = 0.0;
     startMenu();
     frames(10);
-    EXPECT_TRUE(Log::contains(
-        "HandleFailedToReceiveAd event received with message: No fill: no ad was available for this request"));
+    EXPECT_TRUE(
+        Log::contains("HandleFailedToReceiveAd event received with message: No fill: no ad was available for "
+                      "this request"));
 }
 
 TEST_F(AdsManagerTest, PlacementComponentsAndDemoButtons) {

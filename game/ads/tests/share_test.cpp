@@ -120,7 +120,8 @@ TEST_F(GameShareTest, ScreenshotShareWritesGamePromoInItsFolderWithTheOverlayInT
         EXPECT_EQ(r.type(), "image/png");
         EXPECT_EQ(*r.extra(kExtraStream), expected.string());
         EXPECT_EQ(*r.extra(kExtraText),
-                  "Download and play top game from PlayStore.Link: \nhttps://store.example.com/apps/details?id=share");
+                  "Download and play top game from PlayStore.Link: "
+                  "\nhttps://store.example.com/apps/details?id=share");
         EXPECT_EQ(*r.extra(kExtraSubject), "Promo title");
         EXPECT_TRUE(Log::contains(expected.string()));
     }
@@ -144,7 +145,8 @@ TEST_F(GameShareTest, AShareFolderThatCannotBeUsedIsLoggedAndNothingIsShared) {
     };
     const Case cases[] = {
         {"a file where the folder goes", [](const fs::path& f) { std::ofstream(f.string()) << "x"; }},
-        {"a link to somewhere else", [](const fs::path& f) { fs::create_directory_symlink(fs::temp_directory_path(), f); }},
+        {"a link to somewhere else",
+         [](const fs::path& f) { fs::create_directory_symlink(fs::temp_directory_path(), f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,9 +202,15 @@ TEST(LinkSettingsTest, WellFormedAddresses) {
         bool ok;
     };
     const Case cases[] = {
-        {"https://store.example.com/x?id=1", true}, {"http://example.com", true}, {"", false},
-        {"https://", false},  {"https:///path", false}, {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false}, {"https://a.example.com/\nx", false}, {"HTTPS://example.com", false},
+        {"https://store.example.com/x?id=1", true},
+        {"http://example.com", true},
+        {"", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://a.example.com/\nx", false},
+        {"HTTPS://example.com", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinkSettings::wellFormed(c.address), c.ok) << c.address;

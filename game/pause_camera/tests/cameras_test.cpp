@@ -147,7 +147,8 @@ TEST_F(CamerasTest, FreezeKeyStopsChaseEntirelyAndSpectatorOnlyInPosition) {
         SU_CameraFollow::FollowMode mode;
         bool turns;
     };
-    for (Case c : {Case{SU_CameraFollow::FollowMode::CHASE, false}, Case{SU_CameraFollow::FollowMode::SPECTATOR, true}}) {
+    for (Case c : {Case{SU_CameraFollow::FollowMode::CHASE, false},
+                   Case{SU_CameraFollow::FollowMode::SPECTATOR, true}}) {
         SCOPED_TRACE(c.turns ? "spectator" : "chase");
         FollowRig r = followRig(c.mode);
         r.follow->distance = 5.f;

@@ -34,9 +34,13 @@ class RecordingAds : public game::contracts::AdPlacement {
     static inline std::vector<std::string> calls;
     void onCreate() override { publishAsInstance(); }
     void ShowInterstitialAd() override { calls.push_back("ShowInterstitialAd"); }
-#define RECORD(Name)                                                          \
-    void ShowBanner##Name() override { calls.push_back("ShowBanner" #Name); } \
-    void HideBanner##Name() override { calls.push_back("HideBanner" #Name); }
+#define RECORD(Name)                         \
+    void ShowBanner##Name() override {       \
+        calls.push_back("ShowBanner" #Name); \
+    }                                        \
+    void HideBanner##Name() override {       \
+        calls.push_back("HideBanner" #Name); \
+    }
     SNAPMIRE_AD_BANNER_POSITIONS(RECORD)
 #undef RECORD
 };
@@ -121,7 +125,8 @@ TEST_F(PauseSettingTest, PauseWaitsHalfASecondThenStopsTimeAtTheTinyScale) {
     EXPECT_TRUE(pause().pauseCanvas.get()->enabled());
     EXPECT_FALSE(pause().Endcanvas.get()->enabled());
     EXPECT_FALSE(pause().loading.get()->activeSelf());
-    EXPECT_EQ(RecordingAds::calls, (std::vector<std::string>{"ShowInterstitialAd", "ShowBannerBottomLeftLarge"}));
+    EXPECT_EQ(RecordingAds::calls,
+              (std::vector<std::string>{"ShowInterstitialAd", "ShowBannerBottomLeftLarge"}));
 }
 
 TEST_F(PauseSettingTest, EveryWayOutRestoresTimeAndTheListenerAsItsRuleSays) {
@@ -209,8 +214,10 @@ TEST_F(PauseSettingTest, LostLevelResetsTheKeyNamedForItsEnvironment) {
         int env;
         const char* resetKey;  // null: nothing written
     };
-    const Case cases[] = {{1, keys::kLevelNumber1}, {2, keys::kLevelNumber}, {3, nullptr}, {4, keys::kLevelNumber3}};
-    const char* levelKeys[] = {keys::kLevelNumber, keys::kLevelNumber1, keys::kLevelNumber2, keys::kLevelNumber3};
+    const Case cases[] = {
+        {1, keys::kLevelNumber1}, {2, keys::kLevelNumber}, {3, nullptr}, {4, keys::kLevelNumber3}};
+    const char* levelKeys[] = {keys::kLevelNumber, keys::kLevelNumber1, keys::kLevelNumber2,
+                               keys::kLevelNumber3};
     for (const Case& c : cases) {
         SCOPED_TRACE("env " + std::to_string(c.env));
         start();

@@ -159,9 +159,8 @@ TEST_F(AdServiceTest, InterstitialDestroyedWhileShownStaysUntilClosed) {
 TEST_F(AdServiceTest, BannersKeepOffTheKeepOutZones) {
     // A joystick in the bottom-left corner, buttons in the bottom-right one.
     std::vector<AdRect> zones = {{50, 410, 260, 260}, {975, 545, 250, 120}};
-    int id = service_->addKeepOut([&zones](int, int, std::vector<AdRect>& out) {
-        out.insert(out.end(), zones.begin(), zones.end());
-    });
+    int id = service_->addKeepOut(
+        [&zones](int, int, std::vector<AdRect>& out) { out.insert(out.end(), zones.begin(), zones.end()); });
     BannerView large("unit", AdSize{280, 250}, AdPosition::BottomLeft);
     large.loadAd(AdRequest{});
     BannerView small("unit", AdSize::standard(), AdPosition::TopLeft);
