@@ -1,6 +1,7 @@
 #include "game/pause_camera/su_camera_follow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -39,6 +40,15 @@ void callHints(std::string_view operation) {
 
 void SU_CameraFollow::start() {
     _cacheTransform = &object();
+    // The free-look orbit begins behind the target, whichever way the level starts it facing.
+    auto* orbit = object().get<engine::ThirdPersonCamera>();
+    if (engine::Object* t = target.get(); t && orbit && !orbit->enabled()) {
+        engine::Vec3 f = t->transform().forward();
+        if (f.x * f.x + f.z * f.z > 1e-6f) {
+            float yaw = std::atan2(f.x, f.z) * engine::kRad2Deg;
+            orbit->yaw = yaw < 0.f ? yaw + 360.f : yaw;
+        }
+    }
 }
 
 void SU_CameraFollow::camera1rotataiononoff() {

@@ -127,6 +127,22 @@ TEST_F(CamerasTest, FreeLookTurnsWithTheDragAxesEvenWithoutATarget) {
     EXPECT_EQ(r.cam->transform().rotation(), turn);
 }
 
+TEST_F(CamerasTest, FreeLookBeginsBehindTheTarget) {
+    // Built as a scene is, so the orbit is first enabled by the free look.
+    static FollowRig r;
+    engine.scenes().add("Rig", [] {
+        r = followRig(SU_CameraFollow::FollowMode::CHASE);
+        r.target->transform().setEulerAngles({0.f, 295.f, 0.f});
+        r.follow->LockCamera = false;
+    });
+    Scenes::load("Rig");
+    frames(3);
+    EXPECT_NEAR(r.orbit->yaw, 295.f, 1e-3f);
+    Vec3 behind = r.target->transform().position() - r.cam->transform().position();
+    EXPECT_GT(glm::dot(glm::normalize(Vec3(behind.x, 0.f, behind.z)), r.target->transform().forward()),
+              0.99f);
+}
+
 TEST_F(CamerasTest, SpectatorOnlyTurnsWithinItsDistanceAndClosesInBeyondIt) {
     FollowRig r = followRig(SU_CameraFollow::FollowMode::SPECTATOR);
     r.follow->distance = 60.f;  // the camera is about 30 away
