@@ -200,13 +200,24 @@ TEST_F(PauseSettingTest, StartSetsFullVolumeAndTheSoundState) {
     EXPECT_TRUE(AudioListener::pause());
 }
 
-TEST_F(PauseSettingTest, SecondRestartGoesBackOneBeachLevel) {
-    start();
-    Prefs::setInt(keys::kLevelNumber, 4);
-    pause().Restart1();
-    frame();
-    EXPECT_EQ(Prefs::getInt(keys::kLevelNumber), 3);
-    EXPECT_EQ(engine.scenes().activeName(), scenes::kLandLevel);
+TEST_F(PauseSettingTest, RestartsReloadTheLevelAndTheSecondStepsBackTheBeachKeyInEveryEnvironment) {
+    const char* levelKeys[] = {keys::kLevelNumber, keys::kLevelNumber1, keys::kLevelNumber2,
+                               keys::kLevelNumber3};
+    for (int env : {1, 2, 3, 4}) {
+        SCOPED_TRACE("env " + std::to_string(env));
+        for (bool second : {false, true}) {
+            start();
+            Prefs::setInt(keys::kEnv, env);
+            for (const char* k : levelKeys)
+                Prefs::setInt(k, 4);
+            second ? pause().Restart1() : pause().Restart();
+            frame();
+            EXPECT_EQ(engine.scenes().activeName(), scenes::kLandLevel);
+            // Only "LevelNumber" moves, and only with the second restart, whatever the environment.
+            for (const char* k : levelKeys)
+                EXPECT_EQ(Prefs::getInt(k), second && std::string(k) == keys::kLevelNumber ? 3 : 4) << k;
+        }
+    }
 }
 
 TEST_F(PauseSettingTest, LostLevelResetsTheKeyNamedForItsEnvironment) {
