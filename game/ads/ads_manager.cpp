@@ -75,6 +75,12 @@ void AdsManager::start() {
     AdsInitializaion();
 }
 
+void AdsManager::onDestroy() {
+    for (int i = 0; i <= static_cast<int>(Slot::BottomRightLarge); ++i)
+        destroyBanner(static_cast<Slot>(i));
+    DestroyInterstitialAd();
+}
+
 void AdsManager::AdsInitializaion() {
     if (!adsConnected()) {
         engine::Log::info("ads not initialized onStart");

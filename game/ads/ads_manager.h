@@ -54,6 +54,9 @@ class AdsManager : public contracts::AdPlacement {
     static engine::Ref<AdsManager> Instance;
 
     void start() override;
+    // A manager that goes (a duplicate) releases the ads it asked for, so they do not pile up in
+    // the service with every scene that carries a manager.
+    void onDestroy() override;
 
     // Service start and the first interstitial request; only logs when there is no connection.
     void AdsInitializaion();

@@ -98,16 +98,19 @@ TEST_F(AdsManagerTest, SecondManagerGoesAfterItsFrameAndTheFirstLivesAcrossLoads
     AdsManager* first = engine.world().findPath("/AdsManager")->get<AdsManager>();
     EXPECT_EQ(AdsManager::Instance.get(), first);
     EXPECT_EQ(engine.world().findPath("/SecondManager"), nullptr);  // gone at the end of the frame
-    EXPECT_EQ(service->liveAdCount(), 2u);                          // but it asked for its own interstitial
+    EXPECT_EQ(service->liveAdCount(), 1u);  // the interstitial it asked for went with it
 
     Scenes::load("Level");
     frames(2);
     EXPECT_EQ(Scenes::activeName(), "Level");
     EXPECT_EQ(AdsManager::Instance.get(), first);
-    // A scene with a manager of its own keeps the first one.
-    Scenes::load("Menu");
-    frames(2);
+    // Scenes with a manager of their own keep the first one, and their duplicates leave nothing.
+    for (int i = 0; i < 3; ++i) {
+        Scenes::load("Menu");
+        frames(2);
+    }
     EXPECT_EQ(AdsManager::Instance.get(), first);
+    EXPECT_EQ(service->liveAdCount(), 1u);
 }
 
 TEST_F(AdsManagerTest, OfflineRequestsNothingShowsNothingAndHidesStillWork) {
