@@ -1,5 +1,6 @@
 #include "app/script_input.h"
 
+#include "engine/core/process_reset.h"
 #include "engine/input/input.h"
 #include "engine/kits/ads/ad_service.h"
 #include "engine/ui/ui_system.h"
@@ -130,6 +131,7 @@ bool ScriptInput::touch(const std::string& phase, float x, float y, std::string&
                                              : engine::TouchPhase::Ended;
     // The script's finger, once an ad took it going down, stays with the ad until it lifts.
     static bool onAd = false;
+    SNAPMIRE_RESET_WITH_PROCESS(onAd);
     if (p == engine::TouchPhase::Began) onAd = adTookFinger(position);
     if (onAd) {
         if (p == engine::TouchPhase::Ended) onAd = false;
