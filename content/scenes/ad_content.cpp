@@ -4,7 +4,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/share_app.h"
 
 namespace content {
 
@@ -52,6 +57,25 @@ void addAdsManager() {
     m.TestInterstitalID = settings.TestInterstitalID;
     m.largeBannerWidth = settings.largeBannerWidth;
     m.largeBannerHeight = settings.largeBannerHeight;
+}
+
+void addShareApp(engine::Object& object) {
+    using namespace engine;
+    auto& share = object.add<game::ShareApp>();
+    Object* canvas = createObject("ShareNoteCanvas");
+    canvas->add<Canvas>().sortOrder = 90;
+    Object* note = createObject("Note", canvas);
+    note->add<UiRect>().pin({0.5f, 0.f}, {0.f, 60.f}, {560.f, 56.f});
+    Image& back = note->add<Image>();
+    back.color = {0.f, 0.f, 0.f, 0.7f};
+    back.cornerRadius = 18.f;
+    Object* label = createObject("Text", note);
+    Text& text = label->add<Text>();
+    text.text = "Link copied - paste it to share the game";
+    text.fontSize = 24.f;
+    text.alignment = UiTextAlign::Center;
+    note->setActive(false);
+    share.note = note;
 }
 
 game::contracts::LinkSettings readLinkSettings() {

@@ -69,6 +69,7 @@ void AdsManager::start() {
     } else {
         Instance = this;
         publishAsInstance();
+        publishAsRunning();
         engine::keepAcrossLoads(object());
     }
     vantroFlag = false;

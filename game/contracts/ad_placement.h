@@ -1,10 +1,11 @@
 // AdPlacement: the ad requests the rest of the game makes, without including the ad subsystem: the
-// interstitial and the show and hide operation of each of the eleven banner positions. `AdsManager`
-// implements it and publishes itself when it becomes the one live manager; `instance()` is null
-// while no manager runs, and every placement then skips its call.
+// interstitial and the show and hide operation of each of the eleven banner positions, as calls
+// (the AdManager it extends offers the same by operation name). `AdsManager` implements it and
+// publishes itself to both when it becomes the one live manager; `instance()` is null while no
+// manager runs, and every placement then skips its call.
 #pragma once
 
-#include "engine/core/component.h"
+#include "game/contracts/ad_manager.h"
 
 // The eleven banner positions, by the suffix of their operations: X(Top) ... X(BottomRightLarge).
 #define SNAPMIRE_AD_BANNER_POSITIONS(X) \
@@ -22,7 +23,7 @@
 
 namespace game::contracts {
 
-class AdPlacement : public engine::Component {
+class AdPlacement : public AdManager {
   public:
     // The live ad manager, or null.
     static AdPlacement* instance();

@@ -1,7 +1,6 @@
 #include "game/contracts/link_settings.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -27,12 +26,10 @@ const LinkSettings& LinkSettings::current() {
 }
 
 void LinkSettings::install(LinkSettings s) {
-    std::vector<std::string> allowed;
+    // Added to what the opener allows already (the app may allow more).
     for (const std::string* a : {&s.ThisGameStorePage, &s.DeveloperPage, &s.PromoPage1, &s.PromoPage2,
                                  &s.PromoPage3, &s.CrocPromoPage, &s.SharePromoPage})
-        if (wellFormed(*a) && std::find(allowed.begin(), allowed.end(), *a) == allowed.end())
-            allowed.push_back(*a);
-    engine::UrlOpener::setAllowed(std::move(allowed));
+        if (wellFormed(*a) && !engine::UrlOpener::isAllowed(*a)) engine::UrlOpener::allow(*a);
     settings() = std::move(s);
 }
 

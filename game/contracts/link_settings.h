@@ -24,7 +24,7 @@ struct LinkSettings {
 
     // The settings in force (empty until installed; cleared by a process reset).
     static const LinkSettings& current();
-    // Makes `settings` current and allows exactly its well-formed addresses through the opener.
+    // Makes `settings` current and allows its well-formed addresses through the opener.
     static void install(LinkSettings settings);
 
     // The address of a link setting by its name ("ThisGameStorePage"), or null for an unknown name.
