@@ -34,7 +34,7 @@ struct WebLoopStats {
     unsigned long long frames = 0;   // simulation frames stepped
     unsigned long long drawn = 0;    // frames drawn
     double firstFrameMs = -1.0;      // page time when the first frame was drawn
-    double frameMs = 0.0;           // mean work (steps and drawing) per drawn frame over the last second
+    double frameMs = 0.0;            // mean work (steps and drawing) per drawn frame over the last second
     unsigned long long touches = 0;  // presses handed to the game (fingers down, left clicks)
     bool hidden = false;
 };
