@@ -50,6 +50,10 @@ void Engine::frame(float realDeltaTime) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point frameStart = Clock::now();
     TimeState& t = time_;
+    const auto started = std::chrono::steady_clock::now();
+    if (t.lastFrameStart.time_since_epoch().count() != 0)
+        t.measuredIntervalSeconds = std::chrono::duration<double>(started - t.lastFrameStart).count();
+    t.lastFrameStart = started;
     float real = std::clamp(realDeltaTime, 0.f, t.maxRealDeltaTime);
     t.unscaledDeltaTime = real;
     t.deltaTime = real * t.timeScale;
@@ -105,6 +109,8 @@ void Engine::frame(float realDeltaTime) {
     const std::chrono::duration<double> logic = (drawStart - frameStart) + (Clock::now() - drawEnd);
     t.logicSeconds = logic.count();
     t.drawSeconds = std::chrono::duration<double>(drawEnd - drawStart).count();
+    t.measuredFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Engine::destroy(Object* object, float delay) {
@@ -130,6 +136,12 @@ float Time::deltaTime() {
 }
 float Time::unscaledDeltaTime() {
     return currentEngine ? currentEngine->time().unscaledDeltaTime : 0.f;
+}
+double Time::measuredFrameTime() {
+    return currentEngine ? currentEngine->time().measuredFrameSeconds : 0.0;
+}
+double Time::measuredFrameInterval() {
+    return currentEngine ? currentEngine->time().measuredIntervalSeconds : 0.0;
 }
 float Time::timeScale() {
     return currentEngine ? currentEngine->time().timeScale : 1.f;

@@ -11,6 +11,8 @@
 //      load takes effect, the dispatch lists are compacted, systems' endOfFrame (preference flush)
 #pragma once
 
+#include <chrono>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,13 +39,16 @@ struct TimeState {
     uint64_t frameCount = 0;
     bool inPhysicsStep = false;
     double accumulator = 0.0;
-    // Measured wall-clock cost of the last frame (for the developer overlay and benchmarks): its logic
-    // (everything but drawing) and its drawing (the render phase; a window loop adds the present).
+    // Measured wall-clock cost of the last frame (for the developer overlay and benchmarks, never for
+    // the game): its logic (everything but drawing) and its drawing (the render phase; a window loop
+    // adds the present).
     double logicSeconds = 0.0;
     double drawSeconds = 0.0;
-    // Wall-clock time from one shown frame to the next, set by the loop that shows them (0 when
-    // nothing measures it, as in a headless run).
-    double realFrameSeconds = 0.0;
+    // Measured by the wall clock, for the developer overlay only (never for the game): how long the
+    // last frame took to run, drawing included, and the real time between the last two frame starts.
+    double measuredFrameSeconds = 0.0;
+    double measuredIntervalSeconds = 0.0;
+    std::chrono::steady_clock::time_point lastFrameStart{};
 };
 
 class Engine {
@@ -105,6 +110,10 @@ class Time {
     static double unscaledTime();
     static float fixedDeltaTime();
     static uint64_t frameCount();
+    // Wall-clock measurements of the last frame (its run time, drawing included) and of the time
+    // between the last two frames; the game's own time never depends on them.
+    static double measuredFrameTime();
+    static double measuredFrameInterval();
 };
 
 class Scenes {

@@ -1,7 +1,5 @@
 #include "engine/render/render_system.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -28,6 +26,11 @@ namespace engine {
 namespace {
 
 RenderSystem* currentRenderSystem = nullptr;
+#ifdef GL_SAMPLES_PASSED
+constexpr GLenum kSamplesPassed = GL_SAMPLES_PASSED;
+#else
+constexpr GLenum kSamplesPassed = 0;  // no sample counter on OpenGL ES
+#endif
 unsigned epochCounter = 0;
 
 // The scene shader. Lighting is worked out per vertex: every face has its own flat normal, so per
@@ -260,6 +263,7 @@ class RenderSystem::OffscreenScreen : public ScreenBackend {
 RenderSystem::RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height)
     : context_(std::move(context)),
       window_(window),
+      onScreen_(window != nullptr),
       width_(std::max(width, 1)),
       height_(std::max(height, 1)) {}
 
@@ -292,6 +296,20 @@ std::unique_ptr<RenderSystem> RenderSystem::createForWindow(SDL_Window* window, 
     int w = 0, h = 0;
     context->drawableSize(w, h);
     std::unique_ptr<RenderSystem> system(new RenderSystem(std::move(context), window, w, h));
+    if (!system->init(error)) return nullptr;
+    return system;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::createOnScreen(std::unique_ptr<GpuContext> context,
+                                                           std::string* error) {
+    if (!context) {
+        if (error) *error = "no GPU context";
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    context->drawableSize(w, h);
+    std::unique_ptr<RenderSystem> system(new RenderSystem(std::move(context), nullptr, w, h));
+    system->onScreen_ = true;
     if (!system->init(error)) return nullptr;
     return system;
 }
@@ -419,7 +437,7 @@ void RenderSystem::render() {
     drewLast_ = false;
     if (!context_ || !drawEnabled) return;
     context_->makeCurrent();
-    if (window_) {
+    if (onScreen_) {
         int w = 0, h = 0;
         context_->drawableSize(w, h);
         if (w > 0 && h > 0 && (w != width_ || h != height_)) resize(w, h);
@@ -441,17 +459,23 @@ void RenderSystem::render() {
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     double time = Engine::current() ? Engine::current()->time().time : 0.0;
-    if (measureOverdraw) {
+    // Counting pixels needs desktop GL's sample counter; OpenGL ES (the browser) reports 0.
+#ifdef GL_SAMPLES_PASSED
+    const bool countPixels = measureOverdraw;
+#else
+    const bool countPixels = false;
+#endif
+    if (countPixels) {
         if (!pixelQueries_[0]) glGenQueries(2, pixelQueries_);
-        glBeginQuery(GL_SAMPLES_PASSED, pixelQueries_[0]);
+        glBeginQuery(kSamplesPassed, pixelQueries_[0]);
     }
     for (Camera* camera : cameras_) {
         drawCamera(*camera, time);
         ++stats_.cameras;
     }
-    if (measureOverdraw) {
-        glEndQuery(GL_SAMPLES_PASSED);
-        glBeginQuery(GL_SAMPLES_PASSED, pixelQueries_[1]);
+    if (countPixels) {
+        glEndQuery(kSamplesPassed);
+        glBeginQuery(kSamplesPassed, pixelQueries_[1]);
     }
 
     glViewport(0, 0, width_, height_);
@@ -464,25 +488,25 @@ void RenderSystem::render() {
         if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
     painter_->flush();
-    if (measureOverdraw) {
-        glEndQuery(GL_SAMPLES_PASSED);
-        GLint64 scene = 0, ui = 0;
-        glGetQueryObjecti64v(pixelQueries_[0], GL_QUERY_RESULT, &scene);
-        glGetQueryObjecti64v(pixelQueries_[1], GL_QUERY_RESULT, &ui);
+    if (countPixels) {
+        glEndQuery(kSamplesPassed);
+        GLuint scene = 0, ui = 0;
+        glGetQueryObjectuiv(pixelQueries_[0], GL_QUERY_RESULT, &scene);
+        glGetQueryObjectuiv(pixelQueries_[1], GL_QUERY_RESULT, &ui);
         const double pixels = static_cast<double>(width_) * height_;
         stats_.overdraw = static_cast<double>(scene) / pixels;
         stats_.uiOverdraw = static_cast<double>(ui) / pixels;
     }
     drewFrame_ = true;
     drewLast_ = true;
-    if (window_) blitToWindow();
+    if (onScreen_) blitToWindow();
     // A window's present hands the frame over and keeps the game at most a frame or two ahead of the
     // drawing. Offscreen nothing else does: a software driver then keeps queuing every frame's
     // commands and buffer copies (well over a megabyte a frame). So each offscreen frame is flushed
     // with a fence, and the frame two back must be drawn before this one returns.
     if (finishEachFrame) {
         glFinish();
-    } else if (!window_) {
+    } else if (!onScreen_) {
         GLsync& oldest = frameFences_[nextFence_];
         if (oldest) {
             glClientWaitSync(static_cast<GLsync>(oldest), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);

@@ -494,22 +494,25 @@ void UiSystem::drawDevOverlay() {
     UiDrawList& list = lists_[listCount_++];
     list.reset(nullptr, 1 << 30, 1.f);
 
-    // The measured cost of the last frame, not the fixed step: the time from one shown frame to the
-    // next where the loop measures it (a window), else logic and drawing added up; then each part.
+    // The measured time of a frame's work (the last one drawn included), split into its logic and its
+    // drawing, and the real rate of frames, all smoothed; the fixed step the game advances by is
+    // shown beside them.
+    float work = static_cast<float>(Time::measuredFrameTime());
+    float interval = static_cast<float>(Time::measuredFrameInterval());
     const TimeState* t = Engine::current() ? &Engine::current()->time() : nullptr;
     const float logic = t ? static_cast<float>(t->logicSeconds) : 0.f;
     const float draw = t ? static_cast<float>(t->drawSeconds) : 0.f;
-    const float frame =
-        t && t->realFrameSeconds > 0.0 ? static_cast<float>(t->realFrameSeconds) : logic + draw;
     auto smooth = [](float& kept, float now) { kept = kept <= 0.f ? now : kept + (now - kept) * 0.1f; };
-    smooth(smoothedFrame_, frame);
+    smooth(smoothedFrame_, work);
+    smooth(smoothedInterval_, interval);
     smooth(smoothedLogic_, logic);
     smooth(smoothedDraw_, draw);
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%.2f ms (%.0f fps)  logic %.2f ms  draw %.2f ms  scale %.3g  %d x %d",
-                  smoothedFrame_ * 1000.f, smoothedFrame_ > 0.f ? 1.f / smoothedFrame_ : 0.f,
-                  smoothedLogic_ * 1000.f, smoothedDraw_ * 1000.f, static_cast<double>(Time::timeScale()),
-                  screenW_, screenH_);
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "frame %.2f ms  %.0f fps  logic %.2f ms  draw %.2f ms  step %.1f ms  scale %.3g  %d x %d",
+                  smoothedFrame_ * 1000.f, smoothedInterval_ > 0.f ? 1.f / smoothedInterval_ : 0.f,
+                  smoothedLogic_ * 1000.f, smoothedDraw_ * 1000.f, Time::unscaledDeltaTime() * 1000.f,
+                  static_cast<double>(Time::timeScale()), screenW_, screenH_);
     devGui_.begin(list, {8.f, 8.f}, std::min(720.f, static_cast<float>(screenW_) - 16.f), "Developer (F1)");
     devGui_.text(buf);
     for (auto& [id, rows] : devRows_)

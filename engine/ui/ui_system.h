@@ -141,7 +141,9 @@ class UiSystem : public EngineSystem {
 
     bool devVisible_ = false;
     DevGui devGui_;
-    float smoothedFrame_ = 0.f, smoothedLogic_ = 0.f, smoothedDraw_ = 0.f;  // seconds, for the overlay
+    float smoothedFrame_ = 0.f;                       // measured seconds of a frame's work
+    float smoothedInterval_ = 0.f;                    // measured seconds between frames
+    float smoothedLogic_ = 0.f, smoothedDraw_ = 0.f;  // of the last frame: its logic and its drawing
     std::vector<std::pair<int, std::function<void(DevGui&)>>> devRows_;
     int nextDevRows_ = 1;
     std::string devLine_;

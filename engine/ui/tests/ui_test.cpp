@@ -504,26 +504,22 @@ TEST_F(UiTest, DeveloperOverlayTogglesWithF1AndShowsTheLog) {
     EXPECT_TRUE(sawLog);
 }
 
-// The first line is the measured frame, not the fixed step: the time between shown frames, and the
-// logic and the drawing apart; where nothing measures shown frames (headless), logic and drawing
-// added up. The figures are smoothed from the first one seen.
-TEST_F(UiTest, DeveloperOverlayShowsTheMeasuredFrameTime) {
+// The first line shows the measured frame, not only the fixed step: its logic and its drawing
+// apart, smoothed from the first figures seen.
+TEST_F(UiTest, DeveloperOverlayShowsLogicAndDrawingApart) {
     ui.setDevOverlayVisible(true);
-    auto firstLine = [&](double logic, double draw, double shown) {
+    auto firstLine = [&](double logic, double draw) {
         TimeState& t = engine.time();  // as the last frame left them (the engine measures its own)
         t.logicSeconds = logic;
         t.drawSeconds = draw;
-        t.realFrameSeconds = shown;
         frame();
         for (const UiDrawItem& item : ui.drawLists().back().items())
-            if (item.text.find(" ms (") != std::string::npos) return item.text;
+            if (item.text.find("logic ") != std::string::npos) return item.text;
         return std::string("no frame line");
     };
-    EXPECT_THAT(firstLine(0.004, 0.009, 0.020),
-                ::testing::StartsWith("20.00 ms (50 fps)  logic 4.00 ms  draw 9.00 ms"));
-    // Headless: 13 ms of logic and drawing, a tenth of the way from the 20 ms before.
-    EXPECT_THAT(firstLine(0.004, 0.009, 0.0),
-                ::testing::StartsWith("19.30 ms (52 fps)  logic 4.00 ms  draw 9.00 ms"));
+    EXPECT_THAT(firstLine(0.004, 0.009), ::testing::HasSubstr("logic 4.00 ms  draw 9.00 ms"));
+    // A tenth of the way towards the next figures.
+    EXPECT_THAT(firstLine(0.014, 0.019), ::testing::HasSubstr("logic 5.00 ms  draw 10.00 ms"));
 }
 
 }  // namespace
