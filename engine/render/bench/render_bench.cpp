@@ -3,9 +3,9 @@
 // ends with glFinish so the figure is the whole frame, not just submission.
 //
 // The typical scene stands for a land level as level_frame_bench measures the real ones (Beach 6:
-// about 21k triangles in 19 draws, 300 UI quads, each pixel written about once by the 3D view and a
-// quarter of the screen by the UI). Both benchmarks print triangles, draw_calls, ui_quads, overdraw
-// and ui_overdraw, so a drift between the two shows in ./x bench.
+// about 28k triangles in 38 draws with the corner map view, 330 UI quads, each pixel written about
+// once by the 3D view and a quarter of the screen by the UI). Both benchmarks print triangles, draw_calls,
+// ui_quads, overdraw and ui_overdraw, so a drift between the two shows in ./x bench.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,6 +90,16 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
     cam.transform().setPosition({0.f, 18.f, -60.f});
     cam.transform().setEulerAngles({14.f, 0.f, 0.f});
     cam.add<Camera>().farClip = 600.f;
+    // A level's map view: a top-down camera in the top-right corner, drawn after the main one.
+    auto& map = w.create("MapCamera");
+    map.transform().setPosition({0.f, 80.f, -30.f});
+    map.transform().setEulerAngles({90.f, 0.f, 0.f});
+    Camera& mapView = map.add<Camera>();
+    mapView.depth = 10;
+    mapView.orthographic = true;
+    mapView.orthographicSize = 40.f;
+    mapView.viewport = {0.82f, 0.64f, 0.17f, 0.22f};
+    mapView.useFog = false;
     w.create("RenderSettings").add<SceneRenderSettings>().settings.fog = true;
 
     std::vector<MaterialPtr> skins = {
