@@ -269,6 +269,8 @@ void thirdpe::onTriggerEnter(engine::Collider& other) {
     if (tag == "water") swim = true;
     crocanicontrol* anim = crocanicontrol::cro.get();
     if (!anim || !anim->col) return;
+    // The jaws' window may still be open from the meal that started the hold: one victim a hold.
+    if (anim->enemykil) return;
     if (!victimFor(tag)) return;
     if (engine::Object* victim = other.object().parent()) eat(*victim, tag);
 }
