@@ -169,6 +169,7 @@ TEST_F(LandPredatorTest, DeadCrocodilePaysOnceAndIsGoneTenSecondsLater) {
 TEST_F(LandPredatorTest, NeitherInWaterNorOnSandTheCrocodileKeepsStill) {
     startLevel(1, 1);
     auto& croc = spawn<CrocodileInForestAI>("Croc", {0.f, 0.f, 30.f});
+    frame();
     croc.InWater_ = false;
     const std::string before = croc.anim_.get()->currentStateName();
     placePlayer({0.f, 0.f, 25.f});
