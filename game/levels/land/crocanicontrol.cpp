@@ -6,17 +6,15 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "game/levels/land/thirdpe.h"
+#include "engine/core/process_reset.h"
 #include "game/state/scene_names.h"
 
 namespace game {
 
 engine::Ref<crocanicontrol> crocanicontrol::cro;
+SNAPMIRE_RESET_WITH_PROCESS(crocanicontrol::cro);
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { crocanicontrol::cro.reset(); });
-    return true;
-}();
 
 constexpr std::array<std::string_view, 13> kVictimTags = {
     "civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken",

@@ -11,29 +11,41 @@ namespace game {
 
 void registerLandOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&thirdpe::startlevels>("thirdpe", "startlevels");
-    OperationRegistry::add<&thirdpe::bitef>("thirdpe", "bitef");
-    OperationRegistry::add<&thirdpe::bitef_env3>("thirdpe", "bitef_env3");
-    OperationRegistry::add<&thirdpe::HealthRefil>("thirdpe", "HealthRefil");
-    OperationRegistry::add<&thirdpe::HealthDamage>("thirdpe", "HealthDamage");
-
-    OperationRegistry::add<&crocanicontrol::coloff>("crocanicontrol", "coloff");
-    OperationRegistry::add<&crocanicontrol::bite1>("crocanicontrol", "bite1");
-    OperationRegistry::add<&crocanicontrol::bite1false>("crocanicontrol", "bite1false");
-    OperationRegistry::add<&crocanicontrol::collides>("crocanicontrol", "collides");
-    OperationRegistry::add<&crocanicontrol::enemykilloff>("crocanicontrol", "enemykilloff");
-    OperationRegistry::add<&crocanicontrol::AttackCroco>("crocanicontrol", "AttackCroco");
-    OperationRegistry::add<&crocanicontrol::MakeAttackFalse>("crocanicontrol", "MakeAttackFalse");
-    OperationRegistry::add<&crocanicontrol::death>("crocanicontrol", "death");
-    OperationRegistry::add<&crocanicontrol::deathoff>("crocanicontrol", "deathoff");
-
-    OperationRegistry::add<&agent_script::runfalse>("agent_script", "runfalse");
-    OperationRegistry::add<&agent_script::chalbay>("agent_script", "chalbay");
-
-    OperationRegistry::add<&LandPredator::LookTowardsTarget>("CrocodileInForestAI", "LookTowardsTarget");
-    OperationRegistry::add<&LandPredator::Damage>("CrocodileInForestAI", "Damage");
-    OperationRegistry::add<&LandPredator::LookTowardsTarget>("SnakeAI", "LookTowardsTarget");
-    OperationRegistry::add<&LandPredator::Damage>("SnakeAI", "Damage");
+    constexpr engine::OperationRow<thirdpe> kThirdpe[] = {
+        {"startlevels", &thirdpe::startlevels},
+        {"bitef", &thirdpe::bitef},
+        {"bitef_env3", &thirdpe::bitef_env3},
+        {"HealthRefil", &thirdpe::HealthRefil},
+        {"HealthDamage", &thirdpe::HealthDamage},
+    };
+    OperationRegistry::add("thirdpe", kThirdpe);
+    constexpr engine::OperationRow<crocanicontrol> kCrocanicontrol[] = {
+        {"coloff", &crocanicontrol::coloff},
+        {"bite1", &crocanicontrol::bite1},
+        {"bite1false", &crocanicontrol::bite1false},
+        {"collides", &crocanicontrol::collides},
+        {"enemykilloff", &crocanicontrol::enemykilloff},
+        {"AttackCroco", &crocanicontrol::AttackCroco},
+        {"MakeAttackFalse", &crocanicontrol::MakeAttackFalse},
+        {"death", &crocanicontrol::death},
+        {"deathoff", &crocanicontrol::deathoff},
+    };
+    OperationRegistry::add("crocanicontrol", kCrocanicontrol);
+    constexpr engine::OperationRow<agent_script> kAgentScript[] = {
+        {"runfalse", &agent_script::runfalse},
+        {"chalbay", &agent_script::chalbay},
+    };
+    OperationRegistry::add("agent_script", kAgentScript);
+    constexpr engine::OperationRow<CrocodileInForestAI> kCrocodile[] = {
+        {"LookTowardsTarget", &CrocodileInForestAI::LookTowardsTarget},
+        {"Damage", &CrocodileInForestAI::Damage},
+    };
+    OperationRegistry::add("CrocodileInForestAI", kCrocodile);
+    constexpr engine::OperationRow<SnakeAI> kSnake[] = {
+        {"LookTowardsTarget", &SnakeAI::LookTowardsTarget},
+        {"Damage", &SnakeAI::Damage},
+    };
+    OperationRegistry::add("SnakeAI", kSnake);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/kits/character/third_person_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
@@ -30,13 +31,7 @@ engine::Ref<thirdpe> thirdpe::th;
 bool thirdpe::water111 = false;
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        thirdpe::th.reset();
-        thirdpe::water111 = false;
-    });
-    return true;
-}();
+SNAPMIRE_RESET_WITH_PROCESS(thirdpe::th, thirdpe::water111);
 
 // Kill targets by level 1 to 10 (Water 1 to 15).
 constexpr std::array<int, 10> kBeachTargets = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
