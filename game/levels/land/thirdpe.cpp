@@ -159,6 +159,12 @@ const char* thirdpe::speciesCounter(std::string_view tag) {
     return v ? v->counter : nullptr;
 }
 
+int thirdpe::jungleQuota(int level, std::string_view tag) {
+    const Victim* v = victimFor(tag);
+    const JungleLevel* l = jungleLevel(level);
+    return v && v->counter && l ? quotaOf(*l, v->counter) : 0;
+}
+
 void thirdpe::onCreate() {
     win = false;
     th = this;

@@ -78,6 +78,8 @@ class thirdpe : public contracts::PlayerCrocodile {
     static int carcassIndex(std::string_view tag);
     // The Jungle species counter of an animal tag, or null for civilians and non-victims.
     static const char* speciesCounter(std::string_view tag);
+    // How many animals of `tag` Jungle level `level` counts toward its remaining count (0: none).
+    static int jungleQuota(int level, std::string_view tag);
 
     void onCreate() override;
     void start() override;
