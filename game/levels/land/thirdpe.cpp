@@ -209,8 +209,12 @@ void thirdpe::update() {
     engine::ThirdPersonController* move = controller.get();
     if (move) {
         if (anim) anim->ani1 = move->movementValue;
-        if (anim && anim->enemykil) {
-            // The bite hold: after the controller's locomotion update, nothing moves or turns.
+        const contracts::LevelResult* result = contracts::LevelResult::running();
+        const bool lost = result && result->LevelFail_;
+        frozen_ = (anim && anim->enemykil) || lost;
+        if (frozen_) {
+            // The bite hold (and a lost level, while the crocodile dies): after the controller's
+            // locomotion update, nothing moves or turns.
             move->moveSpeed = 0.f;
             move->freeTurningSpeed = move->strafeTurningSpeed = 0.f;
             move->walkingSpeed = 0.f;
@@ -254,6 +258,12 @@ void thirdpe::update() {
     if (ani1 < 1.f) runq = false;
     if (ani1 > 1.f) runq = true;
     if (stamina && ani1 > 1.f && runq) stamina->setValue(stamina->value() - kStaminaDrain * dt);
+}
+
+void thirdpe::lateUpdate() {
+    // Whichever of the controller and this component updates first, a frozen crocodile stays put.
+    if (frozen_)
+        if (engine::ThirdPersonController* move = controller.get()) move->moveSpeed = 0.f;
 }
 
 void thirdpe::setSprintAllowed(bool allowed) {

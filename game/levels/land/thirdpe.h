@@ -84,6 +84,7 @@ class thirdpe : public contracts::PlayerCrocodile {
     void onCreate() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
@@ -116,6 +117,7 @@ class thirdpe : public contracts::PlayerCrocodile {
     void hideCarcasses();
     void writeRemaining();
     void setSprintAllowed(bool allowed);
+    bool frozen_ = false;
 };
 
 }  // namespace game
