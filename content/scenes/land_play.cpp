@@ -181,7 +181,7 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
         if (Object* t = findChild(findChild(counter, "Target"), "Text")) th->Value2_ = t->get<Text>();
     }
     Object* staminaObject = createObject("Stamina", hud.root);
-    staminaObject->add<UiRect>().pin({0.f, 1.f}, {170.f, -236.f}, {300.f, 18.f});
+    staminaObject->add<UiRect>().pin({0.f, 1.f}, {200.f, -122.f}, {360.f, 10.f});
     Slider& stamina = staminaObject->add<Slider>();
     stamina.setValue(1.f);
     stamina.backgroundColor = {0.f, 0.f, 0.f, 0.5f};
@@ -457,7 +457,7 @@ void bush(Object* parent, const PlacedItem& item, int i) {
 
 void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
     Object* s = createObject("Savanna", parent);
-    s->transform().setPosition(item.ground + Vec3(0.f, 0.06f, 0.f));
+    s->transform().setPosition(item.ground + Vec3(0.f, 0.18f, 0.f));
     piece(s, "Grass", meshes::quad(), {0.78f, 0.7f, 0.36f, 1.f}, Vec3(0.f), {item.size.x, 1.f, item.size.y});
     // A few flat-topped acacias in the clearing.
     for (int i = 0; i < 4; ++i) {
@@ -468,6 +468,11 @@ void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
         piece(a, "Trunk", meshes::cylinder(), {0.4f, 0.3f, 0.18f, 1.f}, {0.f, 1.6f, 0.f}, {0.3f, 3.2f, 0.3f});
         piece(a, "Crown", meshes::sphere(), {0.35f, 0.5f, 0.18f, 1.f}, {0.f, 3.4f, 0.f}, {5.f, 0.8f, 5.f});
     }
+}
+
+// A flat ground cover over an area (the Beach's sand, the Jungle's dark floor), just above the terrain.
+void groundCover(Object* parent, const PlacedItem& item, Vec4 c) {
+    piece(parent, "Ground", meshes::quad(), c, item.ground + Vec3(0.f, 0.14f, 0.f), {item.size.x, 1.f, item.size.y});
 }
 
 void buildScenery(const LandPlay& play, const LandScene& scene) {
@@ -488,6 +493,8 @@ void buildScenery(const LandPlay& play, const LandScene& scene) {
         else if (item.kind == "jungleTree") jungleTree(group, item, i);
         else if (item.kind == "bushes") bush(group, item, i);
         else if (item.kind == "savanna") savanna(group, item, *scene.field);
+        else if (item.kind == "sandGround") groundCover(group, item, {0.93f, 0.84f, 0.6f, 1.f});
+        else if (item.kind == "jungleFloor") groundCover(group, item, {0.22f, 0.4f, 0.15f, 1.f});
     }
 }
 

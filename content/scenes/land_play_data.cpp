@@ -71,7 +71,7 @@ SceneryItem readItem(const DataField& f) {
     SceneryItem item;
     item.kind = f["kind"].text();
     static const char* kKinds[] = {"hut",     "pier",       "umbrellas", "towels", "rocks",  "barn",
-                                   "broadleaf", "haystacks", "jungleTree", "bushes", "savanna"};
+                                   "broadleaf", "haystacks", "jungleTree", "bushes", "savanna", "sandGround", "jungleFloor"};
     if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return item.kind == k; }))
         f["kind"].fail("is not a kind of scenery: \"" + item.kind + "\"");
     if (f.has("at")) {
