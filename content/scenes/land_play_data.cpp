@@ -42,7 +42,8 @@ int storedLevel(int env) {
 
 [[noreturn]] void fail(const EnvironmentRosters& env, size_t level, const std::string& field,
                        const std::string& problem) {
-    throw DataError(env.file + ": level " + std::to_string(level + 1) + ": " + field + ": " + problem);
+    throw DataError(env.file + ": level " + std::to_string(level + 1) + " (levels[" + std::to_string(level) +
+                    "])." + field + ": " + problem);
 }
 
 bool isPredator(const std::string& kind) {
@@ -133,19 +134,25 @@ std::vector<PlacedItem> placeScenery(const std::vector<SceneryItem>& items, cons
     return placed;
 }
 
-// The obstacles a piece of scenery puts into the navigation mesh.
+// The obstacles a piece of scenery puts into the navigation mesh. They go in lower than a walker
+// (kObstacleHeight): the mesh builder leaves a walkable hollow under a closed shape taller than the
+// agent's clearance, so a low shape is what cuts its footprint out.
+constexpr float kObstacleHeight = 1.2f;
+
 void addObstacle(const PlacedItem& item, NavGeometry& g) {
     const Quat turn = fromEuler({0.f, item.yaw, 0.f});
+    const Vec3 lift(0.f, kObstacleHeight * 0.5f, 0.f);
+    const float half = kObstacleHeight * 0.5f;
     if (item.kind == "hut")
-        g.boxes.push_back({item.ground + Vec3(0.f, 1.5f, 0.f), Vec3(2.2f, 1.5f, 2.2f), turn, false});
+        g.boxes.push_back({item.ground + lift, Vec3(2.2f, half, 2.2f), turn, false});
     else if (item.kind == "barn")
-        g.boxes.push_back({item.ground + Vec3(0.f, 2.5f, 0.f), Vec3(5.f, 2.5f, 3.5f), turn, false});
+        g.boxes.push_back({item.ground + lift, Vec3(5.f, half, 3.5f), turn, false});
     else if (item.kind == "broadleaf" || item.kind == "jungleTree")
-        g.cylinders.push_back({item.ground, 0.45f * item.scale, 4.f});
+        g.cylinders.push_back({item.ground, 0.45f * item.scale, kObstacleHeight});
     else if (item.kind == "rocks")
-        g.cylinders.push_back({item.ground, 1.1f * item.scale, 1.5f});
+        g.cylinders.push_back({item.ground, 1.1f * item.scale, kObstacleHeight});
     else if (item.kind == "haystacks")
-        g.cylinders.push_back({item.ground, 1.f * item.scale, 1.6f});
+        g.cylinders.push_back({item.ground, 1.f * item.scale, kObstacleHeight});
 }
 
 // The part of the map a region covers, as its own height grid.
