@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/kits/character/third_person_camera.h"
+#include "engine/kits/character/third_person_controller.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -182,4 +183,30 @@ TEST_F(LandPlayTest, PredatorsEmptyTheBarAndTheCrocodileDiesOnLand) {
     EXPECT_TRUE(died);
     EXPECT_EQ(runUntilTheSceneChanges(10.f), "GAME5");
     EXPECT_FALSE(game::contracts::LevelHandOff::winsc);
+}
+
+TEST_F(LandPlayTest, KeysAndGamepadButtonsBiteAndSprintAsTheButtonsDo) {
+    startLand(2, keys::kLevelNumber1, 1);
+    auto* rig = at("/Player/Crocodile1")->get<game::crocanicontrol>();
+    auto* move = at("/Player")->get<ThirdPersonController>();
+    struct Case {
+        Key bite, sprint;
+    };
+    for (Case c : {Case{Key::Space, Key::LeftShift}, Case{Key::GamepadA, Key::GamepadB}}) {
+        SCOPED_TRACE(static_cast<int>(c.bite));
+        Input::instance()->injectKey(c.bite, true);
+        game_->engine().frame(kDt);
+        EXPECT_TRUE(rig->Attack_);
+        Input::instance()->injectKey(c.bite, false);
+        Input::instance()->injectKey(c.sprint, true);
+        game_->engine().frame(kDt);
+        EXPECT_TRUE(move->sprintHeld);
+        Input::instance()->injectKey(c.sprint, false);
+        game_->engine().frame(kDt);
+        EXPECT_FALSE(move->sprintHeld);
+        run(1.5f);
+    }
+    // The Bite button on screen, through the pointer.
+    ASSERT_TRUE(input().press("crocanicontrol.AttackCroco", why)) << why;
+    EXPECT_TRUE(rig->Attack_);
 }

@@ -192,11 +192,14 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
     // The buttons: Bite attacks with the shown rig, Run sprints while stamina lasts.
     Object* controls = &scene.controls->object();
     if (Object* attack = findChild(controls, "Attack"))
-        if (auto* b = attack->get<TouchButton>())
+        if (auto* b = attack->get<TouchButton>()) {
+            b->altKey = Key::GamepadA;  // the south button
             for (Object* croc : rig.crocodiles)
                 b->addPress(*croc, "crocanicontrol.AttackCroco");
+        }
     if (Object* sprint = findChild(controls, "Sprint"))
         if (auto* b = sprint->get<TouchButton>()) {
+            b->altKey = Key::GamepadB;  // the east button
             b->addPress(*player, "ThirdPersonController.startSprint");
             b->addRelease(*player, "ThirdPersonController.stopSprint");
             th->kj = b;
