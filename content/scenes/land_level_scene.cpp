@@ -145,7 +145,7 @@ LandLevelData readLandLevel() {
         }
         d.book->environments.push_back(env.records());
     }
-    d.play = land::readLandPlay(rosters, {landField(d), &d.water, d.shoreWidth, &d.starts});
+    d.play = land::readLandPlay(rosters, {landField(d), &d.water, d.shoreWidth, d.waterLevel, &d.starts});
     return d;
 }
 
@@ -273,7 +273,7 @@ void buildLand(const LandLevelData& d) {
     result.extra = hud.timeButtons;
     result.thir = hints;
 
-    land::LandScene play{&rig, &hud, controls, landLevel, director.MineLevels_, beach, forest, field};
+    land::LandScene play{&rig, &hud, controls, landLevel, director.MineLevels_, beach, forest, terrain};
     land::buildLandPlay(d.play, play);
 }
 

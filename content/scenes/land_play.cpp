@@ -21,6 +21,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/terrain_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -112,7 +113,7 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
     move.useSprintInput = false;  // sprint goes through the Run button (and its key), for stamina
     move.freeSprintSpeed = play.freeSprintSpeed;
     move.walkingSpeed = game::thirdpe::kWalkingSpeed;
-    move.terrain = scene.field;
+    move.terrain = play.swimField;
     Rigidbody& body = player->add<Rigidbody>();
     body.constraints = Rigidbody::kFreezeRotation;
     body.mass = 2.f;
@@ -130,7 +131,7 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
         follow.distance = play.cameraDistance;
         follow.height = 1.6f;
         follow.pitch = 18.f;
-        follow.terrain = scene.field;
+        follow.terrain = play.swimField;
         if (play.start) follow.yaw = play.start->yaw;
         move.camera = cam;
         cam->add<CameraDrag>().camera = &follow;
@@ -351,11 +352,11 @@ void buildRoster(const LandPlay& play, const LandScene& scene) {
         for (int n = 0; n < e.count; ++n) {
             const Vec3 spawn = e.spawnPoints[static_cast<size_t>(n) % e.spawnPoints.size()];
             if (e.kind == "civilian")
-                civilian(play, e, spawn, civilians++ % 6 + 1, victims, *scene.field);
+                civilian(play, e, spawn, civilians++ % 6 + 1, victims, *play.swimField);
             else if (e.kind == "snake" || e.kind == "crocodile")
-                predator(play, e, spawn, play.level, predators, *scene.field);
+                predator(play, e, spawn, play.level, predators, *play.swimField);
             else
-                animal(play, e, spawn, victims, *scene.field);
+                animal(play, e, spawn, victims, *play.swimField);
         }
     }
 }
@@ -495,7 +496,7 @@ void buildScenery(const LandPlay& play, const LandScene& scene) {
         else if (item.kind == "broadleaf") broadleaf(group, item);
         else if (item.kind == "jungleTree") jungleTree(group, item, i);
         else if (item.kind == "bushes") bush(group, item, i);
-        else if (item.kind == "savanna") savanna(group, item, *scene.field);
+        else if (item.kind == "savanna") savanna(group, item, *play.swimField);
         else if (item.kind == "sandGround") groundCover(group, item, {0.93f, 0.84f, 0.6f, 1.f});
         else if (item.kind == "jungleFloor") groundCover(group, item, {0.22f, 0.4f, 0.15f, 1.f});
     }
@@ -506,6 +507,11 @@ void buildScenery(const LandPlay& play, const LandScene& scene) {
 void buildLandPlay(const LandPlay& play, const LandScene& scene) {
     addLandSounds();
     setUpLayers();
+    if (scene.terrain && play.swimField) {
+        Object* floor = createObject("SwimFloor", scene.terrain);
+        floor->setTag("terrian1");
+        floor->add<TerrainCollider>(play.swimField);
+    }
     buildPlayer(play, scene);
     if (play.env == 0) return;
     buildScenery(play, scene);

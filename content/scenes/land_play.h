@@ -70,6 +70,10 @@ struct LandPlay {
     float playerBody = 0.6f, jawsRadius = 0.8f, presenceRadius = 7.f, freeSprintSpeed = 5.f,
           cameraDistance = 9.f;
     engine::Vec3 jaws{0.f, 0.45f, 1.7f};
+    // The ground the land creatures stand on: the terrain, and in the water a floor this far
+    // (`swimDepth`) below the surface, so a swimmer keeps its back at the surface.
+    float swimDepth = 0.45f;
+    std::shared_ptr<const engine::Heightfield> swimField;
     float fenceLength = 3.f, fenceHeight = 1.f;
 
     // The level being played, as the store names it when the scene is built (env 0: none).
@@ -90,7 +94,7 @@ struct LandScene {
     std::vector<engine::ObjectRef> mineLevels;      // Forest and Jungle levels
     engine::Object* beach = nullptr;                // scenery roots
     engine::Object* forest = nullptr;
-    std::shared_ptr<const engine::Heightfield> field;
+    engine::Object* terrain = nullptr;  // the swim floor goes beside its collider
 };
 
 // What readLandPlay needs of the land map.
@@ -98,6 +102,7 @@ struct LandMap {
     std::shared_ptr<const engine::Heightfield> field;
     const std::vector<scenery::Area>* water = nullptr;
     float shoreWidth = 8.f;
+    float waterLevel = 4.7f;
     const std::vector<game::state::RigStart>* starts = nullptr;
 };
 

@@ -276,6 +276,11 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     play.presenceRadius = player["presenceRadius"].number(0.5f, 50.f);
     play.freeSprintSpeed = player["freeSprintSpeed"].number(0.f, 50.f);
     play.cameraDistance = player["cameraDistance"].number(1.f, 50.f);
+    play.swimDepth = player["swimDepth"].number(0.f, 5.f);
+    auto swim = std::make_shared<Heightfield>(*map.field);
+    for (float& h : swim->heights)
+        h = std::max(h, map.waterLevel - play.swimDepth);
+    play.swimField = swim;
     DataField lane = root["lane"];
     play.fenceLength = lane["fenceLength"].number(0.2f, 20.f);
     play.fenceHeight = lane["fenceHeight"].number(0.1f, 5.f);
@@ -304,7 +309,7 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     DataField region = nav["regions"][name];
     const level::Bounds bounds{region["min"].vec2(), region["max"].vec2()};
     NavGeometry geometry;
-    geometry.terrain = crop(*map.field, bounds);
+    geometry.terrain = crop(*play.swimField, bounds);
     for (const PlacedItem& item : play.scenery)
         addObstacle(item, geometry);
     if (NavMeshSystem* system = NavMeshSystem::current()) {
@@ -318,11 +323,11 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
                 if (e.kind != "civilian" && !isPredator(e.kind)) continue;  // animals walk off the mesh
                 const std::string at = "roster[" + std::to_string(i) + "]";
                 for (size_t k = 0; k < e.spawnPoints.size(); ++k)
-                    if (!onMesh(*system, *map.field, e.spawnPoints[k]))
+                    if (!onMesh(*system, *play.swimField, e.spawnPoints[k]))
                         fail(*played, l, at + ".spawn.points[" + std::to_string(k) + "]",
                              "lies off the navigation mesh");
                 for (size_t k = 0; k < e.path.size(); ++k)
-                    if (!onMesh(*system, *map.field, e.path[k]))
+                    if (!onMesh(*system, *play.swimField, e.path[k]))
                         fail(*played, l, at + ".path[" + std::to_string(k) + "]", "lies off the navigation mesh");
             }
         }
