@@ -18,6 +18,8 @@
 #include "game/contracts/level_director.h"
 #include "game/contracts/level_hand_off.h"
 #include "game/levels/land/crocanicontrol.h"
+#include "game/levels/land/thirdpe.h"
+#include "engine/audio/audio_source.h"
 #include "game/state/pref_keys.h"
 
 namespace {
@@ -209,4 +211,27 @@ TEST_F(LandPlayTest, KeysAndGamepadButtonsBiteAndSprintAsTheButtonsDo) {
     // The Bite button on screen, through the pointer.
     ASSERT_TRUE(input().press("crocanicontrol.AttackCroco", why)) << why;
     EXPECT_TRUE(rig->Attack_);
+}
+
+TEST_F(LandPlayTest, WalkingIntoTheSeaSwimsAndWalkingOutWalksAgain) {
+    startLand(1, keys::kLevelNumber, 1);
+    auto* croc = at("/Player")->get<game::thirdpe>();
+    Ref<Animator> anim = at("/Player/Crocodile1")->get<Animator>();
+    const Vec3 shore = player().transform().position();
+    steerTo(shore + Vec3(0.f, 0.f, -40.f));  // the sea lies south of the Beach
+    run(1.f);
+    EXPECT_TRUE(croc->walk1.get()->isPlaying()) << "footsteps on land";
+    run(9.f);
+    EXPECT_TRUE(croc->swim);
+    EXPECT_TRUE(game::thirdpe::water111);
+    EXPECT_TRUE(croc->swim1.get()->isPlaying());
+    EXPECT_FALSE(croc->walk1.get()->isPlaying());
+    EXPECT_TRUE(at("/Player/Crocodile1/Stream")->activeSelf());
+    EXPECT_EQ(anim.get()->currentStateName(), "swim");
+    EXPECT_GT(player().transform().position().y, 4.7f - 0.6f) << "at the surface, not on the seabed";
+    steerTo(shore);
+    run(10.f);
+    EXPECT_FALSE(croc->swim);
+    EXPECT_FALSE(game::thirdpe::water111);
+    EXPECT_EQ(anim.get()->currentStateName(), "walk");
 }

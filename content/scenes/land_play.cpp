@@ -175,6 +175,10 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
         }
     }
 
+    // What the first rig carries, for a store that names no crocodile yet (thirdpe picks by "MyPlayer").
+    th->swim3 = th->Streams_[0];
+    th->civls = th->DeadBodies1;
+
     // The HUD: remaining count and target, the stamina bar under the health bar.
     const level::Hud& hud = *scene.hud;
     if (Object* counter = hud.killCounter) {
