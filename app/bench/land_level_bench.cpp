@@ -100,7 +100,7 @@ void BM_LandLevelFrame(benchmark::State& state) {
     if (NavMeshSystem* nav = NavMeshSystem::current()) state.counters["agents"] = static_cast<double>(nav->agentCount());
 }
 // The heaviest level of each environment: Beach 10 and Forest 10 (20 creatures), Jungle 10 (14).
-BENCHMARK(BM_LandLevelFrame)->Args({1, 10})->Args({2, 10})->Args({4, 10})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandLevelFrame)->Args({1, 1})->Args({1, 10})->Args({2, 10})->Args({4, 10})->Unit(benchmark::kMicrosecond);
 
 // The mesh of each land environment built from the level data, with no cache to load from.
 void BM_LandMeshBuild(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/kits/character/third_person_controller.h"
+#include "engine/navigation/nav_mesh_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -92,6 +93,17 @@ class LandPlayTest : public HeadlessGame {
         return o && o->get<Text>() ? o->get<Text>()->text : "";
     }
     float health() { return game::contracts::LevelDirector::health(); }
+    // The live predators within `range` of the crocodile.
+    std::vector<Object*> predatorsNear(float range) {
+        std::vector<Object*> out;
+        game_->engine().world().forEachActive([&](Object& o) {
+            if ((o.name() == "Snake" || o.name() == "Crocodile") && o.tag() != "Finish" &&
+                glm::distance(o.transform().position(), player().transform().position()) < range)
+                out.push_back(&o);
+            return false;
+        });
+        return out;
+    }
     // Runs until the level scene is replaced; the name of the scene that followed it.
     std::string runUntilTheSceneChanges(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kDt); i < n; ++i) {
@@ -234,4 +246,84 @@ TEST_F(LandPlayTest, WalkingIntoTheSeaSwimsAndWalkingOutWalksAgain) {
     EXPECT_FALSE(croc->swim);
     EXPECT_FALSE(game::thirdpe::water111);
     EXPECT_EQ(anim.get()->currentStateName(), "walk");
+}
+
+// A player who heads for the nearest victim that still counts, sprints the last stretch and bites
+// back at a predator that gets close wins even the last level of each environment before the bar
+// runs out.
+TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
+    struct Case {
+        int env;
+        const char* key;
+    };
+    for (Case c : {Case{1, keys::kLevelNumber}, Case{2, keys::kLevelNumber1}, Case{4, keys::kLevelNumber3}}) {
+        SCOPED_TRACE(c.env);
+        SetUp();
+        startLand(c.env, c.key, 10);
+        auto* croc = at("/Player")->get<game::thirdpe>();
+        std::vector<std::string> tags;
+        for (const char* t : {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken", "horse", "stag",
+                              "cow", "sheep", "goat", "zebra"}) {
+            if (c.env == 4 && game::thirdpe::jungleQuota(10, t) == 0) continue;
+            tags.push_back(t);
+        }
+        bool sprinting = false;
+        float playTime = 0.f, stuck = 0.f;
+        Vec3 lastPlace(0.f);
+        std::vector<Vec3> corners;
+        for (; playTime < 240.f; playTime += kDt) {
+            if (c.env == 4) {  // a quota met: that animal counts no more
+                std::erase_if(tags, [](const std::string& t) {
+                    const char* counter = game::thirdpe::speciesCounter(t);
+                    return counter && Prefs::getInt(counter) >= game::thirdpe::jungleQuota(10, t);
+                });
+            }
+            Object* victim = nearest(tags);
+            if (!victim) {  // every quota met: the last bite hold is running
+                Input::instance()->clearScriptAxes();
+                game_->engine().frame(kDt);
+                if (croc->win) break;
+                continue;
+            }
+            const Vec3 here = player().transform().position();
+            const float gap = glm::distance(victim->transform().position(), here);
+            // Pressed against a victim the jaws touched during the last bite hold, or against an
+            // obstacle: back off and come again, as a player would.
+            stuck = (gap < 3.f || glm::distance(here, lastPlace) < 0.02f) ? stuck + kDt : 0.f;
+            lastPlace = here;
+            if (stuck > 1.5f) {
+                const Vec3 away = here - victim->transform().position();
+                steerTo(here + Vec3(away.z, 0.f, -away.x) + away);
+                run(1.f);
+                playTime += 1.f;
+                stuck = 0.f;
+                continue;
+            }
+            // Round trees, rocks and houses along the navigation mesh.
+            Vec3 goal = victim->transform().position();
+            if (NavMeshSystem* nav = NavMeshSystem::current()) {
+                nav->findPath(here, goal, corners);
+                for (const Vec3& corner : corners)
+                    if (glm::distance(Vec2(corner.x, corner.z), Vec2(here.x, here.z)) > 1.f) {
+                        goal = corner;
+                        break;
+                    }
+            }
+            steerTo(goal);
+            if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why)) sprinting = true;
+            if (gap >= 12.f && sprinting && input().release("ThirdPersonController.startSprint", why)) sprinting = false;
+            // A predator at the jaws gets bitten back.
+            if (!predatorsNear(3.f).empty()) {
+                Input::instance()->injectKey(Key::Space, true);
+                game_->engine().frame(kDt);
+                Input::instance()->injectKey(Key::Space, false);
+            }
+            game_->engine().frame(kDt);
+            if (croc->win) break;
+        }
+        Input::instance()->clearScriptAxes();
+        EXPECT_TRUE(croc->win) << "after " << playTime << " s, health " << health();
+        EXPECT_GT(health(), 0.2f) << "time to spare, after " << playTime << " s";
+        TearDown();
+    }
 }

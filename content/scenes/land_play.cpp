@@ -289,8 +289,10 @@ void animal(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, Objec
     Object* a = createObject(e.kind, parent);
     a->transform().setPosition(onGround(field, spawn) + Vec3(0.f, 0.05f, 0.f));
     a->transform().setEulerAngles({0.f, yaw, 0.f});
+    // The animal walks by its own rule only: bumping into it turns it round but never pushes it off
+    // its lane (the ground still carries it).
     Rigidbody& body = a->add<Rigidbody>();
-    body.constraints = Rigidbody::kFreezeRotation;
+    body.constraints = Rigidbody::kFreezeRotation | Rigidbody::kFreezePositionX | Rigidbody::kFreezePositionZ;
     body.mass = 3.f;
     auto& box = a->add<BoxCollider>(look.box);
     box.center = {0.f, look.box.y * 0.5f, 0.f};
