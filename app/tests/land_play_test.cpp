@@ -252,6 +252,8 @@ TEST_F(LandPlayTest, WalkingIntoTheSeaSwimsAndWalkingOutWalksAgain) {
 // back at a predator that gets close wins even the last level of each environment before the bar
 // runs out.
 TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
+    // Coarser frames than the game's keep this long play short; the rules do not depend on them.
+    constexpr float kBotDt = 1.f / 30.f;
     struct Case {
         int env;
         const char* key;
@@ -271,7 +273,7 @@ TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
         float playTime = 0.f, stuck = 0.f;
         Vec3 lastPlace(0.f);
         std::vector<Vec3> corners;
-        for (; playTime < 240.f; playTime += kDt) {
+        for (; playTime < 240.f; playTime += kBotDt) {
             if (c.env == 4) {  // a quota met: that animal counts no more
                 std::erase_if(tags, [](const std::string& t) {
                     const char* counter = game::thirdpe::speciesCounter(t);
@@ -281,7 +283,7 @@ TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
             Object* victim = nearest(tags);
             if (!victim) {  // every quota met: the last bite hold is running
                 Input::instance()->clearScriptAxes();
-                game_->engine().frame(kDt);
+                game_->engine().frame(kBotDt);
                 if (croc->win) break;
                 continue;
             }
@@ -289,12 +291,13 @@ TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
             const float gap = glm::distance(victim->transform().position(), here);
             // Pressed against a victim the jaws touched during the last bite hold, or against an
             // obstacle: back off and come again, as a player would.
-            stuck = (gap < 3.f || glm::distance(here, lastPlace) < 0.02f) ? stuck + kDt : 0.f;
+            stuck = (gap < 3.f || glm::distance(here, lastPlace) < 0.02f) ? stuck + kBotDt : 0.f;
             lastPlace = here;
             if (stuck > 1.5f) {
                 const Vec3 away = here - victim->transform().position();
                 steerTo(here + Vec3(away.z, 0.f, -away.x) + away);
-                run(1.f);
+                for (int k = 0; k < 30; ++k)
+                    game_->engine().frame(kBotDt);
                 playTime += 1.f;
                 stuck = 0.f;
                 continue;
@@ -315,10 +318,10 @@ TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
             // A predator at the jaws gets bitten back.
             if (!predatorsNear(3.f).empty()) {
                 Input::instance()->injectKey(Key::Space, true);
-                game_->engine().frame(kDt);
+                game_->engine().frame(kBotDt);
                 Input::instance()->injectKey(Key::Space, false);
             }
-            game_->engine().frame(kDt);
+            game_->engine().frame(kBotDt);
             if (croc->win) break;
         }
         Input::instance()->clearScriptAxes();
