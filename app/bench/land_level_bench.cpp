@@ -1,6 +1,6 @@
 // Costs of the land levels as the game runs them headless (no rendering): one logic frame of the
 // heaviest level of each environment with every civilian running its loop on the mesh and every
-// predator hunting, and the building of each environment's navigation mesh (no cache).
+// predator hunting (its heap allocations are checked by the land steady-frame test), and the building of each environment's navigation mesh (no cache).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "app/game_app.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/testing/steady_frame_bench.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/prefs/prefs.h"
@@ -79,7 +78,6 @@ void BM_LandLevelFrame(benchmark::State& state) {
         engine.frame(1.f / 60.f);
     std::vector<double> micros;
     micros.reserve(1 << 16);
-    const long before = testing::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         // Keep the level alive: the health bar stays full, so no frame ends it.
@@ -95,8 +93,7 @@ void BM_LandLevelFrame(benchmark::State& state) {
         state.counters["median_us"] = micros[micros.size() / 2];
         state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(testing::allocationCount() - before) / static_cast<double>(frames));
+    (void)frames;  // allocations are counted by the land steady-frame test
     if (NavMeshSystem* nav = NavMeshSystem::current()) state.counters["agents"] = static_cast<double>(nav->agentCount());
 }
 // The heaviest level of each environment: Beach 10 and Forest 10 (20 creatures), Jungle 10 (14).

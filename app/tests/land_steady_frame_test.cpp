@@ -2,6 +2,8 @@
 // running its loop on the mesh and every predator hunting the crocodile.
 #include "app/tests/headless_game.h"
 #include "engine/core/object.h"
+// The app tests have the counter already (main_menu_test.cpp replaces operator new).
+#define SNAPMIRE_ALLOCATION_COUNT_READ_ONLY
 #include "engine/core/testing/allocation_count.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/prefs/prefs.h"
