@@ -1,14 +1,15 @@
 // Costs of the land levels as the game runs them headless (no rendering): one logic frame of the
 // heaviest level of each environment with every civilian running its loop on the mesh and every
-// predator hunting (its heap allocations are checked by the land steady-frame test), and the building of each environment's navigation mesh (no cache).
+// predator hunting (its heap allocations are checked by the land steady-frame test), and the building of each
+// environment's navigation mesh (no cache).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/game_app.h"
@@ -85,7 +86,8 @@ void BM_LandLevelFrame(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.frame(1.f / 60.f);
         const auto t1 = std::chrono::steady_clock::now();
-        if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        if (micros.size() < micros.capacity())
+            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         ++frames;
     }
     std::sort(micros.begin(), micros.end());
@@ -94,10 +96,16 @@ void BM_LandLevelFrame(benchmark::State& state) {
         state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     }
     (void)frames;  // allocations are counted by the land steady-frame test
-    if (NavMeshSystem* nav = NavMeshSystem::current()) state.counters["agents"] = static_cast<double>(nav->agentCount());
+    if (NavMeshSystem* nav = NavMeshSystem::current())
+        state.counters["agents"] = static_cast<double>(nav->agentCount());
 }
 // The heaviest level of each environment: Beach 10 and Forest 10 (20 creatures), Jungle 10 (14).
-BENCHMARK(BM_LandLevelFrame)->Args({1, 1})->Args({1, 10})->Args({2, 10})->Args({4, 10})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandLevelFrame)
+    ->Args({1, 1})
+    ->Args({1, 10})
+    ->Args({2, 10})
+    ->Args({4, 10})
+    ->Unit(benchmark::kMicrosecond);
 
 // The mesh of each land environment built from the level data, with no cache to load from.
 void BM_LandMeshBuild(benchmark::State& state) {
@@ -112,7 +120,8 @@ void BM_LandMeshBuild(benchmark::State& state) {
         auto game = startLand(env, 1);
         for (const std::string& line : Log::history())
             if (auto at = line.find("navmesh: built"); at != std::string::npos)
-                if (auto in = line.rfind(" in "); in != std::string::npos) seconds = std::atof(line.c_str() + in + 4);
+                if (auto in = line.rfind(" in "); in != std::string::npos)
+                    seconds = std::atof(line.c_str() + in + 4);
     }
     std::filesystem::remove_all(dir);
     state.counters["mesh_build_s"] = seconds;

@@ -117,7 +117,10 @@ TEST_F(LandLevelsTest, BrokenRostersStopTheSceneNamingFileLevelAndField) {
          "jungle.json: level 4 (levels[3]).roster: the level counts 1 zebra but holds 0"},
         {"levels/forest.json", 2, [&](Json& j) { roster(j, 3)[0]["path"].erase(3); },
          "forest.json: level 3 (levels[2]).roster[0].path: a civilian runs a loop of 4 waypoints, not 3"},
-        {"levels/forest.json", 2, [&](Json& j) { roster(j, 5)[0]["path"][2] = {100, 5.3, 400}; /* inside the barn */ },
+        {"levels/forest.json", 2,
+         [&](Json& j) {
+             roster(j, 5)[0]["path"][2] = {100, 5.3, 400}; /* inside the barn */
+         },
          "forest.json: level 5 (levels[4]).roster[0].path[2]: lies off the navigation mesh"},
         {"levels/beach.json", 1, [&](Json& j) { roster(j, 2)[1]["path"] = Json::array(); },
          "beach.json: level 2 (levels[1]).roster[1].path: a civilian runs a loop of 4 waypoints, not 0"},
@@ -138,13 +141,16 @@ TEST_F(LandLevelsTest, BrokenRostersStopTheSceneNamingFileLevelAndField) {
         Log::clear();
         Prefs::setInt(keys::kTotalCoins, 1234);
         Prefs::setInt(keys::kLevelNumber, 3);
-        const char* key = c.env == 1 ? keys::kLevelNumber : c.env == 2 ? keys::kLevelNumber1 : keys::kLevelNumber3;
+        const char* key = c.env == 1   ? keys::kLevelNumber
+                          : c.env == 2 ? keys::kLevelNumber1
+                                       : keys::kLevelNumber3;
         const int level = c.env == 1 ? 3 : 2;
         load(c.env, key, level);
         EXPECT_TRUE(Log::contains(c.message));
         Object* message = at("/ErrorCanvas/Message/Text");
         ASSERT_NE(message, nullptr);
-        EXPECT_NE(message->get<Text>()->text.find(c.message), std::string::npos) << message->get<Text>()->text;
+        EXPECT_NE(message->get<Text>()->text.find(c.message), std::string::npos)
+            << message->get<Text>()->text;
         EXPECT_EQ(at("/Player"), nullptr);
         // One line in the log, and the progress as it was.
         int lines = 0;

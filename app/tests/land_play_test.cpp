@@ -8,6 +8,7 @@
 #include "app/script_input.h"
 #include "app/tests/headless_game.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/kits/character/third_person_camera.h"
@@ -20,7 +21,6 @@
 #include "game/contracts/level_hand_off.h"
 #include "game/levels/land/crocanicontrol.h"
 #include "game/levels/land/thirdpe.h"
-#include "engine/audio/audio_source.h"
 #include "game/state/pref_keys.h"
 
 namespace {
@@ -126,14 +126,15 @@ TEST_F(LandPlayTest, BeachLevelIsWonByWalkingToThePeopleAndEatingThem) {
     const std::vector<std::string> people = {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6"};
     bool sprinting = false;
     int meals = 0;
-    for (int frame = 0; frame < static_cast<int>(90.f / kDt) && game_->engine().scenes().activeName() == "Game4";
-         ++frame) {
+    for (int frame = 0;
+         frame < static_cast<int>(90.f / kDt) && game_->engine().scenes().activeName() == "Game4"; ++frame) {
         Object* victim = nearest(people);
         if (!victim) break;
         steerTo(victim->transform().position());
         const float gap = glm::distance(victim->transform().position(), player().transform().position());
         // Sprint the last stretch to catch a runner.
-        if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why)) sprinting = true;
+        if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why))
+            sprinting = true;
         if ((gap >= 12.f) && sprinting && input().release("ThirdPersonController.startSprint", why))
             sprinting = false;
         game_->engine().frame(kDt);
@@ -264,8 +265,8 @@ TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
         startLand(c.env, c.key, 10);
         auto* croc = at("/Player")->get<game::thirdpe>();
         std::vector<std::string> tags;
-        for (const char* t : {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken", "horse", "stag",
-                              "cow", "sheep", "goat", "zebra"}) {
+        for (const char* t : {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken", "horse",
+                              "stag", "cow", "sheep", "goat", "zebra"}) {
             if (c.env == 4 && game::thirdpe::jungleQuota(10, t) == 0) continue;
             tags.push_back(t);
         }
@@ -313,8 +314,10 @@ TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
                     }
             }
             steerTo(goal);
-            if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why)) sprinting = true;
-            if (gap >= 12.f && sprinting && input().release("ThirdPersonController.startSprint", why)) sprinting = false;
+            if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why))
+                sprinting = true;
+            if (gap >= 12.f && sprinting && input().release("ThirdPersonController.startSprint", why))
+                sprinting = false;
             // A predator at the jaws gets bitten back.
             if (!predatorsNear(3.f).empty()) {
                 Input::instance()->injectKey(Key::Space, true);

@@ -68,7 +68,8 @@ MaterialPtr colour(Vec4 c) {
     return models::paletteMaterial(c);
 }
 
-Object* piece(Object* parent, const char* name, MeshPtr mesh, Vec4 c, Vec3 pos, Vec3 size, Vec3 euler = Vec3(0.f)) {
+Object* piece(Object* parent, const char* name, MeshPtr mesh, Vec4 c, Vec3 pos, Vec3 size,
+              Vec3 euler = Vec3(0.f)) {
     Object* p = createObject(name, parent);
     p->transform().setLocalPosition(pos);
     p->transform().setLocalScale(size);
@@ -117,7 +118,8 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
     Rigidbody& body = player->add<Rigidbody>();
     body.constraints = Rigidbody::kFreezeRotation;
     body.mass = 2.f;
-    player->add<CapsuleCollider>(play.playerBody, 2.4f, CapsuleCollider::Z).center = {0.f, play.playerBody, 0.2f};
+    player->add<CapsuleCollider>(play.playerBody, 2.4f, CapsuleCollider::Z).center = {0.f, play.playerBody,
+                                                                                      0.2f};
 
     Object* presence = createObject("Presence", player);
     presence->setTag("Player");
@@ -156,7 +158,8 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
         jaws.isTrigger = true;
         jaws.center = play.jaws;
         Object* stream = createObject("Stream", croc);
-        piece(stream, "Wake", meshes::sphere(), {0.85f, 0.93f, 1.f, 1.f}, {0.f, 0.3f, -1.8f}, {1.3f, 0.06f, 2.8f});
+        piece(stream, "Wake", meshes::sphere(), {0.85f, 0.93f, 1.f, 1.f}, {0.f, 0.3f, -1.8f},
+              {1.3f, 0.06f, 2.8f});
         piece(stream, "Foam", meshes::sphere(), {1.f, 1.f, 1.f, 1.f}, {0.f, 0.32f, 1.9f}, {1.f, 0.05f, 0.6f});
         stream->setActive(false);
         th->Streams_[r] = stream;
@@ -274,10 +277,12 @@ void fence(Object* parent, Vec3 at, float yaw, const LandPlay& play) {
         piece(f, "Post", meshes::box(), wood, {x * play.fenceLength, play.fenceHeight * 0.5f, 0.f},
               {0.12f, play.fenceHeight, 0.12f});
     for (float y : {0.35f, 0.8f})
-        piece(f, "Rail", meshes::box(), wood, {0.f, y * play.fenceHeight, 0.f}, {play.fenceLength, 0.09f, 0.06f});
+        piece(f, "Rail", meshes::box(), wood, {0.f, y * play.fenceHeight, 0.f},
+              {play.fenceLength, 0.09f, 0.06f});
 }
 
-void animal(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, Object* parent, const Heightfield& field) {
+void animal(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, Object* parent,
+            const Heightfield& field) {
     const AnimalLook& look = play.animals.at(e.kind);
     // The lane: a fence just beyond each end, across the way the animal walks.
     const float yaw = yawTowards(e.path[0], e.path[1]);
@@ -333,8 +338,8 @@ void predator(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, int
     hunter->clips_ = {ClipLibrary::find(snake ? "hiss" : "bite"), ClipLibrary::find("hit")};
     Object* healthObject = createObject("Health", p);
     hunter->health_ = &healthObject->add<Image>();
-    Object* bar = piece(p, "HealthBar", meshes::box(), {0.9f, 0.12f, 0.1f, 1.f}, {0.f, snake ? 1.1f : 1.6f, 0.f},
-                        {1.2f, 0.12f, 0.12f});
+    Object* bar = piece(p, "HealthBar", meshes::box(), {0.9f, 0.12f, 0.1f, 1.f},
+                        {0.f, snake ? 1.1f : 1.6f, 0.f}, {1.2f, 0.12f, 0.12f});
     auto& view = p->add<HealthBarView>();
     view.health = hunter->health_;
     view.bar = bar;
@@ -387,13 +392,14 @@ void pier(Object* parent, const PlacedItem& item) {
     piece(p, "Deck", meshes::box(), plank, {0.f, 0.f, 0.f}, {3.f, 0.2f, 26.f});
     for (int i = 0; i < 7; ++i)
         for (float x : {-1.4f, 1.4f})
-            piece(p, "Post", meshes::cylinder(), {0.4f, 0.3f, 0.2f, 1.f}, {x, -1.2f, -12.f + i * 4.f}, {0.25f, 2.6f, 0.25f});
+            piece(p, "Post", meshes::cylinder(), {0.4f, 0.3f, 0.2f, 1.f}, {x, -1.2f, -12.f + i * 4.f},
+                  {0.25f, 2.6f, 0.25f});
     piece(p, "Hut", meshes::box(), {0.9f, 0.9f, 0.85f, 1.f}, {0.f, 1.f, -11.f}, {2.4f, 1.8f, 2.4f});
 }
 
 void umbrella(Object* parent, const PlacedItem& item, int i) {
-    const Vec4 colours[] = {{0.95f, 0.2f, 0.2f, 1.f}, {0.2f, 0.5f, 0.95f, 1.f}, {1.f, 0.85f, 0.2f, 1.f},
-                            {0.3f, 0.8f, 0.4f, 1.f}};
+    const Vec4 colours[] = {
+        {0.95f, 0.2f, 0.2f, 1.f}, {0.2f, 0.5f, 0.95f, 1.f}, {1.f, 0.85f, 0.2f, 1.f}, {0.3f, 0.8f, 0.4f, 1.f}};
     Object* u = createObject("Umbrella", parent);
     u->transform().setPosition(item.ground);
     piece(u, "Pole", meshes::cylinder(), {0.95f, 0.95f, 0.95f, 1.f}, {0.f, 1.1f, 0.f}, {0.06f, 2.2f, 0.06f});
@@ -402,8 +408,8 @@ void umbrella(Object* parent, const PlacedItem& item, int i) {
 
 void towel(Object* parent, const PlacedItem& item, int i) {
     const Vec4 colours[] = {{0.95f, 0.4f, 0.6f, 1.f}, {0.3f, 0.7f, 0.95f, 1.f}, {1.f, 0.95f, 0.4f, 1.f}};
-    piece(parent, "Towel", meshes::box(), colours[i % 3], item.ground + Vec3(0.f, 0.03f, 0.f), {0.9f, 0.03f, 1.8f},
-          {0.f, item.yaw, 0.f});
+    piece(parent, "Towel", meshes::box(), colours[i % 3], item.ground + Vec3(0.f, 0.03f, 0.f),
+          {0.9f, 0.03f, 1.8f}, {0.f, item.yaw, 0.f});
 }
 
 void rock(Object* parent, const PlacedItem& item) {
@@ -429,7 +435,8 @@ void haystack(Object* parent, const PlacedItem& item) {
     Object* h = createObject("Haystack", parent);
     h->transform().setPosition(item.ground);
     h->add<SphereCollider>(1.f * item.scale).center = {0.f, 0.8f, 0.f};
-    piece(h, "Hay", meshes::sphere(), {0.92f, 0.8f, 0.35f, 1.f}, {0.f, 0.7f, 0.f}, Vec3(2.f, 1.6f, 2.f) * item.scale);
+    piece(h, "Hay", meshes::sphere(), {0.92f, 0.8f, 0.35f, 1.f}, {0.f, 0.7f, 0.f},
+          Vec3(2.f, 1.6f, 2.f) * item.scale);
 }
 
 void broadleaf(Object* parent, const PlacedItem& item) {
@@ -451,7 +458,8 @@ void jungleTree(Object* parent, const PlacedItem& item, int i) {
     const float h = 7.f + (i % 4) * 1.5f;
     piece(t, "Trunk", meshes::cylinder(), {0.36f, 0.26f, 0.16f, 1.f}, {0.f, h * 0.5f, 0.f}, {0.6f, h, 0.6f});
     piece(t, "Canopy", meshes::sphere(), {0.1f, 0.38f, 0.12f, 1.f}, {0.f, h + 0.6f, 0.f}, {6.5f, 2.4f, 6.5f});
-    piece(t, "Canopy2", meshes::sphere(), {0.14f, 0.46f, 0.14f, 1.f}, {1.2f, h + 1.5f, -0.8f}, {4.f, 1.8f, 4.f});
+    piece(t, "Canopy2", meshes::sphere(), {0.14f, 0.46f, 0.14f, 1.f}, {1.2f, h + 1.5f, -0.8f},
+          {4.f, 1.8f, 4.f});
     for (int v = 0; v < 3; ++v)
         piece(t, "Vine", meshes::cylinder(), {0.16f, 0.42f, 0.12f, 1.f},
               {std::cos(v * 2.1f) * 2.2f, h - 1.6f, std::sin(v * 2.1f) * 2.2f}, {0.08f, 3.2f, 0.08f});
@@ -462,7 +470,8 @@ void bush(Object* parent, const PlacedItem& item, int i) {
     Object* b = createObject("Bush", parent);
     b->transform().setPosition(item.ground);
     piece(b, "Leaves", meshes::sphere(), greens[i % 3], {0.f, 0.5f, 0.f}, Vec3(2.2f, 1.4f, 2.f) * item.scale);
-    piece(b, "Fern", meshes::cone(), greens[(i + 1) % 3], {0.6f, 0.9f, 0.3f}, Vec3(1.f, 1.8f, 1.f) * item.scale);
+    piece(b, "Fern", meshes::cone(), greens[(i + 1) % 3], {0.6f, 0.9f, 0.3f},
+          Vec3(1.f, 1.8f, 1.f) * item.scale);
 }
 
 void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
@@ -482,7 +491,8 @@ void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
 
 // A flat ground cover over an area (the Beach's sand, the Jungle's dark floor), just above the terrain.
 void groundCover(Object* parent, const PlacedItem& item, Vec4 c) {
-    piece(parent, "Ground", meshes::quad(), c, item.ground + Vec3(0.f, 0.14f, 0.f), {item.size.x, 1.f, item.size.y});
+    piece(parent, "Ground", meshes::quad(), c, item.ground + Vec3(0.f, 0.14f, 0.f),
+          {item.size.x, 1.f, item.size.y});
 }
 
 void buildScenery(const LandPlay& play, const LandScene& scene) {
@@ -492,19 +502,32 @@ void buildScenery(const LandPlay& play, const LandScene& scene) {
     int i = 0;
     for (const PlacedItem& item : play.scenery) {
         ++i;
-        if (item.kind == "hut") hut(group, item);
-        else if (item.kind == "pier") pier(group, item);
-        else if (item.kind == "umbrellas") umbrella(group, item, i);
-        else if (item.kind == "towels") towel(group, item, i);
-        else if (item.kind == "rocks") rock(group, item);
-        else if (item.kind == "barn") barn(group, item);
-        else if (item.kind == "haystacks") haystack(group, item);
-        else if (item.kind == "broadleaf") broadleaf(group, item);
-        else if (item.kind == "jungleTree") jungleTree(group, item, i);
-        else if (item.kind == "bushes") bush(group, item, i);
-        else if (item.kind == "savanna") savanna(group, item, *play.swimField);
-        else if (item.kind == "sandGround") groundCover(group, item, {0.93f, 0.84f, 0.6f, 1.f});
-        else if (item.kind == "jungleFloor") groundCover(group, item, {0.22f, 0.4f, 0.15f, 1.f});
+        if (item.kind == "hut")
+            hut(group, item);
+        else if (item.kind == "pier")
+            pier(group, item);
+        else if (item.kind == "umbrellas")
+            umbrella(group, item, i);
+        else if (item.kind == "towels")
+            towel(group, item, i);
+        else if (item.kind == "rocks")
+            rock(group, item);
+        else if (item.kind == "barn")
+            barn(group, item);
+        else if (item.kind == "haystacks")
+            haystack(group, item);
+        else if (item.kind == "broadleaf")
+            broadleaf(group, item);
+        else if (item.kind == "jungleTree")
+            jungleTree(group, item, i);
+        else if (item.kind == "bushes")
+            bush(group, item, i);
+        else if (item.kind == "savanna")
+            savanna(group, item, *play.swimField);
+        else if (item.kind == "sandGround")
+            groundCover(group, item, {0.93f, 0.84f, 0.6f, 1.f});
+        else if (item.kind == "jungleFloor")
+            groundCover(group, item, {0.22f, 0.4f, 0.15f, 1.f});
     }
 }
 

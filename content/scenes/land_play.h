@@ -90,9 +90,9 @@ struct LandScene {
     const level::Rig* rig = nullptr;
     const level::Hud* hud = nullptr;
     engine::Canvas* controls = nullptr;
-    engine::Object* levelRoot = nullptr;            // the shared land level (Beach creatures)
-    std::vector<engine::ObjectRef> mineLevels;      // Forest and Jungle levels
-    engine::Object* beach = nullptr;                // scenery roots
+    engine::Object* levelRoot = nullptr;        // the shared land level (Beach creatures)
+    std::vector<engine::ObjectRef> mineLevels;  // Forest and Jungle levels
+    engine::Object* beach = nullptr;            // scenery roots
     engine::Object* forest = nullptr;
     engine::Object* terrain = nullptr;  // the swim floor goes beside its collider
 };

@@ -24,19 +24,27 @@ namespace keys = game::state::keys;
 
 const char* envName(int env) {
     switch (env) {
-        case game::state::kEnvBeach: return "beach";
-        case game::state::kEnvForest: return "forest";
-        case game::state::kEnvJungle: return "jungle";
-        default: return "";
+        case game::state::kEnvBeach:
+            return "beach";
+        case game::state::kEnvForest:
+            return "forest";
+        case game::state::kEnvJungle:
+            return "jungle";
+        default:
+            return "";
     }
 }
 
 int storedLevel(int env) {
     switch (env) {
-        case game::state::kEnvBeach: return Prefs::getInt(keys::kLevelNumber);
-        case game::state::kEnvForest: return Prefs::getInt(keys::kLevelNumber1);
-        case game::state::kEnvJungle: return Prefs::getInt(keys::kLevelNumber3);
-        default: return 0;
+        case game::state::kEnvBeach:
+            return Prefs::getInt(keys::kLevelNumber);
+        case game::state::kEnvForest:
+            return Prefs::getInt(keys::kLevelNumber1);
+        case game::state::kEnvJungle:
+            return Prefs::getInt(keys::kLevelNumber3);
+        default:
+            return 0;
     }
 }
 
@@ -71,8 +79,9 @@ SceneryItem readItem(const DataField& f) {
     f.allowOnly({"kind", "at", "yaw", "size", "count", "seed", "min", "max"});
     SceneryItem item;
     item.kind = f["kind"].text();
-    static const char* kKinds[] = {"hut",     "pier",       "umbrellas", "towels", "rocks",  "barn",
-                                   "broadleaf", "haystacks", "jungleTree", "bushes", "savanna", "sandGround", "jungleFloor"};
+    static const char* kKinds[] = {"hut",     "pier",       "umbrellas",  "towels",     "rocks",
+                                   "barn",    "broadleaf",  "haystacks",  "jungleTree", "bushes",
+                                   "savanna", "sandGround", "jungleFloor"};
     if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return item.kind == k; }))
         f["kind"].fail("is not a kind of scenery: \"" + item.kind + "\"");
     if (f.has("at")) {
@@ -94,8 +103,8 @@ SceneryItem readItem(const DataField& f) {
 // Trunks and walls the walkers go round; scattered props keep clear of starts, water and the
 // roster's creatures.
 bool solid(const std::string& kind) {
-    return kind == "hut" || kind == "barn" || kind == "broadleaf" || kind == "jungleTree" || kind == "rocks" ||
-           kind == "haystacks";
+    return kind == "hut" || kind == "barn" || kind == "broadleaf" || kind == "jungleTree" ||
+           kind == "rocks" || kind == "haystacks";
 }
 
 std::vector<PlacedItem> placeScenery(const std::vector<SceneryItem>& items, const LandMap& map,
@@ -111,8 +120,11 @@ std::vector<PlacedItem> placeScenery(const std::vector<SceneryItem>& items, cons
     std::vector<PlacedItem> placed;
     for (const SceneryItem& item : items) {
         if (item.single) {
-            placed.push_back({item.kind, {item.at.x, map.field->heightAt(item.at.x, item.at.y), item.at.y},
-                              item.yaw, 1.f, item.size});
+            placed.push_back({item.kind,
+                              {item.at.x, map.field->heightAt(item.at.x, item.at.y), item.at.y},
+                              item.yaw,
+                              1.f,
+                              item.size});
             continue;
         }
         scenery::Scatter scatter(item.seed);
@@ -128,7 +140,8 @@ std::vector<PlacedItem> placeScenery(const std::vector<SceneryItem>& items, cons
             const float room = solid(item.kind) ? 5.f : 2.5f;
             for (const Vec2& c : keepClear)
                 clear = clear && glm::distance(p, c) > room;
-            if (clear) placed.push_back({item.kind, {p.x, map.field->heightAt(p.x, p.y), p.y}, yaw, scale, {}});
+            if (clear)
+                placed.push_back({item.kind, {p.x, map.field->heightAt(p.x, p.y), p.y}, yaw, scale, {}});
         }
     }
     return placed;
@@ -203,9 +216,11 @@ void checkRoster(const EnvironmentRosters& env, size_t levelIndex) {
                  "an animal walks a lane between 2 points, not " + std::to_string(e.path.size()));
         if (!isPredator(e.kind) && e.path.size() == 2 && glm::distance(e.path[0], e.path[1]) < 1.f)
             fail(env, levelIndex, at + ".path", "the lane is shorter than a metre");
-        if (e.spawnArea) fail(env, levelIndex, at + ".spawn", "land creatures stand at points, not in an area");
+        if (e.spawnArea)
+            fail(env, levelIndex, at + ".spawn", "land creatures stand at points, not in an area");
         if (isPredator(e.kind)) {
-            if (e.damage <= 0.f) fail(env, levelIndex, at + ".damage", "a predator's bite must take some health");
+            if (e.damage <= 0.f)
+                fail(env, levelIndex, at + ".damage", "a predator's bite must take some health");
             continue;
         }
         held[e.kind] += e.count;
@@ -231,7 +246,8 @@ void checkRoster(const EnvironmentRosters& env, size_t levelIndex) {
 LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const LandMap& map) {
     DataFile file = DataFile::load(kFile);
     DataField root = file.root();
-    root.allowOnly({"controllers", "civilian", "animals", "predators", "player", "navigation", "lane", "scenery"});
+    root.allowOnly(
+        {"controllers", "civilian", "animals", "predators", "player", "navigation", "lane", "scenery"});
     LandPlay play;
     DataField c = root["controllers"];
     play.civilian = level::controllerFrom(c["civilian"]);
@@ -328,7 +344,8 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
                              "lies off the navigation mesh");
                 for (size_t k = 0; k < e.path.size(); ++k)
                     if (!onMesh(*system, *play.swimField, e.path[k]))
-                        fail(*played, l, at + ".path[" + std::to_string(k) + "]", "lies off the navigation mesh");
+                        fail(*played, l, at + ".path[" + std::to_string(k) + "]",
+                             "lies off the navigation mesh");
             }
         }
     }

@@ -20,7 +20,8 @@ std::vector<float> hit() {
     for (size_t i = 0; i < b.size(); ++i) {
         double t = i / kRate;
         phase += kTau * (95.0 - 40.0 * t) / kRate;
-        b[i] = 0.9f * float(sine(phase)) * envAD(t, 0.002, 11.0) + 0.6f * lp(noise.next()) * envAD(t, 0.001, 40.0);
+        b[i] = 0.9f * float(sine(phase)) * envAD(t, 0.002, 11.0) +
+               0.6f * lp(noise.next()) * envAD(t, 0.001, 40.0);
     }
     normalize(b, 0.8f);
     return b;

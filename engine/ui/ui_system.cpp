@@ -373,7 +373,8 @@ void UiSystem::routeKeys() {
             button->setHolder(UiControl::kKeyHolder);
             button->pointerDown(e);
             dirty_ = true;
-        } else if ((keyUp(button->key) || keyUp(button->altKey)) && button->holder() == UiControl::kKeyHolder) {
+        } else if ((keyUp(button->key) || keyUp(button->altKey)) &&
+                   button->holder() == UiControl::kKeyHolder) {
             std::erase_if(captures_, [&](const Capture& c) { return c.control.get() == button; });
             button->setHolder(UiControl::kNone);
             button->pointerUp(e, reachable(*button));

@@ -24,7 +24,8 @@ void agent_script::update() {
     if (a < 0 || a > 3) return;
     const engine::ObjectRef* waypoints[] = {&target_0, &target_1, &target_2, &target_3};
     engine::NavAgent* nav = agent.get();
-    if (engine::Object* goal = waypoints[a]->get(); goal && nav) nav->setDestination(goal->transform().position());
+    if (engine::Object* goal = waypoints[a]->get(); goal && nav)
+        nav->setDestination(goal->transform().position());
     invoke("chalbay", 1.f);
 }
 

@@ -36,9 +36,9 @@ class agent_script : public engine::Component {
     // 1 s after a destination was set: stop refreshing it.
     void chalbay();
 
-    static constexpr float kFleeSpeed = 3.f;   // when the crocodile comes in
-    static constexpr float kCloseSpeed = 2.5f; // while it stays
-    static constexpr float kWalkSpeed = 1.5f;  // from 3 s after it left
+    static constexpr float kFleeSpeed = 3.f;    // when the crocodile comes in
+    static constexpr float kCloseSpeed = 2.5f;  // while it stays
+    static constexpr float kWalkSpeed = 1.5f;   // from 3 s after it left
 };
 
 }  // namespace game

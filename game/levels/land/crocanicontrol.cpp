@@ -4,9 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/physics/collider.h"
 #include "game/levels/land/thirdpe.h"
-#include "engine/core/process_reset.h"
 #include "game/state/scene_names.h"
 
 namespace game {
@@ -16,9 +16,9 @@ SNAPMIRE_RESET_WITH_PROCESS(crocanicontrol::cro);
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kVictimTags = {
-    "civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken",
-    "horse",  "stag",   "cow",    "sheep",  "goat",   "zebra"};
+constexpr std::array<std::string_view, 13> kVictimTags = {"civil1", "civil2",  "civil3", "civil4", "civil5",
+                                                          "civil6", "chicken", "horse",  "stag",   "cow",
+                                                          "sheep",  "goat",    "zebra"};
 }  // namespace
 
 bool crocanicontrol::isVictimTag(std::string_view tag) {

@@ -12,10 +12,8 @@ namespace game {
 void registerLandOperations() {
     using engine::OperationRegistry;
     constexpr engine::OperationRow<thirdpe> kThirdpe[] = {
-        {"startlevels", &thirdpe::startlevels},
-        {"bitef", &thirdpe::bitef},
-        {"bitef_env3", &thirdpe::bitef_env3},
-        {"HealthRefil", &thirdpe::HealthRefil},
+        {"startlevels", &thirdpe::startlevels},   {"bitef", &thirdpe::bitef},
+        {"bitef_env3", &thirdpe::bitef_env3},     {"HealthRefil", &thirdpe::HealthRefil},
         {"HealthDamage", &thirdpe::HealthDamage},
     };
     OperationRegistry::add("thirdpe", kThirdpe);

@@ -113,11 +113,16 @@ bool jungleWon(const JungleLevel& l) {
 // The current level of an environment.
 int levelOf(int env) {
     switch (env) {
-        case state::kEnvBeach: return engine::Prefs::getInt(keys::kLevelNumber);
-        case state::kEnvForest: return engine::Prefs::getInt(keys::kLevelNumber1);
-        case state::kEnvWater: return engine::Prefs::getInt(keys::kLevelNumber2);
-        case state::kEnvJungle: return engine::Prefs::getInt(keys::kLevelNumber3);
-        default: return 0;
+        case state::kEnvBeach:
+            return engine::Prefs::getInt(keys::kLevelNumber);
+        case state::kEnvForest:
+            return engine::Prefs::getInt(keys::kLevelNumber1);
+        case state::kEnvWater:
+            return engine::Prefs::getInt(keys::kLevelNumber2);
+        case state::kEnvJungle:
+            return engine::Prefs::getInt(keys::kLevelNumber3);
+        default:
+            return 0;
     }
 }
 
@@ -138,14 +143,20 @@ void setActive(const engine::ObjectRef& ref, bool active) {
 
 int thirdpe::killTarget(int env, int level) {
     auto pick = [level](const auto& table) {
-        return level >= 1 && level <= static_cast<int>(table.size()) ? table[static_cast<size_t>(level - 1)] : 0;
+        return level >= 1 && level <= static_cast<int>(table.size()) ? table[static_cast<size_t>(level - 1)]
+                                                                     : 0;
     };
     switch (env) {
-        case state::kEnvBeach: return pick(kBeachTargets);
-        case state::kEnvForest: return pick(kForestTargets);
-        case state::kEnvJungle: return pick(kJungleTargets);
-        case state::kEnvWater: return pick(kWaterTargets);
-        default: return 0;
+        case state::kEnvBeach:
+            return pick(kBeachTargets);
+        case state::kEnvForest:
+            return pick(kForestTargets);
+        case state::kEnvJungle:
+            return pick(kJungleTargets);
+        case state::kEnvWater:
+            return pick(kWaterTargets);
+        default:
+            return 0;
     }
 }
 
@@ -199,8 +210,8 @@ void thirdpe::start() {
 }
 
 void thirdpe::startlevels() {
-    for (const char* key : {keys::kHorsee, keys::kZebraa, keys::kCoww, keys::kGoatt, keys::kSheepp,
-                            keys::kStagg, keys::kHenn})
+    for (const char* key :
+         {keys::kHorsee, keys::kZebraa, keys::kCoww, keys::kGoatt, keys::kSheepp, keys::kStagg, keys::kHenn})
         engine::Prefs::setInt(key, 0);
 }
 
@@ -291,7 +302,8 @@ void thirdpe::eat(engine::Object& victim, std::string_view tag) {
     engine::Prefs::setInt(keys::kTotalCoins, engine::Prefs::getInt(keys::kTotalCoins) + 20);
     engine::Prefs::setInt(keys::kTempReward, engine::Prefs::getInt(keys::kTempReward) + 20);
     victim.setActive(false);
-    if (static_cast<size_t>(kind.carcass) < civls.size()) setActive(civls[static_cast<size_t>(kind.carcass)], true);
+    if (static_cast<size_t>(kind.carcass) < civls.size())
+        setActive(civls[static_cast<size_t>(kind.carcass)], true);
     crocanicontrol* anim = crocanicontrol::cro.get();
     if (anim) anim->bite1();
     if (engine::Canvas* controls = mobile.get()) controls->setEnabled(false);

@@ -15,7 +15,8 @@ namespace {
 
 std::shared_ptr<const AnimatorController> predatorController() {
     auto c = std::make_shared<AnimatorController>("Predator");
-    for (const char* t : {"Attack", "SwimAttack", "Move", "Swim", "Walk", "Idle", "IdleStand", "Death", "SwimDeath"})
+    for (const char* t :
+         {"Attack", "SwimAttack", "Move", "Swim", "Walk", "Idle", "IdleStand", "Death", "SwimDeath"})
         c->addTrigger(t);
     c->addState("idle", 1.f, true);
     c->addState("move", 1.f, true);
