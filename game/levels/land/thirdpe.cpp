@@ -220,9 +220,10 @@ void thirdpe::update() {
     engine::ThirdPersonController* move = controller.get();
     if (move) {
         if (anim) anim->ani1 = move->movementValue;
-        const contracts::LevelResult* result = contracts::LevelResult::running();
-        const bool lost = result && result->LevelFail_;
-        frozen_ = (anim && anim->enemykil) || lost;
+        // The land death plays ("death" on the rig) until a continue takes it back.
+        engine::Animator* rig = anim ? anim->animator.get() : nullptr;
+        const bool dying = rig && rig->getBool("death");
+        frozen_ = (anim && anim->enemykil) || dying;
         if (frozen_) {
             // The bite hold (and a lost level, while the crocodile dies): after the controller's
             // locomotion update, nothing moves or turns.

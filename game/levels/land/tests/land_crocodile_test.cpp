@@ -366,3 +366,17 @@ TEST_F(LandCrocodileTest, LandDeathIsABoolAndTheSwimmingDeathFiresOncePerScene) 
     rig().death();
     EXPECT_TRUE(rig().animator.get()->getTrigger("SwimDeath"));
 }
+
+TEST_F(LandCrocodileTest, TheDyingCrocodileStaysStillUntilAContinueTakesTheDeathBack) {
+    startLevel(1, 1);
+    Object* player = at("/Player");
+    vertical = 1.f;
+    rig().death();
+    run(1.0);
+    const Vec3 still = player->transform().position();
+    run(0.5);
+    EXPECT_NEAR(glm::distance(player->transform().position(), still), 0.f, 1e-4f);
+    rig().deathoff();
+    run(0.5);
+    EXPECT_GT(glm::distance(player->transform().position(), still), 0.3f);
+}
