@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/kits/ads/ad_service.h"
+#include "engine/kits/app_services/url_opener.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "game/frontend/full_screen_option.h"
@@ -207,6 +208,8 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
         }
         WindowScreen screen(window);
         engine::Screen::setBackend(&screen);
+        // A player at a window: the store and share links open in the desktop's browser.
+        engine::UrlOpener::useSystemOpener();
         if (options.attachRenderer)
             options.attachRenderer(engine, *render);
         else

@@ -5,6 +5,7 @@
 
 #include "content/scenes/land_play.h"
 #include "content/scenes/level_parts.h"
+#include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
@@ -264,6 +265,7 @@ void buildLand(const LandLevelData& d) {
     deathCamera->setActive(false);
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
+    level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, false);
     director.env1 = beach;
     director.env2 = forest;
     director.terr = terrain;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "content/scenes/camera_drag.h"
 #include "content/scenes/health_bar_view.h"
 #include "content/sounds/land_sounds.h"
 #include "engine/animation/animator.h"
@@ -12,7 +11,6 @@
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/kits/character/third_person_camera.h"
 #include "engine/kits/character/third_person_controller.h"
 #include "engine/kits/minimap/minimap_marker.h"
 #include "engine/navigation/nav_agent.h"
@@ -126,18 +124,8 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
     presence->setLayer(kPresence);
     presence->add<SphereCollider>(play.presenceRadius).isTrigger = true;
 
-    // The camera follows from behind and turns with a drag; steering is relative to it.
-    if (Object* cam = rig.playCamera) {
-        auto& follow = cam->add<ThirdPersonCamera>();
-        follow.target = player;
-        follow.distance = play.cameraDistance;
-        follow.height = 1.6f;
-        follow.pitch = 18.f;
-        follow.terrain = play.swimField;
-        if (play.start) follow.yaw = play.start->yaw;
-        move.camera = cam;
-        cam->add<CameraDrag>().camera = &follow;
-    }
+    // Steering is relative to the play camera's view (the scene's camera set-up follows and turns it).
+    if (Object* cam = rig.playCamera) move.camera = cam;
 
     // Sounds: two walking layers, the swim.
     th->walk1 = &source(*player, "footsteps", true, 0.7f);

@@ -67,8 +67,7 @@ struct LandPlay {
     float civilianBody = 0.6f, civilianSense = 0.4f, civilianAgentRadius = 0.35f, markerRadius = 1.2f;
     std::map<std::string, AnimalLook> animals;
     std::map<std::string, PredatorLook> predators;
-    float playerBody = 0.6f, jawsRadius = 0.8f, presenceRadius = 7.f, freeSprintSpeed = 5.f,
-          cameraDistance = 9.f;
+    float playerBody = 0.6f, jawsRadius = 0.8f, presenceRadius = 7.f, freeSprintSpeed = 5.f;
     engine::Vec3 jaws{0.f, 0.45f, 1.7f};
     // The ground the land creatures stand on: the terrain, and in the water a floor this far
     // (`swimDepth`) below the surface, so a swimmer keeps its back at the surface.

@@ -291,7 +291,6 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     play.jaws = player["jaws"].vec3();
     play.presenceRadius = player["presenceRadius"].number(0.5f, 50.f);
     play.freeSprintSpeed = player["freeSprintSpeed"].number(0.f, 50.f);
-    play.cameraDistance = player["cameraDistance"].number(1.f, 50.f);
     play.swimDepth = player["swimDepth"].number(0.f, 5.f);
     auto swim = std::make_shared<Heightfield>(*map.field);
     for (float& h : swim->heights)
