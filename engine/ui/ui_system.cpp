@@ -497,12 +497,18 @@ void UiSystem::drawDevOverlay() {
     UiDrawList& list = lists_[listCount_++];
     list.reset(nullptr, 1 << 30, 1.f);
 
-    float dt = Time::unscaledDeltaTime();
-    smoothedFrame_ = smoothedFrame_ <= 0.f ? dt : smoothedFrame_ + (dt - smoothedFrame_) * 0.1f;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.2f ms (%.0f fps)  scale %.3g  %d x %d", smoothedFrame_ * 1000.f,
-                  smoothedFrame_ > 0.f ? 1.f / smoothedFrame_ : 0.f, static_cast<double>(Time::timeScale()),
-                  screenW_, screenH_);
+    // The measured time of a frame's work (the last one drawn included) and the real rate of
+    // frames, both smoothed; the fixed step the game advances by is shown beside them.
+    float work = static_cast<float>(Time::measuredFrameTime());
+    float interval = static_cast<float>(Time::measuredFrameInterval());
+    smoothedFrame_ = smoothedFrame_ <= 0.f ? work : smoothedFrame_ + (work - smoothedFrame_) * 0.1f;
+    smoothedInterval_ =
+        smoothedInterval_ <= 0.f ? interval : smoothedInterval_ + (interval - smoothedInterval_) * 0.1f;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "frame %.2f ms  %.0f fps  step %.1f ms  scale %.3g  %d x %d",
+                  smoothedFrame_ * 1000.f, smoothedInterval_ > 0.f ? 1.f / smoothedInterval_ : 0.f,
+                  Time::unscaledDeltaTime() * 1000.f, static_cast<double>(Time::timeScale()), screenW_,
+                  screenH_);
     devGui_.begin(list, {8.f, 8.f}, std::min(720.f, static_cast<float>(screenW_) - 16.f), "Developer (F1)");
     devGui_.text(buf);
     for (auto& [id, rows] : devRows_)
