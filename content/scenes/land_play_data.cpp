@@ -6,6 +6,7 @@
 
 #include "content/scenes/land_play.h"
 #include "engine/core/log.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/prefs.h"
@@ -327,7 +328,9 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     geometry.terrain = crop(*play.swimField, bounds);
     for (const PlacedItem& item : play.scenery)
         addObstacle(item, geometry);
-    if (NavMeshSystem* system = NavMeshSystem::current()) {
+    // The browser build has no meshes: its walkers stand still, and the level still loads.
+    NavMeshSystem* system = NavMesh::buildsMeshes() ? NavMeshSystem::current() : nullptr;
+    if (system) {
         NavBuildReport report;
         // Named by scene and environment, so the cache keeps one file per mesh and drops older ones.
         if (!system->buildMesh(geometry, settings, dataFolder() / "navmesh", &report,

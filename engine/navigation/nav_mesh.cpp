@@ -38,6 +38,10 @@ bool NavMesh::initQuery() {
     return true;
 }
 
+bool NavMesh::buildsMeshes() {
+    return true;
+}
+
 uint64_t NavMesh::cacheKey(const NavGeometry& geometry, const NavMeshSettings& settings) {
     return NavMeshCache::key(geometry, settings);
 }

@@ -52,6 +52,9 @@ class NavMesh {
                                           const std::filesystem::path& cacheDir = {},
                                           NavBuildReport* report = nullptr, std::string_view name = {});
 
+    // False where no mesh can ever be built (the browser build): a scene then does without one.
+    static bool buildsMeshes();
+
     // The cache key of a geometry and its settings (a 64-bit content hash).
     static uint64_t cacheKey(const NavGeometry& geometry, const NavMeshSettings& settings);
 

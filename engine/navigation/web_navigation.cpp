@@ -32,6 +32,10 @@ bool NavMesh::initQuery() {
     return false;
 }
 
+bool NavMesh::buildsMeshes() {
+    return false;
+}
+
 uint64_t NavMesh::cacheKey(const NavGeometry&, const NavMeshSettings&) {
     return 0;
 }
