@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -42,7 +43,7 @@ std::unique_ptr<Game>& held() {
     return g;
 }
 
-Game& game() {
+Game& runningGame() {
     std::unique_ptr<Game>& g = held();
     if (g) return *g;
     g = std::make_unique<Game>([] {
@@ -86,7 +87,7 @@ double percentile(std::vector<double>& v, double p) {
 void BM_LevelFrame(benchmark::State& state) {
     const Environment* env = game::state::environmentFor(static_cast<int>(state.range(0)));
     const int level = static_cast<int>(state.range(1));
-    Game& g = game();
+    Game& g = runningGame();
     if (!g.renderer || !env) {
         state.SkipWithError(("no game to run: " + g.error).c_str());
         return;
@@ -128,7 +129,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["ui_overdraw"] = measured.uiOverdraw;
 }
 
-// The fixed set, then each environment's level with the most creatures when it is not already there.
+// The fixed set, then each environment's level with the most creatures when it is not already there
+// (read once the game has registered its creature kinds).
 void levels(benchmark::internal::Benchmark* b) {
     std::vector<std::pair<int, int>> list = {{game::state::kEnvBeach, 6},
                                              {game::state::kEnvForest, 5},
@@ -149,7 +151,7 @@ void levels(benchmark::internal::Benchmark* b) {
             if (best && std::find(list.begin(), list.end(), std::pair{env.env, best}) == list.end())
                 list.emplace_back(env.env, best);
         } catch (const std::exception& error) {
-            engine::Log::error("level_frame_bench: ", error.what());
+            std::fprintf(stderr, "level_frame_bench: %s\n", error.what());
         }
     }
     for (auto [env, level] : list)
@@ -158,16 +160,17 @@ void levels(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_LevelFrame)
-    ->Apply(levels)
-    ->ArgNames({"env", "level"})
-    ->Iterations(kFrames)
-    ->Unit(benchmark::kMillisecond);
-
 // The game goes before the process's statics, which its scenes and services still use.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    static_cast<void>(
+        runningGame());  // the game first: the level list reads the rosters with the game's creature kinds
+    benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame)
+        ->Apply(levels)
+        ->ArgNames({"env", "level"})
+        ->Iterations(kFrames)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     held().reset();
     benchmark::Shutdown();
