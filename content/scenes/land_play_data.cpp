@@ -59,11 +59,6 @@ bool isPredator(const std::string& kind) {
     return kind == "snake" || kind == "crocodile";
 }
 
-// The victim tag a roster kind is eaten by (civilians: any of civil1 to civil6).
-std::string victimTag(const std::string& kind) {
-    return kind == "civilian" ? "civil1" : kind;
-}
-
 models::CreatureKind modelOf(const DataField& field) {
     int variant = 1;
     const std::string name = field.text();
@@ -328,8 +323,9 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     geometry.terrain = crop(*play.swimField, bounds);
     for (const PlacedItem& item : play.scenery)
         addObstacle(item, geometry);
-    // The browser build has no meshes: its walkers stand still, and the level still loads.
-    NavMeshSystem* system = NavMesh::buildsMeshes() ? NavMeshSystem::current() : nullptr;
+    // Without a mesh builder (the browser build) the creatures stand where the roster puts them, so
+    // there is no mesh to check their points against.
+    NavMeshSystem* system = NavMesh::canBuild() ? NavMeshSystem::current() : nullptr;
     if (system) {
         NavBuildReport report;
         // Named by scene and environment, so the cache keeps one file per mesh and drops older ones.

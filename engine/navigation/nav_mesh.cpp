@@ -38,12 +38,12 @@ bool NavMesh::initQuery() {
     return true;
 }
 
-bool NavMesh::buildsMeshes() {
-    return true;
-}
-
 uint64_t NavMesh::cacheKey(const NavGeometry& geometry, const NavMeshSettings& settings) {
     return NavMeshCache::key(geometry, settings);
+}
+
+bool NavMesh::canBuild() {
+    return true;
 }
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings,

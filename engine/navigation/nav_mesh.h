@@ -43,17 +43,17 @@ class NavMesh {
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
+    // False where the platform has no mesh builder (the browser build): `build` then always fails
+    // and agents stand where they are placed.
+    static bool canBuild();
     // Builds a mesh, or loads it from `cacheDir` when a cache file of the same geometry and settings
     // is there (an empty path means no cache). A new build is written to the cache folder. Returns
-    // null, with a log line naming the problem, when nothing walkable was produced.
-    // With a `name` (the scene and level the mesh belongs to), the cache keeps one file for it and
-    // removes the files of its older inputs.
+    // null, with a log line naming the problem, when nothing walkable was produced. With a `name`
+    // (the scene and level the mesh belongs to), the cache keeps one file for it and removes the
+    // files of its older inputs.
     static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavMeshSettings& settings,
                                           const std::filesystem::path& cacheDir = {},
                                           NavBuildReport* report = nullptr, std::string_view name = {});
-
-    // False where no mesh can ever be built (the browser build): a scene then does without one.
-    static bool buildsMeshes();
 
     // The cache key of a geometry and its settings (a 64-bit content hash).
     static uint64_t cacheKey(const NavGeometry& geometry, const NavMeshSettings& settings);

@@ -32,12 +32,12 @@ bool NavMesh::initQuery() {
     return false;
 }
 
-bool NavMesh::buildsMeshes() {
-    return false;
-}
-
 uint64_t NavMesh::cacheKey(const NavGeometry&, const NavMeshSettings&) {
     return 0;
+}
+
+bool NavMesh::canBuild() {
+    return false;
 }
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry&, const NavMeshSettings&,
