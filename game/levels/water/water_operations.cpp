@@ -30,6 +30,8 @@ void registerWaterOperations() {
     OperationRegistry::add<&management::func>("management", "func");
 
     OperationRegistry::add<&CausticLightScript::NextFrame>("CausticLightScript", "NextFrame");
+
+    registerWaterHuntOperations();
 }
 
 }  // namespace game
