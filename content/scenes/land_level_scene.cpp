@@ -3,6 +3,7 @@
 // switches on the scenery and the level of the environment being played.
 #include <cmath>
 
+#include "content/scenes/end_views.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
@@ -236,6 +237,7 @@ void buildLand(const LandLevelData& d) {
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
     result.thir = hints;
+    level::buildEndViews(rig, result);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 // for the prey and predators it holds.
 #include <cmath>
 
+#include "content/scenes/end_views.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
+#include "content/scenes/water_creatures.h"
+#include "content/scenes/water_crocodile.h"
+#include "content/scenes/water_roster.h"
 #include "engine/animation/animation_asset_error.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
@@ -48,6 +52,7 @@ struct WaterLevelData {
     std::shared_ptr<const AnimatorController> intro;
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
+    std::vector<water::Roster> rosters;
 };
 
 std::vector<Hazard> readHazards(const DataField& list) {
@@ -106,7 +111,8 @@ WaterLevelData readWaterLevel() {
     d.rockSeed = static_cast<uint32_t>(root["rocks"]["seed"].integer(0, 1 << 30));
     d.intro = level::controllerFrom(root["introCamera"]);
     d.playCamera = level::readCameraPose(root["playCamera"]);
-    d.crocodile = level::crocodileController();
+    d.crocodile = water::swimRigController();
+    d.rosters = water::readRosters();
     return d;
 }
 
@@ -143,7 +149,7 @@ std::shared_ptr<Heightfield> seabedField(const WaterLevelData& d) {
 }
 
 void hazards(const std::vector<Hazard>& list, const char* group, const char* tag, bool solid,
-             const MaterialPtr& material, Object* parent) {
+             const MaterialPtr& material, Object* parent, bool hidden = false) {
     Object* root = createObject(group, parent);
     for (const Hazard& h : list) {
         Object* o = createObject(h.name, root);
@@ -153,7 +159,8 @@ void hazards(const std::vector<Hazard>& list, const char* group, const char* tag
         box.isTrigger = !solid;
         Object* look = createObject("Mesh", o);
         look->transform().setLocalScale(h.size);
-        look->add<MeshRenderer>(meshes::box(), material);
+        // Nets are invisible until the crocodile swims into them.
+        look->add<MeshRenderer>(meshes::box(), material).setEnabled(!hidden);
     }
 }
 
@@ -208,7 +215,7 @@ void buildWater(const WaterLevelData& d) {
     net->doubleSided = true;
     MaterialPtr glass = makeMaterial("Glass", {0.7f, 0.9f, 1.f, 0.3f});
     glass->transparent = true;
-    hazards(d.nets, "Nets", "Net", false, net, hazardRoot);
+    hazards(d.nets, "Nets", "Net", false, net, hazardRoot, true);
     hazards(d.cages, "GlassCages", "GlassCage", true, glass, hazardRoot);
 
     Object* levels = createObject("Levels");
@@ -222,6 +229,11 @@ void buildWater(const WaterLevelData& d) {
 
     level::Hud hud = level::buildHud(true);
     Canvas* controls = level::buildControls(true);
+    const Prefab blood = water::bloodPrefab();
+    const water::Bars bars = water::targetBars(hud);
+    for (size_t i = 0; i < d.rosters.size() && i < director.levels.size(); ++i)
+        water::buildRoster(d.rosters[i], *director.levels[i].get(), director, result, bars, blood);
+    water::seaBounds(d.origin, d.size, d.seabed - d.bumps - 2.f, d.surface);
     director.instructions = level::buildInstructionPanels(d.panels, *managerObject);
     Object* help = level::buildHelp(true);
     level::EndParts end = level::buildEndCanvas(*resultObject);
@@ -235,10 +247,12 @@ void buildWater(const WaterLevelData& d) {
     deathCamera->setActive(false);
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
+    water::bindControls(*controls, water::buildSwimmingCrocodile(rig, blood));
     director.terr = seabed;
     director.waterLevels = d.levels;
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
+    level::buildEndViews(rig, result);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
         hittable = true;
         if (auto* button = dynamic_cast<Button*>(control)) {
             button->refreshLook();
-            if (button->key != Key::None) keyed_.emplace_back(button);
+            if (button->key != Key::None || button->altKey != Key::None) keyed_.emplace_back(button);
         } else if (auto* slider = dynamic_cast<Slider*>(control)) {
             slider->placeParts();
         } else if (auto* bar = dynamic_cast<ScrollBar*>(control)) {
@@ -364,14 +364,17 @@ void UiSystem::routeKeys() {
         e.rect = button->screenRect();
         e.position = e.rect.center();
         e.scale = button->canvasScale();
-        if (Input::getKeyDown(button->key) && !button->held() && reachable(*button)) {
+        const bool down = Input::getKeyDown(button->key) || Input::getKeyDown(button->altKey);
+        const bool up = (Input::getKeyUp(button->key) && !Input::getKey(button->altKey)) ||
+                        (Input::getKeyUp(button->altKey) && !Input::getKey(button->key));
+        if (down && !button->held() && reachable(*button)) {
             // A key works its button only when a finger could: a covered button stays untouched.
             if (hitDraw(e.position).control != button) continue;
             captures_.push_back({UiControl::kKeyHolder, Ref<UiControl>(button)});
             button->setHolder(UiControl::kKeyHolder);
             button->pointerDown(e);
             dirty_ = true;
-        } else if (Input::getKeyUp(button->key) && button->holder() == UiControl::kKeyHolder) {
+        } else if (up && button->holder() == UiControl::kKeyHolder) {
             std::erase_if(captures_, [&](const Capture& c) { return c.control.get() == button; });
             button->setHolder(UiControl::kNone);
             button->pointerUp(e, reachable(*button));
