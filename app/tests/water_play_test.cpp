@@ -1,0 +1,158 @@
+// Water levels played through the real input path: the steering axes and the on-screen buttons
+// pressed and held by the pointer, in the real game. A pilot steers toward the nearest target the
+// way a player would; the game's rules do the rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/game_app.h"
+#include "app/script_input.h"
+#include "engine/animation/animator.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/levels/land/crocanicontrol.h"
+#include "game/levels/water/chrocodile_controller.h"
+#include "game/levels/water/fish_manager.h"
+#include "game/levels/water/water_prey.h"
+#include "game/state/pref_keys.h"
+
+namespace {
+
+using namespace engine;
+namespace keys = game::state::keys;
+
+class WaterPlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetProcessState();
+        app::AppOptions options;
+        options.headless = true;
+        options.fresh = true;
+        game = std::make_unique<app::GameApp>(options);
+        std::string error;
+        ASSERT_TRUE(game->init(error) && game->startFirstScene(error)) << error;
+        dt = options.dt;
+    }
+
+    // Starts Water level `level` and presses play on its instruction panel.
+    void startLevel(int level) {
+        Prefs::setInt(keys::kEnv, 3);
+        Prefs::setInt(keys::kLevelNumber2, level);
+        Prefs::setInt(keys::kInsthree, 1);
+        Scenes::load("Game6");
+        frames(2);
+        std::string why;
+        ASSERT_TRUE(input().press("manage.instremove", why)) << why;
+        // The intro camera flies in, then the controls come on.
+        for (int i = 0; i < 600 && !controlsOn(); ++i)
+            frames(1);
+        ASSERT_TRUE(controlsOn());
+    }
+    bool controlsOn() {
+        Object* c = world().findPath("/Controls");
+        return c && c->get<Canvas>()->enabled();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine().frame(dt);
+    }
+    app::ScriptInput input() { return {engine(), dt}; }
+    Engine& engine() { return game->engine(); }
+    World& world() { return engine().world(); }
+    Object* player() { return world().findWithTag("Player"); }
+    float health() { return world().findPath("/HUD/HealthBar")->get<Slider>()->value(); }
+
+    // The nearest creature still counted for the target, among the given tags.
+    Object* nearestTarget(Vec3 from) {
+        std::vector<Object*> all;
+        world().findAllWithTag("Fish", all);
+        Object* best = nullptr;
+        float bestDistance = 1e9f;
+        for (Object* o : all) {
+            auto* ai = o->get<game::WaterPrey>();
+            if (!ai || ai->Life_ != game::LifeType::Eatable) continue;
+            float d = glm::distance(o->transform().position(), from);
+            if (d < bestDistance) bestDistance = d, best = o;
+        }
+        return best;
+    }
+
+    // One step of the pilot: turn toward the target with the stick, climb or dive with the held
+    // buttons, full stick forward once roughly facing it.
+    void steerToward(Vec3 target) {
+        std::string why;
+        Object* p = player();
+        const Vec3 local = p->transform().inverseTransformDirection(target - p->transform().position());
+        const float yawError = std::atan2(local.x, local.z);
+        ASSERT_TRUE(input().axis("Horizontal", std::clamp(yawError * 2.f, -1.f, 1.f), why)) << why;
+        ASSERT_TRUE(input().axis("Vertical", std::abs(yawError) < 0.6f ? 1.f : 0.f, why)) << why;
+        const float dy = target.y - p->transform().position().y;
+        const int want = dy > 1.5f ? 1 : dy < -1.5f ? -1 : 0;
+        if (want != holding_) {
+            if (holding_ == 1) ASSERT_TRUE(input().release("ChrocodileController.Up", why)) << why;
+            if (holding_ == -1) ASSERT_TRUE(input().release("ChrocodileController.Down", why)) << why;
+            if (want == 1) ASSERT_TRUE(input().hold("ChrocodileController.Up", why)) << why;
+            if (want == -1) ASSERT_TRUE(input().hold("ChrocodileController.Down", why)) << why;
+            holding_ = want;
+        }
+        frames(1);
+    }
+
+    std::unique_ptr<app::GameApp> game;
+    float dt = 1.f / 60.f;
+    int holding_ = 0;
+};
+
+TEST_F(WaterPlay, TheCrocodileSwimsToTheFishEatsThemAndWinsLevelOne) {
+    startLevel(1);
+    auto* fish = world().findPath("/Levels/Level1/Prey/FishManager")->get<game::FishManager>();
+    ASSERT_EQ(fish->NumberOfFishesToEat, 2);
+    int coins = Prefs::getInt(keys::kTempReward);
+    int eaten = 0;
+    for (int step = 0; step < 60 * 150 && fish->NumberOfFishesToEat > 0; ++step) {
+        const int before = fish->NumberOfFishesToEat;
+        Object* target = nearestTarget(player()->transform().position());
+        ASSERT_NE(target, nullptr);
+        steerToward(target->transform().position());
+        if (fish->NumberOfFishesToEat < before) {
+            ++eaten;
+            // The meal pays 30 coins at once (the level's earnings) and the fish bar counts down.
+            EXPECT_EQ(Prefs::getInt(keys::kTempReward), coins + 30);
+            coins += 30;
+            frames(1);
+            EXPECT_EQ(world().findPath("/HUD/FishBar/Remaining")->get<Text>()->text,
+                      std::to_string(fish->NumberOfFishesToEat));
+        }
+    }
+    EXPECT_EQ(eaten, 2);
+    EXPECT_EQ(fish->NumberOfFishesToEat, 0);
+    EXPECT_GT(health(), 0.f);
+    frames(2);
+    EXPECT_TRUE(fish->winkro);
+    // The win hands over to the reward scene 4.5 s later, which shows it as a win.
+    frames(60 * 5);
+    EXPECT_EQ(Scenes::activeName(), "GAME5");
+    EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), 2);
+}
+
+TEST_F(WaterPlay, ASharkEmptiesTheBarAndTheSwimmingDeathPlaysOnce) {
+    startLevel(6);
+    Object* rig = world().findPath("/Player/Crocodile1");
+    Ref<Animator> anim = rig->get<Animator>();
+    int deaths = 0;
+    bool dying = false;
+    for (int step = 0; step < 60 * 120 && anim.get(); ++step) {
+        frames(1);
+        const bool now = anim.get() && anim.get()->isInState("swimDeath");
+        if (now && !dying) ++deaths;
+        dying = now;
+    }
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(Scenes::activeName(), "GAME5");
+    EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), 6);
+}
+
+}  // namespace
