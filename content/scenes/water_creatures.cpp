@@ -254,7 +254,7 @@ Prefab fishPrefab(int variant, float speed, float runningDistance) {
                 root.add<MinimapMarker>(markerColor(Kind::Fish), "dot", 1.f);
                 Object* body = createObject("Model", &root);
                 Animator& anim = body->add<Animator>(controllers().fish);
-                model(*body, Kind::Fish, variant, 1.3f);
+                model(*body, Kind::Fish, variant, 1.7f);
                 auto& ai = root.add<game::FishAI>();
                 ai.anim_ = &anim;
                 ai.RunningDistance_ = runningDistance;
