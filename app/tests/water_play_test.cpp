@@ -108,7 +108,7 @@ class WaterPlay : public ::testing::Test {
 
 TEST_F(WaterPlay, TheCrocodileSwimsToTheFishEatsThemAndWinsLevelOne) {
     startLevel(1);
-    auto* fish = world().findPath("/Levels/Level1/Prey/FishManager")->get<game::FishManager>();
+    auto* fish = world().findPath("/Levels/Level1/FishManager")->get<game::FishManager>();
     ASSERT_EQ(fish->NumberOfFishesToEat, 2);
     int coins = Prefs::getInt(keys::kTempReward);
     int eaten = 0;

@@ -56,7 +56,7 @@ Prefab bloodPrefab() {
                 b.gravity = 1.2f;  // it drifts in the water rather than falling
                 b.speed = 2.f;
                 b.spread = 2.f;
-                b.playOnStart = true;
+                b.playOnStart = false;  // sprayed when placed
             }};
 }
 

@@ -207,7 +207,10 @@ void buildWater(const WaterLevelData& d) {
     seabed->setActive(false);
 
     scenery::Area sea{"Sea", d.origin, d.origin + d.size, ""};
-    scenery::waterVolume(sea, d.seabed - d.bumps - 2.f, d.surface, nullptr);
+    // Under water nothing asks whether it is in the water: the volume keeps its surface, not its
+    // trigger, so the creatures' triggers do not all overlap it on every step.
+    Object* water = scenery::waterVolume(sea, d.seabed - d.bumps - 2.f, d.surface, nullptr);
+    if (auto* volume = water->get<BoxCollider>()) destroy(volume);
 
     Object* hazardRoot = createObject("Hazards");
     MaterialPtr net = makeMaterial("Net", {0.75f, 0.7f, 0.55f, 0.45f});
@@ -221,8 +224,6 @@ void buildWater(const WaterLevelData& d) {
     Object* levels = createObject("Levels");
     for (int i = 0; i < 15; ++i) {
         Object* l = createObject("Level" + std::to_string(i + 1), levels);
-        for (const char* group : {"Prey", "Predators"})
-            createObject(group, l);
         l->setActive(false);
         director.levels.push_back(l);
     }

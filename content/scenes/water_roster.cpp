@@ -145,10 +145,10 @@ std::vector<Roster> readRosters() {
 
 void buildRoster(const Roster& r, Object& levelRoot, game::manage& director, game::contracts::LevelResult& result,
                  const Bars& bars, const Prefab& blood) {
-    Object* prey = levelRoot.find("Prey");
-    Object* predators = levelRoot.find("Predators");
-    if (!prey) prey = child("Prey", &levelRoot);
-    if (!predators) predators = child("Predators", &levelRoot);
+    // The managers sit right below the level root: every creature's world pose is a walk up its
+    // parents, so the tree is kept shallow.
+    Object* prey = &levelRoot;
+    Object* predators = &levelRoot;
 
     Context ctx;
     ctx.blood = blood;

@@ -35,11 +35,6 @@ contracts::PlayerCrocodile* playerOf(engine::Object& o) {
     return contracts::PlayerCrocodile::current();
 }
 
-bool lost(engine::Object& o) {
-    contracts::LevelResult* r = o.get<contracts::LevelResult>();
-    if (!r) r = contracts::LevelResult::running();
-    return r && r->LevelFail_;
-}
 
 // How an eaten prey of each tag is held. The frog's offset is the mouth's width to the side, in
 // our units.
@@ -81,6 +76,16 @@ void ChrocodileController::start() {
     if (engine::Object* splash = waterSplash_.get()) splash->setActive(false);
 }
 
+// The level result on the crocodile's own object, or the running one.
+bool ChrocodileController::lost() {
+    if (!result_.get()) {
+        contracts::LevelResult* r = object().get<contracts::LevelResult>();
+        result_ = r ? r : contracts::LevelResult::running();
+    }
+    contracts::LevelResult* r = result_.get();
+    return r && r->LevelFail_;
+}
+
 bool ChrocodileController::inState(const char* state) const {
     engine::Animator* a = anim_.get();
     return a && a->isInState(state);
@@ -91,7 +96,7 @@ void ChrocodileController::setTrigger(const char* trigger) {
 }
 
 void ChrocodileController::update() {
-    if (lost(object())) return;
+    if (lost()) return;
     const float dt = engine::Time::deltaTime();
     engine::Transform& t = transform();
     engine::Animator* anim = anim_.get();
@@ -167,7 +172,7 @@ void ChrocodileController::update() {
 void ChrocodileController::physicsStep() {
     contracts::LevelDirector* director = contracts::LevelDirector::running();
     if (director && !director->levelLive()) return;
-    if (!lost(object()) && !Eating) push();
+    if (!lost() && !Eating) push();
     if (speedchuk) push();
 }
 
@@ -226,10 +231,7 @@ void ChrocodileController::StopAnimationFunc() {
 }
 
 void ChrocodileController::bloodAt(engine::Vec3 position, engine::Quat rotation, engine::Object* attachTo) {
-    if (!Blood_.build) return;
-    engine::Object* blood = engine::instantiate(Blood_, position, rotation);
-    if (attachTo) blood->setParent(attachTo);
-    engine::destroy(blood, 3.f);
+    blood_.spray(Blood_, position, rotation, attachTo);
 }
 
 void ChrocodileController::MakeBloodGeneral() {

@@ -16,6 +16,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "game/levels/water/blood_pool.h"
 
 namespace engine {
 class AudioSource;
@@ -26,6 +27,10 @@ class Transform;
 }  // namespace engine
 
 namespace game {
+
+namespace contracts {
+class LevelResult;
+}
 
 class ChrocodileController : public engine::Component {
   public:
@@ -106,6 +111,7 @@ class ChrocodileController : public engine::Component {
     static constexpr float kPreyHeld = 3.f;
 
   private:
+    bool lost();
     bool inState(const char* state) const;
     void setTrigger(const char* trigger);
     void eat(engine::Object& prey);
@@ -113,6 +119,8 @@ class ChrocodileController : public engine::Component {
     void bloodAt(engine::Vec3 position, engine::Quat rotation, engine::Object* attachTo);
     void playClip(size_t index);
     engine::Ref<engine::Rigidbody> body_;
+    BloodPool blood_;
+    engine::Ref<contracts::LevelResult> result_;
 };
 
 }  // namespace game

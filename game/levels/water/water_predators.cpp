@@ -23,9 +23,16 @@ void WaterPredator::onEnable() {
     if (engine::Object* stone = Stone_.get()) stone->setActive(false);
 }
 
-ChrocodileController* WaterPredator::crocodile() const {
-    engine::Object* p = Player_.get();
-    return p ? p->get<ChrocodileController>() : nullptr;
+ChrocodileController* WaterPredator::crocodile() {
+    if (!crocodile_.get())
+        if (engine::Object* p = Player_.get()) crocodile_ = p->get<ChrocodileController>();
+    return crocodile_.get();
+}
+
+template <class Manager>
+Manager* WaterPredator::manager() {
+    if (!manager_.get()) manager_ = object().getInParent<Manager>(true);
+    return static_cast<Manager*>(manager_.get());
 }
 
 void WaterPredator::trigger(const char* name) {
@@ -77,7 +84,7 @@ void WaterPredator::bite() {
     CountAttackingTime_ = 0.f;
     trigger("Attack");
     if (engine::Object* player = Player_.get())
-        if (Blood_.build) engine::destroy(engine::instantiate(Blood_, player->transform().position(), player->transform().rotation()), 3.f);
+        blood_.spray(Blood_, player->transform().position(), player->transform().rotation());
     engine::Object* p = Player_.get();
     contracts::PlayerCrocodile* croc = p ? p->get<contracts::PlayerCrocodile>() : nullptr;
     if (!croc) croc = contracts::PlayerCrocodile::current();
@@ -108,13 +115,13 @@ void SharkAI::start() {
     if (engine::Animator* a = anim_.get()) a->setSpeed(0.8f);
 }
 
-int SharkAI::killCounter() const {
-    const SharkManager* m = object().getInParent<SharkManager>(true);
+int SharkAI::killCounter() {
+    const SharkManager* m = manager<SharkManager>();
     return m ? m->NumberofSharksToKill : 0;
 }
 
 void SharkAI::lowerKillCounter() {
-    if (SharkManager* m = object().getInParent<SharkManager>(true)) --m->NumberofSharksToKill;
+    if (SharkManager* m = manager<SharkManager>()) --m->NumberofSharksToKill;
 }
 
 // First the anger; then a bite every AttackingDelayTime_ once the anger animation is over.
@@ -134,13 +141,13 @@ void SharkAI::outOfReach() {
 
 // ---- Hostile crocodile.
 
-int CrocodileAI::killCounter() const {
-    const CrocodileAIManager* m = object().getInParent<CrocodileAIManager>(true);
+int CrocodileAI::killCounter() {
+    const CrocodileAIManager* m = manager<CrocodileAIManager>();
     return m ? m->NumberofCrocodilesToKill_ : 0;
 }
 
 void CrocodileAI::lowerKillCounter() {
-    if (CrocodileAIManager* m = object().getInParent<CrocodileAIManager>(true)) --m->NumberofCrocodilesToKill_;
+    if (CrocodileAIManager* m = manager<CrocodileAIManager>()) --m->NumberofCrocodilesToKill_;
 }
 
 // No anger: the first bite comes on the first frame within reach.

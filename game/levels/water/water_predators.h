@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "game/levels/water/blood_pool.h"
 
 namespace engine {
 class Image;
@@ -64,7 +65,7 @@ class WaterPredator : public engine::Component {
 
   protected:
     // The kill counter of its manager; 0 without one.
-    virtual int killCounter() const = 0;
+    virtual int killCounter() = 0;
     virtual void lowerKillCounter() = 0;
     // The bite rule within reach.
     virtual void withinReach() = 0;
@@ -72,12 +73,19 @@ class WaterPredator : public engine::Component {
     virtual float deathPlayback() const = 0;
     virtual void paidAtDeath(ChrocodileController& croc) const;
 
+
     void bite();
     void trigger(const char* name);
     bool inState(const char* state) const;
-    ChrocodileController* crocodile() const;
+    ChrocodileController* crocodile();
+    // The kill counter's manager among the parents, looked up once.
+    template <class Manager>
+    Manager* manager();
 
     engine::Ref<engine::MinimapMarker> marker_;
+    engine::Ref<ChrocodileController> crocodile_;
+    engine::Ref<engine::Component> manager_;
+    BloodPool blood_;
 };
 
 class SharkAI : public WaterPredator {
@@ -85,7 +93,7 @@ class SharkAI : public WaterPredator {
     void start() override;
 
   protected:
-    int killCounter() const override;
+    int killCounter() override;
     void lowerKillCounter() override;
     void withinReach() override;
     void outOfReach() override;
@@ -98,7 +106,7 @@ class CrocodileAI : public WaterPredator {
     static constexpr int kExtraCoins = 150;
 
   protected:
-    int killCounter() const override;
+    int killCounter() override;
     void lowerKillCounter() override;
     void withinReach() override;
     void outOfReach() override;

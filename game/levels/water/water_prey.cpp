@@ -31,6 +31,12 @@ void WaterPrey::start() {
     marker_ = object().get<engine::MinimapMarker>();
 }
 
+ChrocodileController* WaterPrey::crocodile() {
+    if (!crocodile_.get())
+        if (engine::Object* p = Player_.get()) crocodile_ = p->get<ChrocodileController>();
+    return crocodile_.get();
+}
+
 void WaterPrey::updateLife() {
     const int counter = speciesCounter();
     Life_ = counter <= 0 ? LifeType::NotEatable : LifeType::Eatable;
@@ -273,8 +279,7 @@ void WhaleAI::update() {
     }
 
     engine::Image* h = health_.get();
-    engine::Object* player = Player_.get();
-    ChrocodileController* croc = player ? player->get<ChrocodileController>() : nullptr;
+    ChrocodileController* croc = crocodile();
     if (croc && h && CountDistance_ <= AttackDistance_ && h->fillAmount() > 0.f && croc->Attack_ && !onlyOnce) {
         onlyOnce = true;
         Damage();
@@ -289,9 +294,7 @@ void WhaleAI::Damage() {
     h->setFillAmount(h->fillAmount() - damageAmount_);
     if (h->fillAmount() > 0.f || object().compareTag("Finish")) return;
 
-    engine::Object* player = Player_.get();
-    if (ChrocodileController* croc = player ? player->get<ChrocodileController>() : nullptr)
-        croc->WhaleDeath(object());
+    if (ChrocodileController* croc = crocodile()) croc->WhaleDeath(object());
     if (WhaleManager* m = managerOf(*this, manager_, searched_)) --m->NumberofWhalesToEat;
     const bool whale = object().compareTag("Whale");
     object().setTag("Finish");

@@ -27,6 +27,7 @@ class JellyManager;
 class FrogManager;
 class DiverManager;
 class WhaleManager;
+class ChrocodileController;
 
 enum class LifeType { Eatable = 0, NotEatable = 1 };
 
@@ -57,7 +58,11 @@ class WaterPrey : public engine::Component {
     void scaleSpeed(float factor);
     void setSpeed(float speed);
 
+    // The crocodile's controller on the player, looked up once.
+    ChrocodileController* crocodile();
+
     engine::Ref<engine::MinimapMarker> marker_;
+    engine::Ref<ChrocodileController> crocodile_;
 };
 
 // A fish, and the model of the family: doubles its path speed on entering flight, halves it on
