@@ -34,6 +34,7 @@ const char* usageText() {
            "  --frames N          stop after N frames\n"
            "  --scene NAME        start from this scene instead of the splash\n"
            "  --script FILE       run a play script and exit (non-zero when it fails)\n"
+           "  --script-help       list the commands of play scripts\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --no-render         do not draw (the default when headless without --screenshot)\n"
            "  --log               print the debug log to standard error\n"
@@ -88,6 +89,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--script-help") {
+            o.scriptHelp = true;
         } else if (a == "--dt" || a == "--seconds") {
             const std::string* v = value(a);
             double d;

@@ -28,6 +28,7 @@ struct AppOptions {
     int height = 720;
     std::vector<std::string> toolArgs;  // "prefs ..." subcommand
     bool help = false;
+    bool scriptHelp = false;  // list the play-script commands
 };
 
 // Parses argv; on a malformed command line returns nothing and fills `error`.

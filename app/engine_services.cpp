@@ -6,10 +6,13 @@
 #include "engine/audio/clip_library.h"
 #include "engine/audio/mixer.h"
 #include "engine/input/input.h"
+#include "engine/kits/ads/ad_overlay.h"
 #include "engine/kits/ads/ad_service.h"
 #include "engine/kits/app_services/reachability.h"
+#include "engine/kits/app_services/screen_capture.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/kits/character/third_person_controller.h"
+#include "engine/kits/minimap/minimap_overlay.h"
 #include "engine/kits/path_follower/path_follower.h"
 #include "engine/kits/tween/tween.h"
 #include "engine/navigation/nav_agent.h"
@@ -17,6 +20,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_system.h"
 #include "engine/render/particle_burst.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -54,6 +58,25 @@ void EngineServices::attachLate(engine::Engine& engine, engine::EngineSystem& sy
     engine.removeSystem(prefs_.get());
     engine.addSystem(&system);
     engine.addSystem(prefs_.get());
+}
+
+void EngineServices::attachRenderer(engine::Engine& engine, engine::RenderSystem& renderer) {
+    attachLate(engine, renderer);
+    engine::addMinimapOverlay(renderer);
+    engine::ads::addAdOverlay(renderer);
+    // The screenshot share reads the last finished frame of whichever renderer is current, so a
+    // renderer that is gone is never read.
+    engine::ScreenCapture::setProvider([](engine::RgbaImage& out) {
+        engine::RenderSystem* current = engine::RenderSystem::instance();
+        if (!current) return false;
+        out = current->readPixels();
+        return out.valid();
+    });
+}
+
+void EngineServices::detachRenderer(engine::Engine& engine, engine::RenderSystem& renderer) {
+    engine.removeSystem(&renderer);
+    engine::ScreenCapture::setProvider(nullptr);
 }
 
 void EngineServices::detach(engine::Engine& engine) {

@@ -14,6 +14,7 @@ class NavMeshSystem;
 class Tween;
 class Mixer;
 class PrefsSystem;
+class RenderSystem;
 namespace ads {
 class AdService;
 }
@@ -37,8 +38,13 @@ class EngineServices {
     // audio; the preference flush is added last so that it sees every write of the frame.
     void attach(engine::Engine& engine);
     void detach(engine::Engine& engine);
-    // Adds a service (the renderer) just before the preference flush.
+    // Adds a service just before the preference flush.
     void attachLate(engine::Engine& engine, engine::EngineSystem& system);
+    // Adds the renderer just before the preference flush and connects what draws or reads through
+    // it: the minimap markers (under the UI), the ads (over it) and the screen capture of the share.
+    void attachRenderer(engine::Engine& engine, engine::RenderSystem& renderer);
+    // Takes the renderer out again; the screen capture then has nothing to read.
+    void detachRenderer(engine::Engine& engine, engine::RenderSystem& renderer);
 
     // The engine's own operations (audio sources, clip players, path followers, agents, the
     // character kit, particle bursts), registered once per process.

@@ -25,7 +25,8 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
     if (engine_) {
-        if (services_ && services_->offscreen) engine_->removeSystem(services_->offscreen.get());
+        if (services_ && services_->offscreen)
+            services_->engine.detachRenderer(*engine_, *services_->offscreen);
         engine_.reset();  // components go first, while the services still exist
         engine::Prefs::shutdown();
     }
@@ -83,7 +84,7 @@ bool GameApp::screenshot(const std::string& path, std::string& error) {
             return false;
         }
         renderer = services_->offscreen.get();
-        services_->engine.attachLate(*engine_, *renderer);
+        services_->engine.attachRenderer(*engine_, *renderer);
     }
     renderer->render();
     if (!renderer->saveScreenshot(path)) {
@@ -98,11 +99,11 @@ bool GameApp::screenshot(const std::string& path, std::string& error) {
 
 namespace app {
 
-void GameApp::attachRenderer(engine::EngineSystem& renderer) {
-    services_->engine.attachLate(*engine_, renderer);
+void GameApp::attachRenderer(engine::RenderSystem& renderer) {
+    services_->engine.attachRenderer(*engine_, renderer);
 }
-void GameApp::detachRenderer(engine::EngineSystem& renderer) {
-    engine_->removeSystem(&renderer);
+void GameApp::detachRenderer(engine::RenderSystem& renderer) {
+    services_->engine.detachRenderer(*engine_, renderer);
 }
 
 }  // namespace app

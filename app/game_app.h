@@ -9,6 +9,10 @@
 #include "app/app_options.h"
 #include "engine/core/engine.h"
 
+namespace engine {
+class RenderSystem;
+}
+
 namespace app {
 
 class GameApp {
@@ -26,9 +30,10 @@ class GameApp {
     // Renders and writes a PNG of the current frame (headless: an offscreen renderer is made on
     // first use). False with a message when no renderer can be had.
     bool screenshot(const std::string& path, std::string& error);
-    // Places a renderer among the services (just before the preference flush), or takes it out.
-    void attachRenderer(engine::EngineSystem& renderer);
-    void detachRenderer(engine::EngineSystem& renderer);
+    // Places a renderer among the services (just before the preference flush) with the ads and
+    // minimap drawing and the screen capture connected, or takes it out.
+    void attachRenderer(engine::RenderSystem& renderer);
+    void detachRenderer(engine::RenderSystem& renderer);
 
   private:
     struct Services;

@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         std::fputs(app::usageText(), stdout);
         return 0;
     }
+    if (options.scriptHelp) {
+        std::fputs(app::PlayScript::helpText().c_str(), stdout);
+        return 0;
+    }
     if (!options.toolArgs.empty()) {
         std::filesystem::path store = options.prefsPath.empty() ? engine::defaultPrefStorePath()
                                                                 : std::filesystem::path(options.prefsPath);
@@ -100,8 +104,8 @@ int main(int argc, char** argv) {
         window.frames = options.frames;
         window.seconds = options.seconds;
         window.screenshot = options.screenshot;
-        window.attachRenderer = [&game](engine::Engine&, engine::EngineSystem& r) { game.attachRenderer(r); };
-        window.detachRenderer = [&game](engine::Engine&, engine::EngineSystem& r) { game.detachRenderer(r); };
+        window.attachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.attachRenderer(r); };
+        window.detachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.detachRenderer(r); };
         std::string windowError;
         // The loop fails only when no window or GPU context can be had.
         if (app::runWindowLoop(game.engine(), window, &windowError) == 0) return 0;

@@ -13,6 +13,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace app {
 
@@ -78,6 +79,14 @@ std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
+// A count of objects: a whole number >= 0.
+bool parseCount(const std::string& s, long& out) {
+    double d;
+    if (!parseFloat(s, d) || d < 0 || d != std::floor(d) || d > 1e9) return false;
+    out = static_cast<long>(d);
+    return true;
+}
+
 std::string joinFrom(const std::vector<std::string>& w, size_t from) {
     std::string s;
     for (size_t i = from; i < w.size(); ++i) {
@@ -87,7 +96,65 @@ std::string joinFrom(const std::vector<std::string>& w, size_t from) {
     return s;
 }
 
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Does `word` equal one of the '|'-separated choices in `choices`?
+bool wordMatches(std::string_view choices, std::string_view word) {
+    while (true) {
+        size_t bar = choices.find('|');
+        if (choices.substr(0, bar) == word) return true;
+        if (bar == std::string_view::npos) return false;
+        choices.remove_prefix(bar + 1);
+    }
+}
+
+std::vector<std::string_view> nameWordsOf(std::string_view name) {
+    std::vector<std::string_view> out;
+    while (!name.empty()) {
+        size_t space = name.find(' ');
+        out.push_back(name.substr(0, space));
+        if (space == std::string_view::npos) break;
+        name.remove_prefix(space + 1);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string ScriptArgs::rest(size_t i) const {
+    // Walk the written line past the words before argument i, keeping what follows as it is.
+    size_t skip = first + i, pos = 0;
+    for (size_t n = 0; n < skip; ++n) {
+        while (pos < text.size() && isSpace(text[pos]))
+            ++pos;
+        while (pos < text.size() && !isSpace(text[pos]))
+            ++pos;
+    }
+    while (pos < text.size() && isSpace(text[pos]))
+        ++pos;
+    size_t end = text.size();
+    while (end > pos && isSpace(text[end - 1]))
+        --end;
+    return text.substr(pos, end - pos);
+}
+
+std::string ScriptCommand::usage() const {
+    return args.empty() ? std::string(name) : std::string(name) + " " + std::string(args);
+}
+
+size_t ScriptCommand::nameWords() const {
+    return nameWordsOf(name).size();
+}
+
+size_t ScriptCommand::matchedWords(const std::vector<std::string>& words, size_t at) const {
+    std::vector<std::string_view> parts = nameWordsOf(name);
+    size_t n = 0;
+    while (n < parts.size() && at + n < words.size() && wordMatches(parts[n], words[at + n]))
+        ++n;
+    return n;
+}
 
 std::optional<PlayScript> PlayScript::parse(const std::string& source, const std::string& name,
                                             std::string& error) {
@@ -132,7 +199,7 @@ void PlayScript::sceneUnloading() {
     pending.swap(atSwitch_);
     for (const Deferred& d : pending) {
         std::string why;
-        if (!expect(d.line.words, d.at, why) && deferredFailure_.empty())
+        if (!execute(d.line, d.at, why) && deferredFailure_.empty())
             deferredFailure_ =
                 name_ + ":" + std::to_string(d.line.number) + ": " + joinFrom(d.line.words, 0) + ": " + why;
     }
@@ -146,7 +213,7 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
     bool ok = true;
     for (const Line& line : lines_) {
         std::string why;
-        if (!execute(line, why)) {
+        if (!execute(line, 0, why)) {
             failure = name_ + ":" + std::to_string(line.number) + ": " + joinFrom(line.words, 0) + ": " + why;
             ok = false;
             break;
@@ -167,333 +234,414 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
     return ok;
 }
 
-bool PlayScript::execute(const Line& line, std::string& why) {
-    const auto& w = line.words;
-    const std::string& cmd = w[0];
-    auto need = [&](size_t n, const char* usage) {
-        if (w.size() == n) return true;
-        why = std::string("malformed line; expected: ") + usage;
-        return false;
-    };
-    if (cmd == "load") {
-        if (!need(2, "load SCENE")) return false;
-        if (!engine_->scenes().has(w[1])) {
-            why = "there is no scene named " + w[1];
-            return false;
-        }
-        // One frame for the load to take effect, one for the new scene's components to start.
-        engine_->scenes().load(w[1]);
-        frames(2);
-        return true;
-    }
-    if (cmd == "frames") {
-        double n;
-        if (!need(2, "frames N")) return false;
-        if (!parseFloat(w[1], n) || n < 0 || n != std::floor(n)) {
-            why = "frames takes a whole number, not " + w[1];
-            return false;
-        }
-        frames(static_cast<long>(n));
-        return true;
-    }
-    if (cmd == "wait") {
-        double s;
-        if (!need(2, "wait SECONDS")) return false;
-        if (!parseFloat(w[1], s) || s < 0) {
-            why = "wait takes seconds of game time, not " + w[1];
-            return false;
-        }
-        double end = engine::Time::time() + s;
-        // Paused time would make this wait forever: give up after a generous number of frames.
-        long budget = static_cast<long>(s / dt_ * 4) + 600;
-        while (engine::Time::time() + 1e-9 < end) {
-            if (budget-- <= 0) {
-                why = "game time did not advance (time scale " + fmt(engine::Time::timeScale()) + ")";
-                return false;
-            }
-            frames(1);
-        }
-        return true;
-    }
-    if (cmd == "timescale") {
-        double v;
-        if (!need(2, "timescale VALUE")) return false;
-        if (!parseFloat(w[1], v) || v < 0) {
-            why = "timescale takes a number >= 0, not " + w[1];
-            return false;
-        }
-        engine::Time::setTimeScale(static_cast<float>(v));
-        return true;
-    }
-    if (cmd == "call") {
-        if (!need(2, "call Component.operation")) return false;
-        const engine::Operation* op = engine::OperationRegistry::find(w[1]);
-        if (!op) {
-            why = "no operation named " + w[1] + " is registered";
-            return false;
-        }
-        engine::Component* target = nullptr;
-        engine_->world().forEachActive([&](engine::Object& o) {
-            for (auto& c : o.components())
-                if (!c->destroyed() && op->matches(*c)) {
-                    target = c.get();
-                    return true;
-                }
-            return false;
-        });
-        if (!target) {
-            why = "no active " + op->type + " in the scene";
-            return false;
-        }
-        op->fn(*target);
-        return true;
-    }
-    if (cmd == "set") {
-        if (w.size() != 5 || w[1] != "pref") {
-            why = "malformed line; expected: set pref KEY int|float VALUE";
-            return false;
-        }
-        if (w[3] == "int") {
-            int32_t v;
-            if (!parseInt32(w[4], v)) {
-                why = "not a 32-bit integer: " + w[4];
-                return false;
-            }
-            if (!engine::Prefs::store().setInt(w[2], v)) {
-                why = w[2] + " holds a float";
-                return false;
-            }
-        } else if (w[3] == "float") {
-            double v;
-            if (!parseFloat(w[4], v)) {
-                why = "not a number: " + w[4];
-                return false;
-            }
-            if (!engine::Prefs::store().setFloat(w[2], static_cast<float>(v))) {
-                why = w[2] + " holds an integer";
-                return false;
-            }
+const ScriptCommand* PlayScript::lookup(const std::vector<std::string>& w, size_t at, std::string& why) {
+    // The row whose name matches the most words; a line that only starts like some rows is
+    // malformed, and the message lists their usage.
+    const ScriptCommand* best = nullptr;
+    for (const ScriptCommand& c : commands())
+        if (c.matches(w, at) && (!best || c.nameWords() > best->nameWords())) best = &c;
+    if (!best) {
+        size_t known = 0;
+        for (const ScriptCommand& c : commands())
+            known = std::max(known, c.matchedWords(w, at));
+        if (known == 0) {
+            why = "unknown command " + w[at];
+        } else if (known == 1 && w[at] == "expect") {
+            why = w.size() > at + 1 ? "unknown expectation " + w[at + 1]
+                                    : "malformed line; expected: expect WHAT ...";
         } else {
-            why = "the kind must be int or float, not " + w[3];
-            return false;
+            std::string usages;
+            for (const ScriptCommand& c : commands())
+                if (c.matchedWords(w, at) == known) usages += (usages.empty() ? "" : " or ") + c.usage();
+            why = "malformed line; expected: " + usages;
         }
-        return true;
+        return nullptr;
     }
-    if (cmd == "expect") return expect(w, 1, why);
-    if (cmd == "at") {
-        if (w.size() < 4 || w[1] != "switch" || w[2] != "expect") {
-            why = "malformed line; expected: at switch expect ...";
-            return false;
-        }
-        atSwitch_.push_back({line, 3});
-        return true;
+    const int count = static_cast<int>(w.size() - at - best->nameWords());
+    if (count < best->minArgs || (best->maxArgs != ScriptCommand::kRestOfLine && count > best->maxArgs)) {
+        why = "malformed line; expected: " + best->usage();
+        return nullptr;
     }
-    if (cmd == "screenshot") {
-        if (!need(2, "screenshot FILE")) return false;
-        if (!hooks_ || !hooks_->screenshot) {
-            why = "no renderer is running (run with --screenshot or in a window to take screenshots)";
-            return false;
-        }
-        return hooks_->screenshot(w[1], why);
-    }
-    if (cmd == "press" || cmd == "hold" || cmd == "release") {
-        if (!need(2, "press|hold|release Component.operation")) return false;
-        ScriptInput input{*engine_, dt_};
-        if (cmd == "press") return input.press(w[1], why);
-        if (cmd == "hold") return input.hold(w[1], why);
-        return input.release(w[1], why);
-    }
-    if (cmd == "axis") {
-        double v;
-        if (!need(3, "axis NAME VALUE")) return false;
-        if (!parseFloat(w[2], v) || v < -1 || v > 1) {
-            why = "an axis value lies in -1..1, not " + w[2];
-            return false;
-        }
-        return ScriptInput{*engine_, dt_}.axis(w[1], static_cast<float>(v), why);
-    }
-    if (cmd == "key") {
-        if (!need(3, "key NAME down|up")) return false;
-        if (w[2] != "down" && w[2] != "up") {
-            why = "a key goes down or up, not " + w[2];
-            return false;
-        }
-        return ScriptInput{*engine_, dt_}.key(w[1], w[2] == "down", why);
-    }
-    if (cmd == "touch") {
-        double x, y;
-        if (!need(4, "touch down|move|up X Y")) return false;
-        if (w[1] != "down" && w[1] != "move" && w[1] != "up") {
-            why = "a touch goes down, move or up, not " + w[1];
-            return false;
-        }
-        if (!parseFloat(w[2], x) || !parseFloat(w[3], y)) {
-            why = "touch positions are numbers in screen pixels";
-            return false;
-        }
-        return ScriptInput{*engine_, dt_}.touch(w[1], static_cast<float>(x), static_cast<float>(y), why);
-    }
-    why = "unknown command " + cmd;
-    return false;
+    return best;
 }
 
-bool PlayScript::expect(const std::vector<std::string>& w, size_t at, std::string& why) {
-    if (w.size() <= at) {
-        why = "malformed line; expected: expect WHAT ...";
-        return false;
-    }
-    const std::string& what = w[at];
-    size_t args = w.size() - at - 1;
-    auto need = [&](size_t n, const char* usage) {
-        if (args == n) return true;
-        why = std::string("malformed line; expected: expect ") + usage;
-        return false;
-    };
-    auto object = [&](const std::string& path) -> engine::Object* {
-        engine::Object* o = engine_->world().findPath(path);
+bool PlayScript::execute(const Line& line, size_t at, std::string& why) {
+    const ScriptCommand* command = lookup(line.words, at, why);
+    if (!command) return false;
+    ScriptArgs args{line.words, line.text, line.number, at, at + command->nameWords()};
+    return command->run(*this, args, why);
+}
+
+const std::vector<ScriptCommand>& PlayScript::commands() {
+    using Args = const ScriptArgs&;
+    static const auto object = [](PlayScript& s, const std::string& path,
+                                  std::string& why) -> engine::Object* {
+        engine::Object* o = s.engine_->world().findPath(path);
         if (!o) why = "no object at " + path;
         return o;
     };
-    if (what == "scene") {
-        if (!need(1, "scene NAME")) return false;
-        const std::string& name = engine_->scenes().activeName();
-        if (name == w[at + 1]) return true;
-        why = "the scene is " + name;
-        return false;
-    }
-    if (what == "timescale") {
+    // The bars: "expect fill|value PATH VALUE" and "expect below|above fill|value PATH VALUE".
+    static const auto bar = [](PlayScript& s, const std::string& kind, const std::string& path,
+                               const std::string& value, int compare, std::string& why) {
         double v;
-        if (!need(1, "timescale VALUE")) return false;
-        if (!parseFloat(w[at + 1], v)) {
-            why = "not a number: " + w[at + 1];
+        if (!parseFloat(value, v)) {
+            why = "not a number: " + value;
             return false;
         }
-        float actual = engine::Time::timeScale();
-        if (floatMatches(actual, v)) return true;
-        why = "the time scale is " + fmt(actual);
-        return false;
-    }
-    if (what == "pref") {
-        if (!need(2, "pref KEY VALUE")) return false;
-        const std::string& key = w[at + 1];
-        const std::string& text = w[at + 2];
-        const engine::PrefValue* stored = engine::Prefs::store().find(key);
-        if (stored && stored->kind == engine::PrefKind::Float) {
-            double v;
-            if (!parseFloat(text, v)) {
-                why = key + " holds a float; " + text + " is not a number";
-                return false;
-            }
-            float actual = engine::Prefs::getFloat(key);
-            if (floatMatches(actual, v)) return true;
-            why = key + " is " + fmt(actual);
-            return false;
-        }
-        int32_t v;
-        if (!parseInt32(text, v)) {
-            double d;
-            // An absent key reads 0 as either kind.
-            if (!stored && parseFloat(text, d) && d == 0.0) return true;
-            why = key + (!stored ? " is absent (reads 0)" : " holds an integer") + "; " + text +
-                  " is not a 32-bit integer";
-            return false;
-        }
-        int32_t actual = engine::Prefs::getInt(key);
-        if (actual == v) return true;
-        why = key + " is " + std::to_string(actual) + (!stored ? " (absent)" : "");
-        return false;
-    }
-    if (what == "active" || what == "inactive") {
-        if (!need(1, "active|inactive PATH")) return false;
-        engine::Object* o = object(w[at + 1]);
-        if (!o) return false;
-        bool wantActive = what == "active";
-        if (o->activeInHierarchy() == wantActive) return true;
-        why = w[at + 1] + (wantActive ? " is inactive" : " is active");
-        return false;
-    }
-    if (what == "fill" || what == "value") {
-        double v;
-        if (!need(2, "fill|value PATH VALUE")) return false;
-        if (!parseFloat(w[at + 2], v)) {
-            why = "not a number: " + w[at + 2];
-            return false;
-        }
-        std::optional<float> actual = barValue(engine_->world(), what, w[at + 1], why);
+        std::optional<float> actual = barValue(s.engine_->world(), kind, path, why);
         if (!actual) return false;
-        if (floatMatches(*actual, v)) return true;
+        if (compare < 0 ? *actual < v : compare > 0 ? *actual > v : floatMatches(*actual, v)) return true;
         why = "it is " + fmt(*actual);
         return false;
-    }
-    if (what == "below" || what == "above") {
-        // expect below|above fill|value PATH VALUE: a bar that has moved past a mark.
-        double v;
-        if (args != 3 || (w[at + 1] != "fill" && w[at + 1] != "value") || !parseFloat(w[at + 3], v)) {
-            why = "malformed line; expected: expect below|above fill|value PATH VALUE";
+    };
+    // The objects carrying a tag: "expect tagged TAG N" and "expect below|above tagged TAG N".
+    static const auto tagged = [](PlayScript& s, const std::string& tag, const std::string& count,
+                                  int compare, std::string& why) {
+        long n;
+        if (!parseCount(count, n)) {
+            why = "a count is a whole number >= 0, not " + count;
             return false;
         }
-        std::optional<float> actual = barValue(engine_->world(), w[at + 1], w[at + 2], why);
-        if (!actual) return false;
-        if (what == "below" ? *actual < v : *actual > v) return true;
-        why = "it is " + fmt(*actual);
+        std::vector<engine::Object*> found;
+        s.engine_->world().findAllWithTag(tag, found);
+        long actual = static_cast<long>(found.size());
+        if (compare < 0 ? actual < n : compare > 0 ? actual > n : actual == n) return true;
+        why = std::to_string(actual) + " active object" + (actual == 1 ? "" : "s") + " carry the tag " + tag;
         return false;
+    };
+    static const std::vector<ScriptCommand> table = {
+        {"load", "SCENE", 1, 1, "load a scene and run until its components have started (two frames)",
+         [](PlayScript& s, Args a, std::string& why) {
+             if (!s.engine_->scenes().has(a[0])) {
+                 why = "there is no scene named " + a[0];
+                 return false;
+             }
+             // One frame for the load to take effect, one for the new scene's components to start.
+             s.engine_->scenes().load(a[0]);
+             s.frames(2);
+             return true;
+         }},
+        {"frames", "N", 1, 1, "run N frames",
+         [](PlayScript& s, Args a, std::string& why) {
+             double n;
+             if (!parseFloat(a[0], n) || n < 0 || n != std::floor(n)) {
+                 why = "frames takes a whole number, not " + a[0];
+                 return false;
+             }
+             s.frames(static_cast<long>(n));
+             return true;
+         }},
+        {"wait", "SECONDS", 1, 1, "run until SECONDS of game time have passed",
+         [](PlayScript& s, Args a, std::string& why) {
+             double seconds;
+             if (!parseFloat(a[0], seconds) || seconds < 0) {
+                 why = "wait takes seconds of game time, not " + a[0];
+                 return false;
+             }
+             double end = engine::Time::time() + seconds;
+             // Paused time would make this wait forever: give up after a generous number of frames.
+             long budget = static_cast<long>(seconds / s.dt_ * 4) + 600;
+             while (engine::Time::time() + 1e-9 < end) {
+                 if (budget-- <= 0) {
+                     why = "game time did not advance (time scale " + fmt(engine::Time::timeScale()) + ")";
+                     return false;
+                 }
+                 s.frames(1);
+             }
+             return true;
+         }},
+        {"timescale", "VALUE", 1, 1, "set the time scale",
+         [](PlayScript&, Args a, std::string& why) {
+             double v;
+             if (!parseFloat(a[0], v) || v < 0) {
+                 why = "timescale takes a number >= 0, not " + a[0];
+                 return false;
+             }
+             engine::Time::setTimeScale(static_cast<float>(v));
+             return true;
+         }},
+        {"press", "Type.operation", 1, 1,
+         "click the on-screen button bound to the operation, at its centre, through the real pointer path",
+         [](PlayScript& s, Args a, std::string& why) {
+             return ScriptInput{*s.engine_, s.dt_}.press(a[0], why);
+         }},
+        {"hold", "Type.operation", 1, 1, "press and hold a button bound to the operation",
+         [](PlayScript& s, Args a, std::string& why) {
+             return ScriptInput{*s.engine_, s.dt_}.hold(a[0], why);
+         }},
+        {"release", "Type.operation", 1, 1, "let go of a held button",
+         [](PlayScript& s, Args a, std::string& why) {
+             return ScriptInput{*s.engine_, s.dt_}.release(a[0], why);
+         }},
+        {"call", "Type.operation", 1, 1, "call the operation on the first active component of that type",
+         [](PlayScript& s, Args a, std::string& why) {
+             const engine::Operation* op = engine::OperationRegistry::find(a[0]);
+             if (!op) {
+                 why = "no operation named " + a[0] + " is registered";
+                 return false;
+             }
+             engine::Component* target = nullptr;
+             s.engine_->world().forEachActive([&](engine::Object& o) {
+                 for (auto& c : o.components())
+                     if (!c->destroyed() && op->matches(*c)) {
+                         target = c.get();
+                         return true;
+                     }
+                 return false;
+             });
+             if (!target) {
+                 why = "no active " + op->type + " in the scene";
+                 return false;
+             }
+             engine::OperationRegistry::call(*op, *target);
+             return true;
+         }},
+        {"axis", "NAME VALUE", 2, 2, "hold a virtual axis at VALUE (-1..1) until changed",
+         [](PlayScript& s, Args a, std::string& why) {
+             double v;
+             if (!parseFloat(a[1], v) || v < -1 || v > 1) {
+                 why = "an axis value lies in -1..1, not " + a[1];
+                 return false;
+             }
+             return ScriptInput{*s.engine_, s.dt_}.axis(a[0], static_cast<float>(v), why);
+         }},
+        {"key", "NAME down|up", 2, 2, "press or let go of a key",
+         [](PlayScript& s, Args a, std::string& why) {
+             if (a[1] != "down" && a[1] != "up") {
+                 why = "a key goes down or up, not " + a[1];
+                 return false;
+             }
+             return ScriptInput{*s.engine_, s.dt_}.key(a[0], a[1] == "down", why);
+         }},
+        {"touch", "down|move|up X Y", 3, 3, "a finger at pixels from the top left (as in a screenshot)",
+         [](PlayScript& s, Args a, std::string& why) {
+             double x, y;
+             if (a[0] != "down" && a[0] != "move" && a[0] != "up") {
+                 why = "a touch goes down, move or up, not " + a[0];
+                 return false;
+             }
+             if (!parseFloat(a[1], x) || !parseFloat(a[2], y)) {
+                 why = "touch positions are numbers in screen pixels";
+                 return false;
+             }
+             return ScriptInput{*s.engine_, s.dt_}.touch(a[0], static_cast<float>(x), static_cast<float>(y),
+                                                         why);
+         }},
+        {"set pref", "KEY int|float VALUE", 3, 3, "write a preference",
+         [](PlayScript&, Args a, std::string& why) {
+             const std::string &key = a[0], &kind = a[1], &value = a[2];
+             if (kind == "int") {
+                 int32_t v;
+                 if (!parseInt32(value, v)) {
+                     why = "not a 32-bit integer: " + value;
+                     return false;
+                 }
+                 if (!engine::Prefs::store().setInt(key, v)) {
+                     why = key + " holds a float";
+                     return false;
+                 }
+                 return true;
+             }
+             if (kind == "float") {
+                 double v;
+                 if (!parseFloat(value, v)) {
+                     why = "not a number: " + value;
+                     return false;
+                 }
+                 if (!engine::Prefs::store().setFloat(key, static_cast<float>(v))) {
+                     why = key + " holds an integer";
+                     return false;
+                 }
+                 return true;
+             }
+             why = "the kind must be int or float, not " + kind;
+             return false;
+         }},
+        {"expect pref", "KEY VALUE", 2, 2,
+         "a preference's value (integers exactly, floats as 32-bit values to within 1e-6)",
+         [](PlayScript&, Args a, std::string& why) {
+             const std::string &key = a[0], &text = a[1];
+             const engine::PrefValue* stored = engine::Prefs::store().find(key);
+             if (stored && stored->kind == engine::PrefKind::Float) {
+                 double v;
+                 if (!parseFloat(text, v)) {
+                     why = key + " holds a float; " + text + " is not a number";
+                     return false;
+                 }
+                 float actual = engine::Prefs::getFloat(key);
+                 if (floatMatches(actual, v)) return true;
+                 why = key + " is " + fmt(actual);
+                 return false;
+             }
+             int32_t v;
+             if (!parseInt32(text, v)) {
+                 double d;
+                 // An absent key reads 0 as either kind.
+                 if (!stored && parseFloat(text, d) && d == 0.0) return true;
+                 why = key + (!stored ? " is absent (reads 0)" : " holds an integer") + "; " + text +
+                       " is not a 32-bit integer";
+                 return false;
+             }
+             int32_t actual = engine::Prefs::getInt(key);
+             if (actual == v) return true;
+             why = key + " is " + std::to_string(actual) + (!stored ? " (absent)" : "");
+             return false;
+         }},
+        {"expect scene", "NAME", 1, 1, "the running scene",
+         [](PlayScript& s, Args a, std::string& why) {
+             const std::string& name = s.engine_->scenes().activeName();
+             if (name == a[0]) return true;
+             why = "the scene is " + name;
+             return false;
+         }},
+        {"expect timescale", "VALUE", 1, 1, "the time scale (to within 1e-6)",
+         [](PlayScript&, Args a, std::string& why) {
+             double v;
+             if (!parseFloat(a[0], v)) {
+                 why = "not a number: " + a[0];
+                 return false;
+             }
+             float actual = engine::Time::timeScale();
+             if (floatMatches(actual, v)) return true;
+             why = "the time scale is " + fmt(actual);
+             return false;
+         }},
+        {"expect active|inactive", "PATH", 1, 1,
+         "an object active in the hierarchy or not; paths from the scene root, like /StartCanvas/Play",
+         [](PlayScript& s, Args a, std::string& why) {
+             engine::Object* o = object(s, a[0], why);
+             if (!o) return false;
+             bool wantActive = a.name(1) == "active";
+             if (o->activeInHierarchy() == wantActive) return true;
+             why = a[0] + (wantActive ? " is inactive" : " is active");
+             return false;
+         }},
+        {"expect fill|value", "PATH VALUE", 2, 2, "an image's fill amount, a slider's value",
+         [](PlayScript& s, Args a, std::string& why) { return bar(s, a.name(1), a[0], a[1], 0, why); }},
+        {"expect below|above fill|value", "PATH VALUE", 2, 2, "a bar past a mark",
+         [](PlayScript& s, Args a, std::string& why) {
+             return bar(s, a.name(2), a[0], a[1], a.name(1) == "below" ? -1 : 1, why);
+         }},
+        {"expect text", "PATH TEXT", 2, ScriptCommand::kRestOfLine,
+         "a UI text's content, exactly; TEXT is the rest of the line",
+         [](PlayScript& s, Args a, std::string& why) {
+             engine::Object* o = object(s, a[0], why);
+             if (!o) return false;
+             auto* text = o->get<engine::Text>();
+             if (!text) {
+                 why = a[0] + " has no text";
+                 return false;
+             }
+             if (text->text == a.rest(1)) return true;
+             why = "the text is \"" + text->text + "\"";
+             return false;
+         }},
+        {"expect tagged", "TAG N", 2, 2, "exactly N active objects carry the tag",
+         [](PlayScript& s, Args a, std::string& why) { return tagged(s, a[0], a[1], 0, why); }},
+        {"expect below|above tagged", "TAG N", 2, 2, "fewer or more than N active objects carry the tag",
+         [](PlayScript& s, Args a, std::string& why) {
+             return tagged(s, a[0], a[1], a.name(1) == "below" ? -1 : 1, why);
+         }},
+        {"expect position", "PATH X Y Z [TOL]", 4, 5,
+         "an object's world position, each axis to within TOL (default 0.01)",
+         [](PlayScript& s, Args a, std::string& why) {
+             double c[4] = {0, 0, 0, 0.01};
+             for (size_t i = 1; i < a.size(); ++i)
+                 if (!parseFloat(a[i], c[i - 1])) {
+                     why = "not a number: " + a[i];
+                     return false;
+                 }
+             engine::Object* o = object(s, a[0], why);
+             if (!o) return false;
+             engine::Vec3 p = o->transform().position();
+             if (std::abs(p.x - c[0]) <= c[3] && std::abs(p.y - c[1]) <= c[3] && std::abs(p.z - c[2]) <= c[3])
+                 return true;
+             why = "it is at (" + fmt(p.x) + ", " + fmt(p.y) + ", " + fmt(p.z) + ")";
+             return false;
+         }},
+        {"expect yaw", "PATH DEGREES", 2, 2, "an object's world yaw, to within 0.01 degrees",
+         [](PlayScript& s, Args a, std::string& why) {
+             double v;
+             if (!parseFloat(a[1], v)) {
+                 why = "not a number: " + a[1];
+                 return false;
+             }
+             engine::Object* o = object(s, a[0], why);
+             if (!o) return false;
+             float yaw = o->transform().eulerAngles().y;
+             if (std::abs(engine::deltaAngle(yaw, static_cast<float>(v))) <= 0.01f) return true;
+             why = "its yaw is " + fmt(yaw);
+             return false;
+         }},
+        {"expect axis", "NAME VALUE", 2, 2,
+         "a virtual axis (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\")",
+         [](PlayScript&, Args a, std::string& why) {
+             double v;
+             if (!parseFloat(a[1], v)) {
+                 why = "not a number: " + a[1];
+                 return false;
+             }
+             float actual = engine::Input::getAxis(a[0]);
+             if (floatMatches(actual, v)) return true;
+             why = a[0] + " is " + fmt(actual);
+             return false;
+         }},
+        {"expect log", "TEXT", 1, ScriptCommand::kRestOfLine, "a debug-log line contains TEXT",
+         [](PlayScript&, Args a, std::string& why) {
+             std::string text = joinFrom(a.words, a.first);
+             if (engine::Log::contains(text)) return true;
+             why = "no log line contains \"" + text + "\"";
+             return false;
+         }},
+        {"at switch", "expect ...", 2, ScriptCommand::kRestOfLine,
+         "check just before the running scene is replaced",
+         [](PlayScript& s, Args a, std::string& why) {
+             // The check is looked up now, so a malformed one fails at its line, not at the switch.
+             if (a[0] != "expect") {
+                 why = "malformed line; expected: at switch expect ...";
+                 return false;
+             }
+             if (!lookup(a.words, a.first, why)) return false;
+             s.atSwitch_.push_back({Line{a.lineNumber, a.text, a.words}, a.first});
+             return true;
+         }},
+        {"screenshot", "FILE", 1, 1, "write a PNG of the current frame",
+         [](PlayScript& s, Args a, std::string& why) {
+             if (!s.hooks_ || !s.hooks_->screenshot) {
+                 why = "no renderer is running (run with --screenshot or in a window to take screenshots)";
+                 return false;
+             }
+             return s.hooks_->screenshot(a[0], why);
+         }},
+    };
+    return table;
+}
+
+std::string PlayScript::helpText() {
+    std::string out = "Play-script commands, one a line ('#' starts a comment):\n";
+    size_t width = 0;
+    for (const ScriptCommand& c : commands())
+        width = std::max(width, c.usage().size());
+    for (const ScriptCommand& c : commands()) {
+        std::string usage = c.usage();
+        out += "  " + usage + std::string(width - usage.size() + 2, ' ') + std::string(c.meaning) + "\n";
     }
-    if (what == "position") {
-        // expect position PATH X Y Z [TOLERANCE]: the world position.
-        double c[4] = {0, 0, 0, 0.01};
-        if (args != 4 && args != 5) {
-            why = "malformed line; expected: expect position PATH X Y Z [TOLERANCE]";
-            return false;
+    return out;
+}
+
+std::string PlayScript::markdownTable() {
+    auto escape = [](std::string_view text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '|') out += '\\';
+            out += c;
         }
-        for (size_t i = 0; i + 1 < args; ++i)
-            if (!parseFloat(w[at + 2 + i], c[i])) {
-                why = "not a number: " + w[at + 2 + i];
-                return false;
-            }
-        engine::Object* o = object(w[at + 1]);
-        if (!o) return false;
-        engine::Vec3 p = o->transform().position();
-        if (std::abs(p.x - c[0]) <= c[3] && std::abs(p.y - c[1]) <= c[3] && std::abs(p.z - c[2]) <= c[3])
-            return true;
-        why = "it is at (" + fmt(p.x) + ", " + fmt(p.y) + ", " + fmt(p.z) + ")";
-        return false;
-    }
-    if (what == "yaw") {
-        double v;
-        if (!need(2, "yaw PATH DEGREES") || !parseFloat(w[at + 2], v)) {
-            if (why.empty()) why = "not a number: " + w[at + 2];
-            return false;
-        }
-        engine::Object* o = object(w[at + 1]);
-        if (!o) return false;
-        float yaw = o->transform().eulerAngles().y;
-        if (std::abs(engine::deltaAngle(yaw, static_cast<float>(v))) <= 0.01f) return true;
-        why = "its yaw is " + fmt(yaw);
-        return false;
-    }
-    if (what == "axis") {
-        double v;
-        if (!need(2, "axis NAME VALUE") || !parseFloat(w[at + 2], v)) {
-            if (why.empty()) why = "not a number: " + w[at + 2];
-            return false;
-        }
-        float actual = engine::Input::getAxis(w[at + 1]);
-        if (floatMatches(actual, v)) return true;
-        why = w[at + 1] + " is " + fmt(actual);
-        return false;
-    }
-    if (what == "log") {
-        if (args < 1) {
-            why = "malformed line; expected: expect log TEXT";
-            return false;
-        }
-        std::string text = joinFrom(w, at + 1);
-        if (engine::Log::contains(text)) return true;
-        why = "no log line contains \"" + text + "\"";
-        return false;
-    }
-    why = "unknown expectation " + what;
-    return false;
+        return out;
+    };
+    std::string out = "| command | meaning |\n|---|---|\n";
+    for (const ScriptCommand& c : commands())
+        out += "| `" + escape(c.usage()) + "` | " + escape(c.meaning) + " |\n";
+    return out;
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // PlayScript: a line-based script that drives the game headless and checks what happens.
 //
-// One command a line, '#' starts a comment. The commands are listed in README.md ("Play scripts").
-// A script fails at the first malformed line or failed expectation, naming the line.
+// One command a line, '#' starts a comment. The commands are the rows of commands() (see
+// script_command.h); `snapmire --script-help` lists them and README.md ("Play scripts") copies that
+// list. A script fails at the first malformed line or failed expectation, naming the line.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script_command.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -37,9 +39,19 @@ class PlayScript : public engine::EngineSystem {
 
     void sceneUnloading() override;
 
+    // The language: every command and check, in the order the help lists them.
+    static const std::vector<ScriptCommand>& commands();
+    // The command list for --script-help: one usage line and its meaning per command.
+    static std::string helpText();
+    // The same list as the Markdown table of README.md ("| command | meaning |" and its rows).
+    static std::string markdownTable();
+
   private:
-    bool execute(const Line& line, std::string& why);
-    bool expect(const std::vector<std::string>& w, size_t at, std::string& why);
+    // The command whose name starts at word `at` of `words`, with a fitting number of arguments;
+    // null with the reason in `why` otherwise.
+    static const ScriptCommand* lookup(const std::vector<std::string>& words, size_t at, std::string& why);
+    // Runs the command whose name starts at word `at` of the line (0, or past "at switch").
+    bool execute(const Line& line, size_t at, std::string& why);
     void frames(long count);
 
     std::string name_;

@@ -15,6 +15,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/engine_system.h"
 
+namespace engine {
+class RenderSystem;
+}
+
 namespace app {
 
 struct WindowLoopOptions {
@@ -31,9 +35,9 @@ struct WindowLoopOptions {
     // handles F5 itself through the Screen operations, so the key does not toggle twice.
     bool f5TogglesFullScreen = true;
     // How the renderer joins the engine's systems (default: engine.addSystem). The app uses it to
-    // place the renderer before the preference flush.
-    std::function<void(engine::Engine&, engine::EngineSystem&)> attachRenderer;
-    std::function<void(engine::Engine&, engine::EngineSystem&)> detachRenderer;
+    // place the renderer before the preference flush and to connect its overlays and screen capture.
+    std::function<void(engine::Engine&, engine::RenderSystem&)> attachRenderer;
+    std::function<void(engine::Engine&, engine::RenderSystem&)> detachRenderer;
 };
 
 // Runs until the window is closed, the game quits, Ctrl-C, or a stop condition. Returns 0, or 1 when

@@ -60,19 +60,13 @@ bool isTestingHelper(const std::string& path) {
 // (ads, minimap markers) through its overlay hook, so it does not include them.
 const std::map<std::string, std::set<std::string>>& engineEdges() {
     static const std::set<std::string> base = {"engine/core", "engine/math"};
-    static const std::set<std::string> kit = {"engine/core",
-                                              "engine/math",
-                                              "engine/prefs",
-                                              "engine/physics",
-                                              "engine/animation",
-                                              "engine/navigation",
-                                              "engine/input",
-                                              "engine/ui",
-                                              "engine/audio",
-                                              "engine/render",
-                                              "engine/kits/app_services"};
+    static const std::set<std::string> kit = {
+        "engine/core",      "engine/math",       "engine/prefs", "engine/physics",
+        "engine/animation", "engine/navigation", "engine/input", "engine/ui",
+        "engine/audio",     "engine/render",     "engine/image", "engine/kits/app_services"};
     static const std::map<std::string, std::set<std::string>> edges = {
         {"engine/math", {}},
+        {"engine/image", {}},
         {"engine/core", {"engine/math"}},
         {"engine/prefs", base},
         {"engine/physics", base},
@@ -81,7 +75,7 @@ const std::map<std::string, std::set<std::string>>& engineEdges() {
         {"engine/audio", base},
         {"engine/input", base},
         {"engine/ui", {"engine/core", "engine/math", "engine/input"}},
-        {"engine/render", {"engine/core", "engine/math", "engine/ui"}},
+        {"engine/render", {"engine/core", "engine/math", "engine/ui", "engine/image"}},
         {"engine/kits/ads", kit},
         {"engine/kits/app_services", kit},
         {"engine/kits/character", kit},

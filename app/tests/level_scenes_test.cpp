@@ -1,6 +1,6 @@
-// The level scenes as built from the real level data: start positions, panels and scenery, and
-// level data with errors, which stop the scene with a message naming the file, the field and the
-// problem.
+// The level scenes as built from the real level data: start positions, panels, records and scenery,
+// and level data with errors, which stop the scene with a message naming the file, the level, the
+// field and the problem.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,12 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_app.h"
+#include "app/tests/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_settings.h"
 #include "engine/ui/text.h"
 #include "game/levels/water/manage.h"
+#include "game/state/environments.h"
 
 namespace {
 
@@ -23,33 +25,47 @@ std::filesystem::path dataDir() {
     return std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data";
 }
 
-class LevelScenesTest : public ::testing::Test {
+class LevelScenesTest : public HeadlessGame {
   protected:
-    void SetUp() override {
-        engine::resetProcessState();
-        app::AppOptions options;
-        options.headless = true;
-        options.fresh = true;
-        game_ = std::make_unique<app::GameApp>(options);
-        std::string error;
-        ASSERT_TRUE(game_->init(error)) << error;
-    }
     void TearDown() override {
-        game_.reset();
+        HeadlessGame::TearDown();
         unsetenv("SNAPMIRE_CONTENT_DIR");
     }
     void load(const char* scene, int env, const char* levelKey, int level) {
         engine::Prefs::setInt("env", env);
         engine::Prefs::setInt(levelKey, level);
-        game_->engine().startWith(scene);
-        game_->engine().frame(1.f / 60.f);
+        startScene(scene);
     }
     engine::Object* at(const char* path) { return game_->engine().world().findPath(path); }
-
-    std::unique_ptr<app::GameApp> game_;
 };
 
 }  // namespace
+
+// The loading screen builds the next level in the background; here a Water level is staged from a
+// running land level, which must keep its own look until the switch, and the Water level must then
+// have its fog and tint (not the defaults a scene switch used to leave).
+TEST_F(LevelScenesTest, StagedWaterLevelLeavesTheLandLookUntilItSwitchesIn) {
+    load("Game4", 1, "LevelNumber", 1);
+    const engine::RenderSettings land = engine::RenderSettings::active();
+    ASSERT_TRUE(land.fog);
+    ASSERT_EQ(land.tint.w, 0.f);
+    engine::Prefs::setInt("env", 3);
+    engine::Prefs::setInt("LevelNumber2", 1);
+    auto op = engine::Scenes::loadAsync("Game6");
+    op->allowSwitch = false;
+    game_->engine().frame(1.f / 60.f);
+    EXPECT_EQ(game_->engine().scenes().activeName(), "Game4");
+    EXPECT_EQ(engine::RenderSettings::active().fogStart, land.fogStart);
+    EXPECT_EQ(engine::RenderSettings::active().tint.w, 0.f);
+
+    op->allowSwitch = true;
+    game_->engine().frame(1.f / 60.f);
+    ASSERT_EQ(game_->engine().scenes().activeName(), "Game6");
+    const engine::RenderSettings water = engine::RenderSettings::underwater();
+    EXPECT_TRUE(engine::RenderSettings::active().fog);
+    EXPECT_EQ(engine::RenderSettings::active().fogStart, water.fogStart);
+    EXPECT_EQ(engine::RenderSettings::active().tint, water.tint);
+}
 
 TEST_F(LevelScenesTest, LandRigStandsOnTheGroundAtEachLevelStart) {
     struct Case {
@@ -109,25 +125,119 @@ TEST_F(LevelScenesTest, SceneArraysHoldEveryLevelTheDirectorNames) {
     EXPECT_FALSE(cages.empty());
 }
 
-TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileFieldAndProblem) {
+TEST_F(LevelScenesTest, RecordsGiveEveryLevelItsPanelRewardAndTarget) {
+    load("Game4", 1, "LevelNumber", 7);
+    game::manage* d = game::manage::manageobject.get();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->levelBook, nullptr);
+    // Every environment of the scene has one record per level, in the counts the game keeps.
+    for (int env : {1, 2, 4}) {
+        const game::state::Environment* e = game::state::environmentFor(env);
+        ASSERT_NE(d->levelBook->environment(env), nullptr) << e->name;
+        EXPECT_EQ(d->levelBook->environment(env)->levels.size(), static_cast<size_t>(e->levelCount));
+    }
+    EXPECT_EQ(d->levelBook->environment(3), nullptr);
+    EXPECT_TRUE(at("/InstructionCanvas/Beach7")->activeInHierarchy());
+    const game::state::LevelRecord* beach4 = d->levelBook->find(1, 4);
+    ASSERT_TRUE(beach4 && beach4->reward);
+    EXPECT_EQ(beach4->reward->coins, 1100);
+    EXPECT_EQ(beach4->reward->item, 120);
+    EXPECT_FALSE(d->levelBook->find(4, 3)->reward);  // Jungle pays no level reward
+    EXPECT_EQ(d->levelBook->find(4, 3)->panel, 22);
+
+    load("Game6", 3, "LevelNumber2", 15);
+    d = game::manage::manageobject.get();
+    EXPECT_EQ(d->levelBook->environment(3)->levels.size(), 15u);
+    EXPECT_EQ(d->levelBook->find(3, 15)->reward->coins, 3400);
+    EXPECT_EQ(d->Targets_.get()->text, "Eat  4 Divers.....!");
+    EXPECT_FALSE(d->levelBook->find(3, 15)->start);  // the director leaves the swimming rig alone
+}
+
+TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileLevelAndField) {
+    using Json = nlohmann::json;
+    // A valid roster entry, broken one field at a time below.
+    const Json fish = Json::parse(
+        R"({"kind": "fish", "count": 2, "spawn": {"points": [[0, 12, 0]]}, "path": [], "speed": 2, "damage": 0})");
+    auto withRoster = [](Json& level, Json entry) { level["roster"] = Json::array({std::move(entry)}); };
+    auto fishWith = [&fish](const char* key, Json value) {
+        Json e = fish;
+        e[key] = std::move(value);
+        return e;
+    };
     struct Case {
         const char* file;
-        std::function<void(nlohmann::json&)> breakIt;
+        std::function<void(Json&)> breakIt;
         const char* message;
     };
     const Case cases[] = {
-        {"land_level.json", [](nlohmann::json& j) { j["beachStarts"][3]["yaw"] = "north"; },
-         "land_level.json: beachStarts[3].yaw: expected a number, found a string"},
-        {"land_level.json", [](nlohmann::json& j) { j["forestJungleStarts"].erase(9); },
-         "land_level.json: forestJungleStarts: expected 10 entries, found 9"},
-        {"land_level.json", [](nlohmann::json& j) { j["instructions"]["jungle"][2].erase("text"); },
-         "land_level.json: instructions.jungle[2].text: missing"},
-        {"water_level.json", [](nlohmann::json& j) { j["levels"][4]["bars"][0] = "whale"; },
-         "water_level.json: levels[4].bars[0]: must be \"fish\", \"diver\" or \"shark\", not \"whale\""},
-        {"water_level.json",
-         [](nlohmann::json& j) {
-             j["introCamera"]["layers"][0]["states"][0]["transitions"][0]["to"] = "Nowhere";
+        // Wrong type, missing field, unknown key, wrong level count.
+        {"levels/beach.json", [](Json& j) { j["levels"][3]["start"]["yaw"] = "north"; },
+         "beach.json: level 4 (levels[3]).start.yaw: expected a number, found a string"},
+        {"levels/jungle.json", [](Json& j) { j["levels"][2]["panel"].erase("text"); },
+         "jungle.json: level 3 (levels[2]).panel.text: missing"},
+        {"levels/forest.json", [](Json& j) { j["levels"][6]["colour"] = "green"; },
+         "forest.json: level 7 (levels[6]).colour: is not a known field"},
+        {"levels/water.json", [](Json& j) { j["extra"] = 1; }, "water.json: extra: is not a known field"},
+        {"levels/forest.json", [](Json& j) { j["levels"].erase(9); },
+         "forest.json: levels: expected 10 entries, found 9"},
+        {"levels/water.json", [](Json& j) { j["levels"].push_back(j["levels"][0]); },
+         "water.json: levels: expected 15 entries, found 16"},
+        {"levels/beach.json", [](Json& j) { j["levels"][1]["reward"] = "lots"; },
+         "beach.json: level 2 (levels[1]).reward: expected an object, found a string"},
+        {"levels/beach.json", [](Json& j) { j["levels"][1]["reward"]["coins"] = 2.5; },
+         "beach.json: level 2 (levels[1]).reward.coins: expected a whole number, found 2.5"},
+        {"levels/water.json", [](Json& j) { j["levels"][4]["bars"][0] = "whale"; },
+         "water.json: level 5 (levels[4]).bars[0]: must be \"fish\", \"diver\" or \"shark\", not \"whale\""},
+        {"levels/beach.json", [](Json& j) { j["levels"][0]["target"]["text"] = "Eat {kills} men"; },
+         "beach.json: level 1 (levels[0]).target.text: has an unknown placeholder; only {killing} is filled "
+         "in"},
+        {"levels/jungle.json", [](Json& j) { j["levels"][5]["start"] = nullptr; },
+         "jungle.json: level 6 (levels[5]).start: a land level needs a start pose"},
+        {"levels/beach.json",
+         [](Json& j) {
+             j["levels"][8]["start"]["position"] = {5000, 5, 90};
          },
+         "beach.json: level 9 (levels[8]).start.position: lies outside the ground"},
+        // Roster entries: read and checked.
+        {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("kind", "cow")); },
+         "water.json: level 1 (levels[0]).roster[0].kind: must be one of fish, diver, frog, turtle, "
+         "jellyfish, "
+         "whale, shark, crocodile, not \"cow\""},
+        {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("count", 0)); },
+         "water.json: level 1 (levels[0]).roster[0].count: 0 is outside 1 to 200"},
+        {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("speed", "fast")); },
+         "water.json: level 1 (levels[0]).roster[0].speed: expected a number, found a string"},
+        {"levels/water.json",
+         [&](Json& j) {
+             Json e = fish;
+             e["spawn"]["area"] = {{"min", {0, 0}}, {"max", {1, 1}}};
+             withRoster(j["levels"][0], e);
+         },
+         "water.json: level 1 (levels[0]).roster[0].spawn: needs either points or area, not both or neither"},
+        {"levels/water.json",
+         [&](Json& j) {
+             Json e = fish;
+             e["spawn"]["points"][0] = {900, 12, 0};
+             withRoster(j["levels"][0], e);
+         },
+         "water.json: level 1 (levels[0]).roster[0].spawn.points[0]: lies outside the ground"},
+        {"levels/water.json",
+         [&](Json& j) { withRoster(j["levels"][0], fishWith("count", 1)); },  // level 1 counts 2 fish
+         "water.json: level 1 (levels[0]).target.counts.fish: asks for 2 but the roster holds 1"},
+        {"levels/beach.json",
+         [](Json& j) {
+             j["levels"][0]["target"]["counts"] = {{"fish", 1}};
+         },
+         "beach.json: level 1 (levels[0]).target.counts.fish: is not a creature kind of this environment"},
+        // The scene files.
+        {"land_level.json", [](Json& j) { j["fog"]["end"] = 10; },
+         "land_level.json: fog.end: must lie beyond start"},
+        {"land_level.json", [](Json& j) { j["beachStarts"] = Json::array(); },
+         "land_level.json: beachStarts: is not a known field"},
+        {"water_level.json", [](Json& j) { j["deathCamera"].erase("euler"); },
+         "water_level.json: deathCamera.euler: missing"},
+        {"water_level.json",
+         [](Json& j) { j["introCamera"]["layers"][0]["states"][0]["transitions"][0]["to"] = "Nowhere"; },
          "water_level.json: introCamera"},
     };
     const std::filesystem::path dir =
@@ -135,16 +245,15 @@ TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileFieldAndProblem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
-            std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
-        nlohmann::json j = nlohmann::json::parse(std::ifstream(dir / c.file));
+        std::filesystem::copy(dataDir(), dir, std::filesystem::copy_options::recursive);
+        Json j = Json::parse(std::ifstream(dir / c.file));
         c.breakIt(j);
         std::ofstream(dir / c.file) << j.dump(1);
         setenv("SNAPMIRE_CONTENT_DIR", dir.c_str(), 1);
 
         engine::Log::clear();
-        load(std::string(c.file) == "land_level.json" ? "Game4" : "Game6", 1, "LevelNumber", 1);
+        const bool water = std::string(c.file).find("water") != std::string::npos;
+        load(water ? "Game6" : "Game4", 1, "LevelNumber", 1);
         EXPECT_TRUE(engine::Log::contains(c.message));
         engine::Object* message = at("/ErrorCanvas/Message/Text");
         ASSERT_NE(message, nullptr);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/game_app.h"
 #include "app/play_script.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 
 namespace {
@@ -41,6 +43,26 @@ void buildHoldScene() {
     b.addRelease(*counter, "HoldCounter.release");
 }
 
+// Texts and tagged objects for the text and tagged checks. Of the five objects tagged "Fish", three
+// are active: one is inactive itself and one sits under an inactive parent.
+void buildTagScene() {
+    using namespace engine;
+    Object* canvas = createObject("Canvas");
+    canvas->add<Canvas>();
+    Object* label = createObject("Label", canvas);
+    label->add<UiRect>();
+    label->add<Text>().text = "Level 3  of 10";
+    createObject("Plain", canvas)->add<UiRect>();
+    for (const char* name : {"Fish1", "Fish2", "Fish3"})
+        createObject(name)->setTag("Fish");
+    Object* sleeping = createObject("Sleeping");
+    sleeping->setTag("Fish");
+    sleeping->setActive(false);
+    Object* school = createObject("School");
+    createObject("Hidden", school)->setTag("Fish");
+    school->setActive(false);
+}
+
 // Runs `source` from the splash on a fresh in-memory store; returns the failure text, empty on success.
 std::string runScript(const std::string& source, const std::string& name) {
     engine::resetProcessState();
@@ -50,9 +72,13 @@ std::string runScript(const std::string& source, const std::string& name) {
     app::GameApp game(options);
     std::string error;
     if (!game.init(error) || !game.startFirstScene(error)) return "setup: " + error;
-    engine::OperationRegistry::add<&HoldCounter::press>("HoldCounter", "press");
-    engine::OperationRegistry::add<&HoldCounter::release>("HoldCounter", "release");
+    constexpr engine::OperationRow<HoldCounter> kHoldCounter[] = {
+        {"press", &HoldCounter::press},
+        {"release", &HoldCounter::release},
+    };
+    engine::OperationRegistry::add("HoldCounter", kHoldCounter);
     game.engine().scenes().add("HoldTest", buildHoldScene);
+    game.engine().scenes().add("TagTest", buildTagScene);
     auto script = app::PlayScript::parse(source, name, error);
     if (!script) return error;
     std::string failure;
@@ -121,4 +147,74 @@ TEST(PlayScripts, HoldAndReleaseGoThroughTheButton) {
               "t:2: release HoldCounter.press: no button bound to HoldCounter.press is held");
     EXPECT_EQ(runScript("load HoldTest\npress Nobody.nothing\n", "t"),
               "t:2: press Nobody.nothing: no button is bound to Nobody.nothing");
+}
+
+TEST(PlayScripts, TextAndTaggedChecks) {
+    struct Case {
+        const char* check;
+        const char* failure;  // empty: the check passes
+    };
+    const Case cases[] = {
+        {"expect text /Canvas/Label Level 3  of 10", ""},
+        {"expect text /Canvas/Label   Level 3  of 10   ", ""},  // spacing around the text is not part of it
+        {"expect text /Canvas/Label Level 3 of 10", "the text is \"Level 3  of 10\""},
+        {"expect text /Canvas/Label Level 3", "the text is \"Level 3  of 10\""},
+        {"expect text /Canvas/Nope Level", "no object at /Canvas/Nope"},
+        {"expect text /Canvas/Plain Level", "/Canvas/Plain has no text"},
+        {"expect text /Canvas/Label", "malformed line; expected: expect text PATH TEXT"},
+        {"expect tagged Fish 3", ""},
+        {"expect tagged Fish 5", "3 active objects carry the tag Fish"},
+        {"expect tagged Nobody 0", ""},
+        {"expect tagged Nobody 1", "0 active objects carry the tag Nobody"},
+        {"expect above tagged Fish 2", ""},
+        {"expect above tagged Fish 3", "3 active objects carry the tag Fish"},
+        {"expect below tagged Fish 4", ""},
+        {"expect below tagged Fish 3", "3 active objects carry the tag Fish"},
+        {"expect tagged Fish three", "a count is a whole number >= 0, not three"},
+        {"expect tagged Fish -1", "a count is a whole number >= 0, not -1"},
+        {"expect below tagged Fish", "malformed line; expected: expect below|above tagged TAG N"},
+        {"expect below tag Fish 3",
+         "malformed line; expected: expect below|above fill|value PATH VALUE or expect below|above tagged "
+         "TAG N"},
+    };
+    for (const Case& c : cases) {
+        std::string source = std::string("load TagTest\n") + c.check + "\n";
+        // A failure names the line and the command as written (single-spaced) before the reason.
+        std::string expected;
+        if (*c.failure) {
+            std::istringstream words(c.check);
+            std::string word, command;
+            while (words >> word)
+                command += (command.empty() ? "" : " ") + word;
+            expected = "t:2: " + command + ": " + c.failure;
+        }
+        EXPECT_EQ(runScript(source, "t"), expected) << c.check;
+    }
+    // Deferred to the switch they see the scene being left; a misspelt check fails at its own line.
+    EXPECT_EQ(runScript("load TagTest\nat switch expect tagged Fish 3\nload HoldTest\n", "t"), "");
+    EXPECT_EQ(runScript("load TagTest\nat switch expect tagged Fish 4\nload HoldTest\n", "t"),
+              "t:2: at switch expect tagged Fish 4: 3 active objects carry the tag Fish");
+    EXPECT_EQ(runScript("load TagTest\nat switch expect tagged Fish\n", "t"),
+              "t:2: at switch expect tagged Fish: malformed line; expected: expect tagged TAG N");
+    EXPECT_EQ(runScript("load TagTest\nat switch expect bogus 1\n", "t"),
+              "t:2: at switch expect bogus 1: unknown expectation bogus");
+}
+
+// The README's table of play-script commands is the command table printed (PlayScript::markdownTable),
+// so the two cannot drift: a new or changed command fails here until the README is updated.
+TEST(PlayScripts, ReadmeListsExactlyTheCommandTable) {
+    std::ifstream in(std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(in) << "README.md not found";
+    std::string line, table;
+    bool inSection = false, inTable = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Play scripts";
+        if (!inSection) continue;
+        if (line == "| command | meaning |") inTable = true;
+        if (inTable && line.rfind('|', 0) != 0) break;
+        if (inTable) table += line + "\n";
+    }
+    EXPECT_EQ(table, app::PlayScript::markdownTable())
+        << "update the table under \"Play scripts\" in README.md to:\n"
+        << app::PlayScript::markdownTable();
 }

@@ -84,8 +84,7 @@ TEST(WaterRosters, ARecordThatCannotBeWonStopsTheSceneNamingLevelAndField) {
         engine::resetProcessState();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+        std::filesystem::copy(dataDir(), dir, std::filesystem::copy_options::recursive);
         nlohmann::json j = nlohmann::json::parse(std::ifstream(dir / "water_rosters.json"));
         c.breakIt(j);
         std::ofstream(dir / "water_rosters.json") << j.dump(1);

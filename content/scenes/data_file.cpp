@@ -51,6 +51,28 @@ DataField DataField::operator[](size_t i) const {
     return DataField((*value_)[i], file_, path_ + "[" + std::to_string(i) + "]");
 }
 
+DataField DataField::level(size_t i) const {
+    DataField entry = (*this)[i];
+    entry.path_ = "level " + std::to_string(i + 1) + " (" + entry.path_ + ")";
+    return entry;
+}
+
+const DataField& DataField::expectObject() const {
+    if (!value_->is_object()) fail("expected an object, found " + kindOf(*value_));
+    return *this;
+}
+
+const DataField& DataField::allowOnly(std::initializer_list<const char*> known) const {
+    expectObject();
+    for (const auto& [key, value] : value_->items()) {
+        bool isKnown = false;
+        for (const char* k : known)
+            isKnown = isKnown || key == k;
+        if (!isKnown) DataField(value, file_, join(path_, key)).fail("is not a known field");
+    }
+    return *this;
+}
+
 size_t DataField::size() const {
     if (!value_->is_array()) fail("expected an array, found " + kindOf(*value_));
     return value_->size();

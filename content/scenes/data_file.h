@@ -1,9 +1,10 @@
 // DataFile: reads a level data file (JSON) and walks it with errors that name the file, the field
-// and the problem ("land_level.json: beachStarts[3].yaw: expected a number, found a string"), so a
+// and the problem ("beach.json: level 4 (levels[3]).start.yaw: expected a number, found a string"), so a
 // content author can fix the data without reading code.
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,13 @@ class DataField {
     bool has(const char* key) const { return value_->is_object() && value_->contains(key); }
     // Entry `i` of an array.
     DataField operator[](size_t i) const;
+    // Entry `i` of an array of level records, named for the reader as "level 4 (levels[3])".
+    DataField level(size_t i) const;
+    // Checks that this is an object whose every key is one of `known`; an unknown key is an error
+    // naming it, so a misspelt field never goes unnoticed.
+    const DataField& allowOnly(std::initializer_list<const char*> known) const;
+    const DataField& expectObject() const;
+    bool isNull() const { return value_->is_null(); }
     // The number of entries of an array; throws when this is not an array.
     size_t size() const;
     // An array of exactly `count` entries.

@@ -5,6 +5,7 @@
 
 #include "content/scenes/end_views.h"
 #include "content/scenes/level_parts.h"
+#include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
 #include "engine/animation/animation_asset_error.h"
@@ -12,11 +13,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/scene_render_settings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/levels/water/instructionscript.h"
 #include "game/levels/water/manage.h"
 #include "game/outcome/game_point.h"
+#include "game/state/environments.h"
 #include "game/state/scene_names.h"
 
 namespace content {
@@ -35,11 +38,23 @@ struct TreeGroup {
     Vec2 min{0.f}, max{0.f};
 };
 
+// The environments played on this map, in the order of their instruction panels, and whether their
+// levels use the per-level roots of the Forest and Jungle ("MineLevels").
+struct LandEnvironment {
+    int env;
+    bool mineLevels;
+};
+constexpr LandEnvironment kLandEnvironments[] = {
+    {game::state::kEnvBeach, false}, {game::state::kEnvForest, true}, {game::state::kEnvJungle, true}};
+
 struct LandLevelData {
     std::vector<level::Panel> panels;  // Beach 1-10, Forest 1-10, Jungle 1-10
     std::vector<std::string> introTexts;
-    std::vector<game::manage::RigStart> beachStarts;
-    std::vector<game::manage::RigStart> forestJungleStarts;
+    std::vector<game::state::RigStart> starts;  // every level's start, for the tree clearance
+    std::shared_ptr<game::state::LevelBook> book;
+    int mineLevels = 0;  // per-level roots the Forest and Jungle levels name
+    float fogStart = 120.f, fogEnd = 420.f, treeClearance = 14.f;
+    level::CameraPose rigCamera;
     Vec2 origin{0.f}, size{0.f};
     float cellSize = 4.f, ground = 5.3f, undulation = 0.f, seabedDepth = 3.f, shoreWidth = 8.f,
           waterLevel = 4.7f;
@@ -50,33 +65,12 @@ struct LandLevelData {
     level::CameraPose playCamera;
 };
 
-std::vector<game::manage::RigStart> readStarts(const DataField& list) {
-    list.expectSize(10);
-    std::vector<game::manage::RigStart> starts;
-    for (size_t i = 0; i < list.size(); ++i)
-        starts.push_back({list[i]["position"].vec3(), list[i]["yaw"].number(0.f, 360.f)});
-    return starts;
-}
-
 LandLevelData readLandLevel() {
     DataFile file = DataFile::load(kFile);
     DataField root = file.root();
     LandLevelData d;
-    const char* envs[] = {"beach", "forest", "jungle"};
-    const char* prefixes[] = {"Beach", "Forest", "Jungle"};
-    for (int e = 0; e < 3; ++e) {
-        DataField list = root["instructions"][envs[e]];
-        list.expectSize(10);
-        for (size_t i = 0; i < 10; ++i)
-            d.panels.push_back(level::readPanel(list[i], prefixes[e] + std::to_string(i + 1)));
-    }
-    DataField intro = root["jungleIntroTexts"];
-    intro.expectSize(10);
-    for (size_t i = 0; i < 10; ++i)
-        d.introTexts.push_back(intro[i].text());
-    d.beachStarts = readStarts(root["beachStarts"]);
-    d.forestJungleStarts = readStarts(root["forestJungleStarts"]);
-
+    root.allowOnly({"terrain", "water", "sand", "trees", "introCamera", "playCamera", "rigCamera", "fog",
+                    "treeClearance"});
     DataField t = root["terrain"];
     d.origin = t["origin"].vec2();
     d.size = t["size"].vec2();
@@ -108,7 +102,38 @@ LandLevelData readLandLevel() {
     }
     d.intro = level::controllerFrom(root["introCamera"]);
     d.playCamera = level::readCameraPose(root["playCamera"]);
+    d.rigCamera = level::readCameraPose(root["rigCamera"]);
+    DataField fog = root["fog"];
+    fog.allowOnly({"start", "end"});
+    d.fogStart = fog["start"].number(0.f, 10000.f);
+    d.fogEnd = fog["end"].number(0.f, 10000.f);
+    if (d.fogEnd <= d.fogStart) fog["end"].fail("must lie beyond start");
+    d.treeClearance = root["treeClearance"].number(0.f, 100.f);
     d.crocodile = level::crocodileController();
+
+    // The levels: one panel per level in environment order; Jungle intro texts; the records.
+    const level::Bounds ground{d.origin, d.origin + d.size};
+    d.book = std::make_shared<game::state::LevelBook>();
+    for (const LandEnvironment& land : kLandEnvironments) {
+        level::EnvironmentLevelData env =
+            level::readEnvironmentLevels(*game::state::environmentFor(land.env), ground);
+        for (size_t i = 0; i < env.levels.size(); ++i) {
+            level::LevelData& l = env.levels[i];
+            l.record.panel = static_cast<int>(d.panels.size());
+            d.panels.push_back(l.panel);
+            l.record.root = 0;  // one land level root serves every level
+            if (land.mineLevels) {
+                l.record.mineLevel = static_cast<int>(i);
+                d.mineLevels = std::max(d.mineLevels, static_cast<int>(i) + 1);
+            }
+            if (!l.intro.empty()) {
+                l.record.introText = static_cast<int>(d.introTexts.size());
+                d.introTexts.push_back(l.intro);
+            }
+            d.starts.push_back(*l.record.start);
+        }
+        d.book->environments.push_back(env.records());
+    }
     return d;
 }
 
@@ -125,9 +150,6 @@ std::shared_ptr<Heightfield> landField(const LandLevelData& d) {
     });
 }
 
-// Trees keep this far from every start point, so no trunk stands between the rig and its camera.
-constexpr float kClearance = 14.f;
-
 void placeTrees(const LandLevelData& d, const Heightfield& field, Object* beach, Object* forest) {
     for (const TreeGroup& g : d.trees) {
         Object* parent = g.scenery == "beach" ? beach : forest;
@@ -139,19 +161,20 @@ void placeTrees(const LandLevelData& d, const Heightfield& field, Object* beach,
             bool clear = true;
             for (const scenery::Area& w : d.water)
                 clear = clear && w.distance(p) > d.shoreWidth;
-            for (const auto* starts : {&d.beachStarts, &d.forestJungleStarts})
-                for (const auto& s : *starts)
-                    clear = clear && glm::distance(p, Vec2(s.position.x, s.position.z)) > kClearance;
+            // Trees keep clear of every start, so no trunk stands between the rig and its camera.
+            for (const game::state::RigStart& s : d.starts)
+                clear = clear && glm::distance(p, Vec2(s.position.x, s.position.z)) > d.treeClearance;
             if (clear) scenery::tree(g.kind, {p.x, field.heightAt(p.x, p.y) - 0.1f, p.y}, scale, group);
         }
     }
 }
 
 void buildLand(const LandLevelData& d) {
-    RenderSettings& look = RenderSettings::current();
+    // The look goes with the scene, so building it in the background leaves the running scene's.
+    RenderSettings& look = createObject("RenderSettings")->add<SceneRenderSettings>().settings;
     look.fog = true;
-    look.fogStart = 120.f;
-    look.fogEnd = 420.f;
+    look.fogStart = d.fogStart;
+    look.fogEnd = d.fogEnd;
 
     level::Controllers controllers = level::buildControllers();
     Object* managerObject = controllers.directorObject;
@@ -185,7 +208,7 @@ void buildLand(const LandLevelData& d) {
         createObject(group, landLevel);
     landLevel->setActive(false);
     Object* mine = createObject("MineLevels");
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < d.mineLevels; ++i) {
         Object* l = createObject("Level" + std::to_string(i + 1), mine);
         l->setActive(false);
         director.MineLevels_.push_back(l);
@@ -195,10 +218,10 @@ void buildLand(const LandLevelData& d) {
     level::Hud hud = level::buildHud(false);
     Object* intros = createObject("IntroTexts", hud.root);
     intros->add<UiRect>().pin({0.5f, 1.f}, {0.f, -110.f}, {620.f, 44.f});
-    for (int i = 0; i < 10; ++i) {
+    for (size_t i = 0; i < d.introTexts.size(); ++i) {
         Object* t = createObject("Intro" + std::to_string(i + 1), intros);
         Text& text = t->add<Text>();
-        text.text = d.introTexts[static_cast<size_t>(i)];
+        text.text = d.introTexts[i];
         text.fontSize = 26.f;
         text.alignment = UiTextAlign::Center;
         t->setActive(false);
@@ -223,7 +246,7 @@ void buildLand(const LandLevelData& d) {
     director.instructions = level::buildInstructionPanels(d.panels, *managerObject);
     Object* help = level::buildHelp(false);
     level::EndParts end = level::buildEndCanvas(*resultObject);
-    level::Rig rig = level::buildRig(false, d.crocodile, d.intro, d.playCamera);
+    level::Rig rig = level::buildRig(false, d.crocodile, d.intro, d.playCamera, d.rigCamera);
     Object* deathCamera = createObject("DeathCamera");
     deathCamera->add<Camera>().depth = 1;
     deathCamera->setActive(false);
@@ -232,8 +255,8 @@ void buildLand(const LandLevelData& d) {
     director.env1 = beach;
     director.env2 = forest;
     director.terr = terrain;
-    director.beachStarts = d.beachStarts;
-    director.forestJungleStarts = d.forestJungleStarts;
+    director.levelBook = d.book;
+    result.levelBook = d.book;
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
     result.thir = hints;

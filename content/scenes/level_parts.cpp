@@ -87,6 +87,7 @@ Panel readPanel(const DataField& field, std::string name) {
 }
 
 CameraPose readCameraPose(const DataField& field) {
+    field.allowOnly({"position", "euler"});
     return {field["position"].vec3(), field["euler"].vec3()};
 }
 
@@ -311,7 +312,8 @@ Controllers buildControllers() {
 }
 
 Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocController,
-             std::shared_ptr<const AnimatorController> introController, CameraPose playCamera) {
+             std::shared_ptr<const AnimatorController> introController, CameraPose playCamera,
+             CameraPose rigCamera) {
     Rig rig;
     rig.player = createObject("Player");
     rig.player->setTag("Player");
@@ -332,8 +334,8 @@ Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocControlle
         look.blobShadow = !water;
         models::buildCreatureModel(Engine::current()->world(), kinds[i], croc, look);
         Object* cam = createObject("Camera", croc);
-        cam->transform().setLocalPosition({0.f, 2.5f, -6.f});
-        cam->transform().setLocalEulerAngles({15.f, 0.f, 0.f});
+        cam->transform().setLocalPosition(rigCamera.position);
+        cam->transform().setLocalEulerAngles(rigCamera.euler);
         camera(cam, 1);
         cam->setActive(false);
         rig.crocodiles[static_cast<size_t>(i)] = croc;

@@ -103,10 +103,11 @@ struct CameraPose {
     engine::Vec3 euler{0.f};
 };
 CameraPose readCameraPose(const DataField& field);
-// "/Player": three crocodiles (only the first active), the play camera (inactive) and the intro
-// camera with its fly-in (inactive, its controller disabled).
+// "/Player": three crocodiles (only the first active), each with its own camera at `rigCamera`, the
+// play camera (inactive) and the intro camera with its fly-in (inactive, its controller disabled).
 Rig buildRig(bool water, std::shared_ptr<const engine::AnimatorController> crocController,
-             std::shared_ptr<const engine::AnimatorController> introController, CameraPose playCamera);
+             std::shared_ptr<const engine::AnimatorController> introController, CameraPose playCamera,
+             CameraPose rigCamera);
 
 // Loads an animation controller kept inside a level data file.
 std::shared_ptr<const engine::AnimatorController> controllerFrom(const DataField& field);

@@ -5,6 +5,7 @@
 
 #include "content/scenes/end_views.h"
 #include "content/scenes/level_parts.h"
+#include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
 #include "content/scenes/water_creatures.h"
@@ -19,10 +20,12 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/scene_render_settings.h"
 #include "game/levels/water/caustic_light_script.h"
 #include "game/levels/water/light_follow.h"
 #include "game/levels/water/manage.h"
 #include "game/outcome/game_point.h"
+#include "game/state/environments.h"
 #include "game/state/scene_names.h"
 
 namespace content {
@@ -40,8 +43,9 @@ struct Hazard {
 
 struct WaterLevelData {
     std::vector<level::Panel> panels;
-    std::vector<game::manage::WaterLevel> levels;
-    game::manage::RigStart start;
+    std::shared_ptr<game::state::LevelBook> book;
+    game::state::RigStart start;
+    level::CameraPose rigCamera, deathCamera;
     Vec2 origin{0.f}, size{0.f};
     float cellSize = 4.f, seabed = 0.f, bumps = 0.f, surface = 40.f;
     int causticFrames = 16, fps = 30, causticSize = 64;
@@ -70,26 +74,8 @@ WaterLevelData readWaterLevel() {
     DataFile file = DataFile::load(kFile);
     DataField root = file.root();
     WaterLevelData d;
-    DataField levels = root["levels"];
-    levels.expectSize(15);
-    for (size_t i = 0; i < levels.size(); ++i) {
-        game::manage::WaterLevel w;
-        w.target = levels[i]["target"].text();
-        DataField bars = levels[i]["bars"];
-        for (size_t b = 0; b < bars.size(); ++b) {
-            std::string bar = bars[b].text();
-            if (bar == "fish")
-                w.fish = true;
-            else if (bar == "diver")
-                w.diver = true;
-            else if (bar == "shark")
-                w.shark = true;
-            else
-                bars[b].fail("must be \"fish\", \"diver\" or \"shark\", not \"" + bar + "\"");
-        }
-        d.levels.push_back(std::move(w));
-        d.panels.push_back(level::readPanel(levels[i]["instruction"], "Level" + std::to_string(i + 1)));
-    }
+    root.allowOnly({"playerStart", "seabed", "surfaceHeight", "caustics", "nets", "glassCages", "rocks",
+                    "introCamera", "playCamera", "rigCamera", "deathCamera"});
     d.start = {root["playerStart"]["position"].vec3(), root["playerStart"]["yaw"].number(0.f, 360.f)};
     DataField bed = root["seabed"];
     d.origin = bed["origin"].vec2();
@@ -111,7 +97,22 @@ WaterLevelData readWaterLevel() {
     d.rockSeed = static_cast<uint32_t>(root["rocks"]["seed"].integer(0, 1 << 30));
     d.intro = level::controllerFrom(root["introCamera"]);
     d.playCamera = level::readCameraPose(root["playCamera"]);
+    d.rigCamera = level::readCameraPose(root["rigCamera"]);
+    d.deathCamera = level::readCameraPose(root["deathCamera"]);
     d.crocodile = water::swimRigController();
+
+    // The levels: each has its own panel and its own level root.
+    level::EnvironmentLevelData env = level::readEnvironmentLevels(
+        *game::state::environmentFor(game::state::kEnvWater), {d.origin, d.origin + d.size});
+    for (size_t i = 0; i < env.levels.size(); ++i) {
+        level::LevelData& l = env.levels[i];
+        l.record.panel = static_cast<int>(d.panels.size());
+        l.record.root = static_cast<int>(i);
+        l.panel.name = "Level" + std::to_string(i + 1);
+        d.panels.push_back(l.panel);
+    }
+    d.book = std::make_shared<game::state::LevelBook>();
+    d.book->environments.push_back(env.records());
     d.rosters = water::readRosters();
     return d;
 }
@@ -165,7 +166,8 @@ void hazards(const std::vector<Hazard>& list, const char* group, const char* tag
 }
 
 void buildWater(const WaterLevelData& d) {
-    RenderSettings::current() = RenderSettings::underwater();
+    // The look goes with the scene, so building it in the background leaves the running scene's.
+    createObject("RenderSettings")->add<SceneRenderSettings>(RenderSettings::underwater());
 
     level::Controllers controllers = level::buildControllers();
     Object* managerObject = controllers.directorObject;
@@ -222,7 +224,7 @@ void buildWater(const WaterLevelData& d) {
     hazards(d.cages, "GlassCages", "GlassCage", true, glass, hazardRoot);
 
     Object* levels = createObject("Levels");
-    for (int i = 0; i < 15; ++i) {
+    for (size_t i = 0; i < d.panels.size(); ++i) {
         Object* l = createObject("Level" + std::to_string(i + 1), levels);
         l->setActive(false);
         director.levels.push_back(l);
@@ -238,19 +240,20 @@ void buildWater(const WaterLevelData& d) {
     director.instructions = level::buildInstructionPanels(d.panels, *managerObject);
     Object* help = level::buildHelp(true);
     level::EndParts end = level::buildEndCanvas(*resultObject);
-    level::Rig rig = level::buildRig(true, d.crocodile, d.intro, d.playCamera);
+    level::Rig rig = level::buildRig(true, d.crocodile, d.intro, d.playCamera, d.rigCamera);
     rig.player->transform().setPosition(d.start.position);
     rig.player->transform().setEulerAngles({0.f, d.start.yaw, 0.f});
     Object* deathCamera = createObject("DeathCamera", rig.player);
-    deathCamera->transform().setLocalPosition({0.f, 6.f, -9.f});
-    deathCamera->transform().setLocalEulerAngles({30.f, 0.f, 0.f});
+    deathCamera->transform().setLocalPosition(d.deathCamera.position);
+    deathCamera->transform().setLocalEulerAngles(d.deathCamera.euler);
     deathCamera->add<Camera>().depth = 1;
     deathCamera->setActive(false);
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     water::bindControls(*controls, water::buildSwimmingCrocodile(rig, blood));
     director.terr = seabed;
-    director.waterLevels = d.levels;
+    director.levelBook = d.book;
+    result.levelBook = d.book;
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
     level::buildEndViews(rig, result);

@@ -7,9 +7,12 @@
 namespace engine {
 
 void registerAnimationOperations() {
-    OperationRegistry::add<static_cast<void (ClipPlayer::*)()>(&ClipPlayer::play)>("ClipPlayer", "play");
-    OperationRegistry::add<&ClipPlayer::stop>("ClipPlayer", "stop");
-    OperationRegistry::add<&Animator::rebind>("Animator", "rebind");
+    constexpr OperationRow<ClipPlayer> kClipPlayer[] = {
+        {"play", &ClipPlayer::play},
+        {"stop", &ClipPlayer::stop},
+    };
+    OperationRegistry::add("ClipPlayer", kClipPlayer);
+    OperationRegistry::add<Animator>("Animator", {{"rebind", &Animator::rebind}});
 }
 
 }  // namespace engine

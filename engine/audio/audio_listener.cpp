@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 
 namespace engine {
 
@@ -14,11 +15,7 @@ struct ListenerState {
 };
 ListenerState& state() {
     static ListenerState s;
-    static const bool registered = [] {
-        onProcessReset([] { AudioListener::reset(); });
-        return true;
-    }();
-    (void)registered;
+    SNAPMIRE_ON_PROCESS_RESET(AudioListener::reset);
     return s;
 }
 }  // namespace

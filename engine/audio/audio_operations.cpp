@@ -6,8 +6,11 @@
 namespace engine {
 
 void registerAudioOperations() {
-    OperationRegistry::add<&AudioSource::play>("AudioSource", "play");
-    OperationRegistry::add<&AudioSource::stop>("AudioSource", "stop");
+    constexpr OperationRow<AudioSource> kAudioSource[] = {
+        {"play", &AudioSource::play},
+        {"stop", &AudioSource::stop},
+    };
+    OperationRegistry::add("AudioSource", kAudioSource);
 }
 
 }  // namespace engine

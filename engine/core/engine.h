@@ -117,8 +117,8 @@ Object* findWithTag(std::string_view tag);
 void keepAcrossLoads(Object& object);
 void quitApplication();
 
-// Process-wide state: static fields of the game and engine register a reset so that tests can
-// start from a clean process with one call.
+// Process-wide state: static fields of the game and engine register a reset (through
+// engine/core/process_reset.h, once each) so that tests can start from a clean process with one call.
 void onProcessReset(std::function<void()> reset);
 void resetProcessState();
 

@@ -2,13 +2,22 @@
 //
 // Buttons, animation events, delayed calls, play scripts and content data name an operation as
 // "Type.operation" ("PlayScreen.play"); the registry turns that into a call on a component.
-// Each component type registers its operations once at start-up:
+// Each component type registers its operations once at start-up, as one table:
 //
-//   OperationRegistry::add<&SplashScreen::LateLoadStart>("SplashScreen", "LateLoadStart");
+//   constexpr OperationRow<SplashScreen> kSplashScreen[] = {
+//       {"LateLoad", &SplashScreen::startLateLoad},
+//   };
+//   OperationRegistry::add("SplashScreen", kSplashScreen);
+//
+// A short table can be written in place: add<NavAgent>("NavAgent", {{"resetPath", &NavAgent::resetPath}}).
+//
+// Registering a table again (a second engine in tests) keeps one entry per name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -17,6 +26,13 @@
 namespace engine {
 
 class Component;
+
+// One row of a type's table: the operation's name and the member it calls.
+template <class T>
+struct OperationRow {
+    std::string_view name;
+    void (T::*method)();
+};
 
 struct Operation {
     std::string type;      // "PlayScreen"
@@ -29,30 +45,23 @@ struct Operation {
 
 class OperationRegistry {
   public:
-    template <auto Method>
-    static void add(std::string_view type, std::string_view name) {
-        using T = typename MemberOf<decltype(Method)>::type;
-        addEntry(type, name, std::type_index(typeid(T)), &thunk<T, Method>, &matchesType<T>);
+    // Registers the operations of component type T under "type.name", one for each row.
+    template <class T, size_t N>
+    static void add(std::string_view type, const OperationRow<T> (&rows)[N]) {
+        static_assert(std::is_base_of_v<Component, T>, "operations belong to component types");
+        for (const OperationRow<T>& row : rows)
+            addEntry(type, row.name, std::type_index(typeid(T)), static_cast<OperationFn>(row.method),
+                     &matchesType<T>);
     }
 
     static const Operation* find(std::string_view fullName);
     // The operation `name` for the dynamic type of `c`, searching base types too.
     static const Operation* find(const Component& c, std::string_view name);
     static const std::vector<Operation>& all();
-    static void call(const Operation& op, Component& c) { op.fn(c); }
+    static void call(const Operation& op, Component& c) { (c.*op.fn)(); }
     static void clear();
 
   private:
-    template <class M>
-    struct MemberOf;
-    template <class T>
-    struct MemberOf<void (T::*)()> {
-        using type = T;
-    };
-    template <class T, auto Method>
-    static void thunk(Component& c) {
-        (static_cast<T&>(c).*Method)();
-    }
     template <class T>
     static bool matchesType(const Component& c) {
         return dynamic_cast<const T*>(&c) != nullptr;

@@ -295,7 +295,7 @@ void TimerQueue::runDue(double now) {
                 } else {
                     freeTimer(t);
                 }
-                fn(*owner);
+                (owner->*fn)();
                 break;
             }
             case Kind::Resume: {

@@ -15,7 +15,8 @@
 namespace engine {
 
 class Component;
-using OperationFn = void (*)(Component&);
+// A component operation taking no arguments, as a member of the base class.
+using OperationFn = void (Component::*)();
 
 class TimerQueue {
   public:
@@ -24,7 +25,7 @@ class TimerQueue {
     TimerQueue(const TimerQueue&) = delete;
     TimerQueue& operator=(const TimerQueue&) = delete;
 
-    // Calls fn(owner) after `delay` seconds, then every `period` seconds when period > 0.
+    // Calls (owner.*fn)() after `delay` seconds, then every `period` seconds when period > 0.
     void scheduleCall(Component& owner, OperationFn fn, float delay, float period = -1.f);
     // Cancels the owner's pending calls of fn; returns how many were cancelled.
     int cancel(Component& owner, OperationFn fn);

@@ -14,7 +14,7 @@ bool warnedNoSystem = false;
 }
 
 void NavAgent::registerOperations() {
-    OperationRegistry::add<&NavAgent::resetPath>("NavAgent", "resetPath");
+    OperationRegistry::add<NavAgent>("NavAgent", {{"resetPath", &NavAgent::resetPath}});
 }
 
 bool NavAgent::setDestination(Vec3 target) {

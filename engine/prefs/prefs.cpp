@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/memory_pref_store.h"
 
 namespace engine {
@@ -25,10 +26,7 @@ Installed& installed() {
 }
 
 // Tests start from a clean process: an empty in-memory store.
-const bool resetRegistered = [] {
-    onProcessReset([] { Prefs::use(nullptr); });
-    return true;
-}();
+SNAPMIRE_ON_PROCESS_RESET([] { Prefs::use(nullptr); });
 
 }  // namespace
 

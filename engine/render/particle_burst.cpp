@@ -18,7 +18,7 @@ EnabledList<ParticleBurst>& bursts() {
 }  // namespace
 
 void ParticleBurst::registerOperations() {
-    OperationRegistry::add<&ParticleBurst::Play>("ParticleBurst", "Play");
+    OperationRegistry::add<ParticleBurst>("ParticleBurst", {{"Play", &ParticleBurst::Play}});
 }
 
 float ParticleBurst::random01() {

@@ -1,21 +1,13 @@
 #include "engine/render/render_settings.h"
 
-#include "engine/core/engine.h"
+#include "engine/render/scene_render_settings.h"
 
 namespace engine {
 
-RenderSettings& RenderSettings::current() {
-    static RenderSettings settings;
-    static bool hooked = [] {
-        onProcessReset([] { settings = RenderSettings{}; });
-        return true;
-    }();
-    (void)hooked;
-    return settings;
-}
-
-void RenderSettings::reset() {
-    current() = RenderSettings{};
+const RenderSettings& RenderSettings::active() {
+    static const RenderSettings defaults;
+    SceneRenderSettings* scene = SceneRenderSettings::active();
+    return scene ? scene->settings : defaults;
 }
 
 RenderSettings RenderSettings::underwater() {

@@ -1,7 +1,9 @@
 // RenderSettings: the scene-wide look (sky, ambient light, fog, underwater tint).
 //
-// One set is live at a time; scene builders write it when they build a scene, and a scene load
-// resets it to the defaults (a clear day) so no scene inherits another's fog.
+// A scene carries its look in a SceneRenderSettings component, which its builder adds and fills. The
+// renderer draws with the look of the running scene (RenderSettings::active()), or the defaults (a
+// clear day) when it has none, so a scene built in the background never changes the look of the
+// scene on screen, and no scene inherits another's fog.
 #pragma once
 
 #include "engine/math/math.h"
@@ -19,8 +21,9 @@ struct RenderSettings {
     // Colour mixed over the whole view (0 alpha = none): blue-green for the underwater world.
     Vec4 tint{0.f};
 
-    static RenderSettings& current();
-    static void reset();
+    // The look the renderer uses now: that of the first enabled SceneRenderSettings (the running
+    // scene's; a staged scene's objects are never enabled), else the defaults.
+    static const RenderSettings& active();
     // A preset for the underwater levels: dense blue-green fog, tint, dim ambient.
     static RenderSettings underwater();
 };

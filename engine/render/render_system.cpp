@@ -9,8 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/kits/app_services/screen_capture.h"
-#include "engine/render/builtin_overlays.h"
+#include "engine/image/png.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_drawer.h"
 #include "engine/render/gl.h"
@@ -328,11 +327,6 @@ bool RenderSystem::init(std::string* error) {
     staged_.reserve(4096);
     drawItems().reserve(4096);
     currentRenderSystem = this;
-    // The game's screenshot share reads the last finished frame through the capture service.
-    ScreenCapture::setProvider([this](RgbaImage& out) {
-        out = readPixels();
-        return out.valid();
-    });
     std::string description = context_->description();
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"})
         if (description.find(name) != std::string::npos) software_ = true;
@@ -342,10 +336,7 @@ bool RenderSystem::init(std::string* error) {
 
 RenderSystem::~RenderSystem() {
     if (offscreenScreen_ && Screen::backend() == offscreenScreen_.get()) Screen::setBackend(nullptr);
-    if (currentRenderSystem == this) {
-        currentRenderSystem = nullptr;
-        ScreenCapture::setProvider(nullptr);
-    }
+    if (currentRenderSystem == this) currentRenderSystem = nullptr;
     if (!context_) return;
     context_->makeCurrent();
     if (painter_) painter_->releaseGpu();
@@ -371,20 +362,16 @@ void RenderSystem::resize(int width, int height) {
     height_ = std::max(height, 1);
 }
 
-void RenderSystem::sceneUnloading() {
-    RenderSettings::reset();
-}
-
-int RenderSystem::addOverlay(Overlay overlay) {
+int RenderSystem::addOverlay(Overlay overlay, OverlayLayer layer) {
     int id = nextOverlayId_++;
-    overlays_.emplace_back(id, std::move(overlay));
+    overlays_.push_back({id, layer, std::move(overlay)});
     return id;
 }
 
 void RenderSystem::removeOverlay(int id) {
-    overlays_.erase(
-        std::remove_if(overlays_.begin(), overlays_.end(), [id](auto& o) { return o.first == id; }),
-        overlays_.end());
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                   [id](const OverlayEntry& o) { return o.id == id; }),
+                    overlays_.end());
 }
 
 void RenderSystem::ensureTarget() {
@@ -433,7 +420,7 @@ void RenderSystem::render() {
             std::swap(cameras_[j], cameras_[j - 1]);
     // Always a full clear, even when the first camera paints every pixel: the rasteriser then
     // starts each tile from the clear value instead of reading the last frame back.
-    const Vec3 bg = RenderSettings::current().skyHorizon * 0.35f;
+    const Vec3 bg = RenderSettings::active().skyHorizon * 0.35f;
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     double time = Engine::current() ? Engine::current()->time().time : 0.0;
@@ -445,11 +432,11 @@ void RenderSystem::render() {
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     painter_->begin(width_, height_);
-    drawMapMarkers(*painter_, width_, height_);
+    for (OverlayEntry& o : overlays_)
+        if (o.layer == OverlayLayer::UnderUi) o.draw(*painter_);
     drawCanvases(*painter_);
-    drawAds(*painter_, width_, height_, adScratch_);
-    for (auto& [id, overlay] : overlays_)
-        overlay(*painter_);
+    for (OverlayEntry& o : overlays_)
+        if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
     painter_->flush();
     drewFrame_ = true;
@@ -508,7 +495,7 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
     if (camera.clear == Camera::Clear::Sky) drawSky(camera, view, proj);
     drawBatches(true, camera, view, proj, time);
 
-    const RenderSettings& rs = RenderSettings::current();
+    const RenderSettings& rs = RenderSettings::active();
     if (camera.useFog && rs.tint.w > 0.f) {
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
@@ -524,7 +511,7 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
 }
 
 void RenderSystem::drawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
-    const RenderSettings& rs = RenderSettings::current();
+    const RenderSettings& rs = RenderSettings::active();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -643,7 +630,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
 void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj,
                                double time) {
     std::vector<DrawItem>& items = drawItems();
-    const RenderSettings& rs = RenderSettings::current();
+    const RenderSettings& rs = RenderSettings::active();
     const Mat4 viewProj = proj * view;
     const Vec3 eye = camera.transform().position();
     Light* light = Light::active();

@@ -5,8 +5,9 @@
 // display. It draws into its own framebuffer at the screen size, then shows it on the window, so
 // the last frame can be captured at any time (saveScreenshot, readPixels).
 //
-// Overlays: other services add a draw callback (the UI canvases, ads, the minimap markers) that
-// runs after the 3D cameras each frame, in the order they were added.
+// Overlays: other services add a draw callback (the minimap markers, the ads) that runs after the 3D
+// cameras each frame, either under or over the UI canvases, in the order they were added. The
+// renderer itself knows nothing of what they draw.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
-#include "engine/kits/ads/ad_types.h"
-#include "engine/kits/app_services/rgba_image.h"
+#include "engine/image/rgba_image.h"
 #include "engine/render/gpu_context.h"
 #include "engine/render/ui_painter.h"
 
@@ -55,16 +55,17 @@ class RenderSystem : public EngineSystem {
 
     // Draws the frame now (the engine calls it once per frame).
     void render() override;
-    void sceneUnloading() override;
 
     // The last drawn frame, top row first. Empty before the first frame.
     RgbaImage readPixels();
     // Writes the last drawn frame as a PNG; false (logged) when nothing was drawn or writing fails.
     bool saveScreenshot(const std::string& path);
 
+    // A layer drawn over the 3D view; the painter is sized to the frame (screenWidth/screenHeight).
     using Overlay = std::function<void(UiPainter&)>;
-    // Returns an id for removeOverlay. Overlays run in the order added, after the built-in UI.
-    int addOverlay(Overlay overlay);
+    enum class OverlayLayer { UnderUi, OverUi };
+    // Returns an id for removeOverlay. Overlays of a layer run in the order added.
+    int addOverlay(Overlay overlay, OverlayLayer layer = OverlayLayer::OverUi);
     void removeOverlay(int id);
 
     UiPainter& painter() { return *painter_; }
@@ -122,8 +123,12 @@ class RenderSystem : public EngineSystem {
     std::vector<Instance> instances_;  // in draw order
     std::vector<Instance> staged_;     // in collection order
     std::vector<Camera*> cameras_;
-    std::vector<std::pair<int, Overlay>> overlays_;
-    std::vector<ads::AdDrawable> adScratch_;
+    struct OverlayEntry {
+        int id;
+        OverlayLayer layer;
+        Overlay draw;
+    };
+    std::vector<OverlayEntry> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
     bool drewFrame_ = false;

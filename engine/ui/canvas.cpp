@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 
 namespace engine {
 
@@ -13,13 +14,8 @@ struct Registry {
     uint64_t nextSerial = 1;
 };
 Registry& registry() {
-    static Registry r = [] {
-        onProcessReset([] {
-            registry().live.clear();
-            registry().nextSerial = 1;
-        });
-        return Registry{};
-    }();
+    static Registry r;
+    SNAPMIRE_RESET_WITH_PROCESS(r);
     return r;
 }
 }  // namespace

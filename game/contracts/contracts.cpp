@@ -1,5 +1,5 @@
 // The running instances and the process-wide flags of the level contracts.
-#include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "game/contracts/crocodile_animation.h"
 #include "game/contracts/latest.h"
 #include "game/contracts/level_hand_off.h"
@@ -12,16 +12,7 @@ bool PlayerCrocodile::win1 = false;
 bool LevelHandOff::levelbool = false;
 bool LevelHandOff::winsc = false;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        PlayerCrocodile::win1 = false;
-        LevelHandOff::levelbool = false;
-        LevelHandOff::winsc = false;
-    });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(PlayerCrocodile::win1, LevelHandOff::levelbool, LevelHandOff::winsc);
 
 LevelResult* LevelResult::running() {
     return Latest<LevelResult>::get();

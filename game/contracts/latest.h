@@ -5,7 +5,7 @@
 // published or once its scene is gone. The reference is cleared by a process reset.
 #pragma once
 
-#include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "engine/core/ref.h"
 
 namespace game::contracts {
@@ -15,11 +15,8 @@ class Latest {
   public:
     static Contract* get() { return ref_.get(); }
     static void publish(Contract* c) {
-        static const bool resetRegistered = [] {
-            engine::onProcessReset([] { ref_.reset(); });
-            return true;
-        }();
-        (void)resetRegistered;
+        // Registered with the first publication, while the reference is still empty.
+        SNAPMIRE_RESET_WITH_PROCESS(ref_);
         ref_ = c;
     }
 

@@ -9,9 +9,9 @@ namespace game {
 
 void registerFrontendOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&Loading::_Loading>("Loading", "_Loading");
-    OperationRegistry::add<&loadingscene::success>("loadingscene", "success");
-    OperationRegistry::add<&SplashScreen::startLateLoad>("SplashScreen", "LateLoad");
+    OperationRegistry::add<Loading>("Loading", {{"_Loading", &Loading::_Loading}});
+    OperationRegistry::add<loadingscene>("loadingscene", {{"success", &loadingscene::success}});
+    OperationRegistry::add<SplashScreen>("SplashScreen", {{"LateLoad", &SplashScreen::startLateLoad}});
 }
 
 }  // namespace game

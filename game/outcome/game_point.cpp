@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -27,24 +28,7 @@ engine::Ref<GamePoint> GamePoint::game;
 bool GamePoint::fail = false;
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        GamePoint::game.reset();
-        GamePoint::fail = false;
-    });
-    return true;
-}();
-
-// Level reward / item reward in coins of levels 1 to 10 (Water 1 to 15).
-constexpr GamePoint::Reward kBeachRewards[] = {{500, 60},   {700, 80},   {900, 100},  {1100, 120},
-                                               {1300, 160}, {1500, 200}, {1700, 240}, {1900, 280},
-                                               {2100, 320}, {2300, 400}};
-constexpr GamePoint::Reward kForestRewards[] = {{600, 100},  {800, 140},  {1000, 160}, {1200, 120},
-                                                {1400, 160}, {1600, 200}, {1800, 320}, {2000, 360},
-                                                {2200, 400}, {2400, 500}};
-constexpr GamePoint::Reward kWaterRewards[] = {
-    {600, 60},   {800, 90},   {1000, 150}, {1200, 210}, {1400, 180},  {1600, 100}, {1800, 320}, {2000, 360},
-    {2200, 480}, {2400, 720}, {2600, 930}, {2800, 940}, {3000, 1120}, {3200, 300}, {3400, 600}};
+SNAPMIRE_RESET_WITH_PROCESS(GamePoint::game, GamePoint::fail);
 
 void setActive(const engine::ObjectRef& ref, bool active) {
     if (engine::Object* o = ref.get()) o->setActive(active);
@@ -70,14 +54,10 @@ bool validPlayer(int m) {
 }
 }  // namespace
 
-bool GamePoint::rewardFor(int env, int level, Reward& out) {
-    std::span<const Reward> table;
-    if (env == state::kEnvBeach) table = kBeachRewards;
-    if (env == state::kEnvForest) table = kForestRewards;
-    if (env == state::kEnvWater) table = kWaterRewards;
-    if (level < 1 || static_cast<size_t>(level) > table.size()) return false;
-    out = table[static_cast<size_t>(level - 1)];
-    return true;
+std::optional<state::LevelReward> GamePoint::rewardFor(int env, int level) const {
+    const state::LevelRecord* record = levelBook ? levelBook->find(env, level) : nullptr;
+    if (!record) return std::nullopt;
+    return record->reward;
 }
 
 void GamePoint::onCreate() {
@@ -175,12 +155,11 @@ void GamePoint::EndCanWin() {
     const int env = engine::Prefs::getInt(keys::kEnv);
     const state::Environment* e = state::environmentFor(env);
     const int level = e ? engine::Prefs::getInt(e->currentLevelKey) : 0;
-    Reward reward;
-    if (e && rewardFor(env, level, reward)) {
+    if (const std::optional<state::LevelReward> reward = e ? rewardFor(env, level) : std::nullopt) {
         if (const char* starKey = e->starKey(level)) engine::Prefs::setInt(starKey, StarNumber);
-        state::addToCounter(keys::kTotalCoins, reward.level);
-        engine::Prefs::setInt(keys::kLevelReward, reward.level);
-        engine::Prefs::setInt(keys::kItemReward, reward.item);
+        state::addToCounter(keys::kTotalCoins, reward->coins);
+        engine::Prefs::setInt(keys::kLevelReward, reward->coins);
+        engine::Prefs::setInt(keys::kItemReward, reward->item);
     }
 
     if (live >= 0) {

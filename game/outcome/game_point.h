@@ -5,11 +5,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/ref.h"
 #include "game/contracts/level_hand_off.h"
 #include "game/contracts/level_result.h"
+#include "game/state/level_record.h"
 
 namespace engine {
 class Canvas;
@@ -60,6 +63,8 @@ class GamePoint : public contracts::LevelResult {
     // The three rigs and their land cameras, index "MyPlayer" - 1.
     std::array<engine::ObjectRef, 3> Crocodiles_;
     std::array<engine::ObjectRef, 3> Cameras_;
+    // The level records of the scene, read by the scene builder; a win pays the reward they name.
+    std::shared_ptr<const state::LevelBook> levelBook;
 
     // The level result of the running level scene.
     static engine::Ref<GamePoint> game;
@@ -83,13 +88,9 @@ class GamePoint : public contracts::LevelResult {
     void lastLevel();
     void badmov();
 
-    // The level reward and item reward of a level, when it has them.
-    struct Reward {
-        int level = 0;
-        int item = 0;
-    };
-    // Rewards of level `level` of environment `env`; false when there is none (Jungle, out of range).
-    static bool rewardFor(int env, int level, Reward& out);
+    // The reward of level `level` of environment `env`; empty when its record names none (Jungle)
+    // or there is no record.
+    std::optional<state::LevelReward> rewardFor(int env, int level) const;
 
     // Seconds from EndCanWin to the steps of the win timeline, and from EndCan to the loss panel.
     static constexpr float kSuccessPanelDelay = 1.f;

@@ -1,6 +1,7 @@
 #include "game/outcome/imagfilling.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "engine/ui/image.h"
 
 namespace game {
@@ -8,15 +9,7 @@ namespace game {
 engine::Ref<imagfilling> imagfilling::img;
 bool imagfilling::ff = false;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        imagfilling::img.reset();
-        imagfilling::ff = false;
-    });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(imagfilling::img, imagfilling::ff);
 
 void imagfilling::onCreate() {
     img = this;

@@ -1,6 +1,7 @@
 #include "game/outcome/imgflng2.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -9,15 +10,7 @@ namespace game {
 engine::Ref<imgflng2> imgflng2::aka;
 bool imgflng2::adp = false;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        imgflng2::aka.reset();
-        imgflng2::adp = false;
-    });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(imgflng2::aka, imgflng2::adp);
 
 void imgflng2::onCreate() {
     aka = this;

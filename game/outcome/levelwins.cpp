@@ -2,18 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/ui/canvas.h"
 
 namespace game {
 
 bool levelwins::a = false;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { levelwins::a = false; });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(levelwins::a);
 
 void levelwins::update() {
     if (a) return;

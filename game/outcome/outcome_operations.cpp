@@ -7,16 +7,19 @@ namespace game {
 
 void registerOutcomeOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&GamePoint::EndCan>("GamePoint", "EndCan");
-    OperationRegistry::add<&GamePoint::endcanadd>("GamePoint", "endcanadd");
-    OperationRegistry::add<&GamePoint::NewSceneFailed>("GamePoint", "NewSceneFailed");
-    OperationRegistry::add<&GamePoint::EndCanWin>("GamePoint", "EndCanWin");
-    OperationRegistry::add<&GamePoint::suce>("GamePoint", "suce");
-    OperationRegistry::add<&GamePoint::WinCan>("GamePoint", "WinCan");
-    OperationRegistry::add<&GamePoint::NewSceneComplete>("GamePoint", "NewSceneComplete");
-    OperationRegistry::add<&GamePoint::reward12>("GamePoint", "reward12");
-    OperationRegistry::add<&GamePoint::lastLevel>("GamePoint", "lastLevel");
-    OperationRegistry::add<&GamePoint::badmov>("GamePoint", "badmov");
+    constexpr engine::OperationRow<GamePoint> kGamePoint[] = {
+        {"EndCan", &GamePoint::EndCan},
+        {"endcanadd", &GamePoint::endcanadd},
+        {"NewSceneFailed", &GamePoint::NewSceneFailed},
+        {"EndCanWin", &GamePoint::EndCanWin},
+        {"suce", &GamePoint::suce},
+        {"WinCan", &GamePoint::WinCan},
+        {"NewSceneComplete", &GamePoint::NewSceneComplete},
+        {"reward12", &GamePoint::reward12},
+        {"lastLevel", &GamePoint::lastLevel},
+        {"badmov", &GamePoint::badmov},
+    };
+    OperationRegistry::add("GamePoint", kGamePoint);
 }
 
 }  // namespace game

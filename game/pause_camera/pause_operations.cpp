@@ -7,9 +7,12 @@ namespace game {
 
 void registerPauseOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&PauseSetting::continwin>("PauseSetting", "continwin");
-    OperationRegistry::add<&PauseSetting::continfal>("PauseSetting", "continfal");
-    OperationRegistry::add<&PauseSetting::scene1>("PauseSetting", "scene1");
+    constexpr engine::OperationRow<PauseSetting> kPauseSetting[] = {
+        {"continwin", &PauseSetting::continwin},
+        {"continfal", &PauseSetting::continfal},
+        {"scene1", &PauseSetting::scene1},
+    };
+    OperationRegistry::add("PauseSetting", kPauseSetting);
 }
 
 }  // namespace game

@@ -35,7 +35,7 @@ std::shared_ptr<const AnimatorController> fishController() {
 }
 
 void BM_AnimatorFrame(benchmark::State& state) {
-    OperationRegistry::add<&Tail::flick>("Tail", "flick");
+    OperationRegistry::add<Tail>("Tail", {{"flick", &Tail::flick}});
     Engine engine;
     auto controller = fishController();
     std::vector<Ref<Animator>> animators;

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/core/testing/run_frames.h"
 
 namespace engine {
 namespace {
@@ -20,10 +21,7 @@ class EventProbe : public Component {
     void ping() { ++pings; }
 };
 
-void runFor(Engine& engine, float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
-        engine.frame(kFrame);
-}
+using engine::testing::runFor;
 
 // swim (default, looping) --"Bite"--> bite --exit 1.0--> swim
 std::shared_ptr<const AnimatorController> biteController() {
@@ -39,7 +37,7 @@ std::shared_ptr<const AnimatorController> biteController() {
 
 class AnimatorTest : public ::testing::Test {
   protected:
-    void SetUp() override { OperationRegistry::add<&EventProbe::ping>("EventProbe", "ping"); }
+    void SetUp() override { OperationRegistry::add<EventProbe>("EventProbe", {{"ping", &EventProbe::ping}}); }
     Engine engine;
     Object& object = engine.world().create("Croc");
 };
@@ -258,7 +256,7 @@ TEST_F(AnimatorTest, AnEventMayReplaceTheController) {
         std::shared_ptr<const AnimatorController> next;
         void swap() { object().get<Animator>()->setController(next); }
     };
-    OperationRegistry::add<&Swapper::swap>("Swapper", "swap");
+    OperationRegistry::add<Swapper>("Swapper", {{"swap", &Swapper::swap}});
     auto c = std::make_shared<AnimatorController>();
     c->addState("a", 0.1f, true).events.push_back({0.5f, "Swapper.swap"});
     c->finalize("a");

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/core/testing/run_frames.h"
 
 namespace engine {
 namespace {
@@ -19,10 +20,7 @@ class ClipProbe : public Component {
     void arrived() { ++arrivals; }
 };
 
-void runFor(Engine& engine, float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
-        engine.frame(kFrame);
-}
+using engine::testing::runFor;
 
 TEST(ClipPlayerTest, SceneryClipLoopsAtItsOwnSpeed) {
     Engine engine;
@@ -43,7 +41,7 @@ TEST(ClipPlayerTest, SceneryClipLoopsAtItsOwnSpeed) {
 }
 
 TEST(ClipPlayerTest, TransformClipMovesOnceAndCallsItsEvent) {
-    OperationRegistry::add<&ClipProbe::arrived>("ClipProbe", "arrived");
+    OperationRegistry::add<ClipProbe>("ClipProbe", {{"arrived", &ClipProbe::arrived}});
     auto motion = std::make_shared<TransformClip>();
     motion->addPosition(0.f, {0.f, 0.f, 0.f});
     motion->addPosition(1.f, {10.f, 0.f, 0.f});

@@ -55,7 +55,7 @@ struct Target : Component {
 
 void BM_ScheduleAndCancel(benchmark::State& state) {
     Engine engine;
-    OperationRegistry::add<&Target::ping>("Target", "ping");
+    OperationRegistry::add<Target>("Target", {{"ping", &Target::ping}});
     const int pending = static_cast<int>(state.range(0));
     std::vector<Target*> owners;
     for (int i = 0; i < 64; ++i)
@@ -73,7 +73,7 @@ BENCHMARK(BM_ScheduleAndCancel)->Arg(1000)->Arg(100000);
 
 void BM_EmptyTimerFrame(benchmark::State& state) {
     Engine engine;
-    OperationRegistry::add<&Target::ping>("Target", "ping");
+    OperationRegistry::add<Target>("Target", {{"ping", &Target::ping}});
     Target& t = engine.world().create("me").add<Target>();
     for (int i = 0; i < state.range(0); ++i)
         t.invoke("ping", 1000.f + static_cast<float>(i));

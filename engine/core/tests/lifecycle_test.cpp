@@ -35,7 +35,7 @@ class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         events.clear();
-        OperationRegistry::add<&Probe::ping>("Probe", "ping");
+        OperationRegistry::add<Probe>("Probe", {{"ping", &Probe::ping}});
     }
     void frame(float dt = 1.f / 60.f) { engine.frame(dt); }
     size_t count(const std::string& e) const {

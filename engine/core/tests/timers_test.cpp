@@ -6,8 +6,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/operation_registry.h"
 #include "engine/core/sequence.h"
+#include "engine/core/testing/run_frames.h"
 
 using namespace engine;
+using engine::testing::runFor;
 
 namespace {
 
@@ -36,12 +38,7 @@ struct Sequencer : Component {
 
 class TimersTest : public ::testing::Test {
   protected:
-    void SetUp() override { OperationRegistry::add<&Caller::ping>("Caller", "ping"); }
-    void runSeconds(double s, float dt = 1.f / 60.f) {
-        int frames = static_cast<int>(s / dt + 0.5);
-        for (int i = 0; i < frames; ++i)
-            engine.frame(dt);
-    }
+    void SetUp() override { OperationRegistry::add<Caller>("Caller", {{"ping", &Caller::ping}}); }
     Engine engine;
 };
 
@@ -50,16 +47,16 @@ class TimersTest : public ::testing::Test {
 TEST_F(TimersTest, DelayedCallRunsOnScaledTime) {
     Caller& c = engine.world().create("C").add<Caller>();
     c.invoke("ping", 1.f);
-    runSeconds(0.9);
+    runFor(engine, 0.9);
     EXPECT_EQ(c.pings, 0);
-    runSeconds(0.2);
+    runFor(engine, 0.2);
     EXPECT_EQ(c.pings, 1);
     c.invoke("ping", 1.f);
     Time::setTimeScale(0.000001f);
-    runSeconds(5);
+    runFor(engine, 5);
     EXPECT_EQ(c.pings, 1);  // paused time holds it back
     Time::setTimeScale(1.f);
-    runSeconds(1.1);
+    runFor(engine, 1.1);
     EXPECT_EQ(c.pings, 2);
 }
 
@@ -67,11 +64,11 @@ TEST_F(TimersTest, RepeatingCallAndCancel) {
     Caller& c = engine.world().create("C").add<Caller>();
     c.invokeRepeating("ping", 0.5f, 1.f);
     EXPECT_TRUE(c.isInvoking("ping"));
-    runSeconds(2.6);  // at 0.5, 1.5, 2.5
+    runFor(engine, 2.6);  // at 0.5, 1.5, 2.5
     EXPECT_EQ(c.pings, 3);
     c.cancelInvoke("ping");
     EXPECT_FALSE(c.isInvoking("ping"));
-    runSeconds(3);
+    runFor(engine, 3);
     EXPECT_EQ(c.pings, 3);
 }
 
@@ -81,7 +78,7 @@ TEST_F(TimersTest, TimersDieWithTheirComponent) {
     c.invoke("ping", 0.5f);
     c.invokeRepeating("ping", 0.1f, 0.1f);
     destroy(&o);
-    runSeconds(1);
+    runFor(engine, 1);
     EXPECT_EQ(engine.timers().pendingCount(), 0u);
 }
 
@@ -90,14 +87,14 @@ TEST_F(TimersTest, DelayedCallsKeepRunningOnInactiveObjects) {
     Caller& c = o.add<Caller>();
     c.invoke("ping", 0.5f);
     o.setActive(false);
-    runSeconds(1);
+    runFor(engine, 1);
     EXPECT_EQ(c.pings, 1);
 }
 
 TEST_F(TimersTest, UnknownOperationIsLoggedAndIgnored) {
     Caller& c = engine.world().create("C").add<Caller>();
     c.invoke("nope", 0.1f);
-    runSeconds(0.5);
+    runFor(engine, 0.5);
     EXPECT_EQ(engine.timers().pendingCount(), 0u);
 }
 
@@ -125,7 +122,7 @@ TEST_F(TimersTest, SequenceStopsWhenObjectDeactivatesOrDies) {
     EXPECT_EQ(engine.timers().sequenceCount(), 2u);
     a.setActive(false);
     destroy(&b);
-    runSeconds(2);
+    runFor(engine, 2);
     EXPECT_EQ(sa.log, (std::vector<std::string>{"begin"}));
     EXPECT_EQ(engine.timers().sequenceCount(), 0u);
 }
@@ -134,8 +131,8 @@ TEST_F(TimersTest, DelayedDestroy) {
     Object& o = engine.world().create("O");
     ObjectRef ref = o.ref();
     destroy(&o, 3.f);
-    runSeconds(2.9);
+    runFor(engine, 2.9);
     EXPECT_TRUE(ref);
-    runSeconds(0.2);
+    runFor(engine, 0.2);
     EXPECT_FALSE(ref);
 }

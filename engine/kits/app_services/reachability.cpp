@@ -1,17 +1,14 @@
 #include "engine/kits/app_services/reachability.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 
 namespace engine {
 
 namespace {
 Reachability::State& current() {
     static Reachability::State s = Reachability::State::ViaLocalAreaNetwork;
-    static const bool registered = [] {
-        onProcessReset([] { current() = Reachability::State::ViaLocalAreaNetwork; });
-        return true;
-    }();
-    (void)registered;
+    SNAPMIRE_RESET_WITH_PROCESS(s);
     return s;
 }
 }  // namespace

@@ -1,15 +1,16 @@
-// ScreenCapture: reads what is on screen into an image, and writes images as PNG files.
+// ScreenCapture: reads what is on screen into an image and saves it as a PNG file.
 //
-// The renderer installs the provider that reads its last finished frame; without one a capture
-// fails (returns false) and the caller decides what that means.
+// The app installs a provider that reads the renderer's last finished frame; without one a capture
+// fails (returns false) and the caller decides what that means. PNG writing itself lives in
+// engine/image/png.h.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "engine/kits/app_services/rgba_image.h"
+#include "engine/image/png.h"
+#include "engine/image/rgba_image.h"
 
 namespace engine {
 
@@ -25,11 +26,5 @@ class ScreenCapture {
     // `error` when either step fails.
     static bool saveToPng(const std::filesystem::path& path, std::string* error = nullptr);
 };
-
-// PNG bytes of an image; empty for an invalid image.
-std::vector<uint8_t> encodePng(const RgbaImage& image);
-// Writes the image as a PNG file, replacing any earlier file in one step (a temporary file renamed
-// over it), so a reader never sees half a picture. On failure returns false and says why in `error`.
-bool writePng(const std::filesystem::path& path, const RgbaImage& image, std::string* error = nullptr);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 
 namespace engine {
 
@@ -17,11 +18,7 @@ struct State {
 };
 State& state() {
     static State s;
-    static const bool registered = [] {
-        onProcessReset([] { UrlOpener::reset(); });
-        return true;
-    }();
-    (void)registered;
+    SNAPMIRE_ON_PROCESS_RESET(UrlOpener::reset);
     return s;
 }
 

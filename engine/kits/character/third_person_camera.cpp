@@ -19,7 +19,7 @@ constexpr float kProbeStep = 0.25f;
 }  // namespace
 
 void ThirdPersonCamera::registerOperations() {
-    OperationRegistry::add<&ThirdPersonCamera::snap>("ThirdPersonCamera", "snap");
+    OperationRegistry::add<ThirdPersonCamera>("ThirdPersonCamera", {{"snap", &ThirdPersonCamera::snap}});
 }
 
 void ThirdPersonCamera::rotate(float horizontal, float vertical) {

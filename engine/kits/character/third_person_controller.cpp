@@ -36,8 +36,11 @@ std::function<bool()> ThirdPersonController::sprintSource;
 #endif
 
 void ThirdPersonController::registerOperations() {
-    OperationRegistry::add<&ThirdPersonController::startSprint>("ThirdPersonController", "startSprint");
-    OperationRegistry::add<&ThirdPersonController::stopSprint>("ThirdPersonController", "stopSprint");
+    constexpr OperationRow<ThirdPersonController> kThirdPersonController[] = {
+        {"startSprint", &ThirdPersonController::startSprint},
+        {"stopSprint", &ThirdPersonController::stopSprint},
+    };
+    OperationRegistry::add("ThirdPersonController", kThirdPersonController);
 }
 
 Object* ThirdPersonController::viewObject() {

@@ -139,10 +139,13 @@ void PathFollower::update() {
 }
 
 void registerPathFollowerOperations() {
-    OperationRegistry::add<&PathFollower::startMove>("PathFollower", "startMove");
-    OperationRegistry::add<&PathFollower::stop>("PathFollower", "stop");
-    OperationRegistry::add<&PathFollower::pause>("PathFollower", "pause");
-    OperationRegistry::add<&PathFollower::resume>("PathFollower", "resume");
+    constexpr OperationRow<PathFollower> kPathFollower[] = {
+        {"startMove", &PathFollower::startMove},
+        {"stop", &PathFollower::stop},
+        {"pause", &PathFollower::pause},
+        {"resume", &PathFollower::resume},
+    };
+    OperationRegistry::add("PathFollower", kPathFollower);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/kits/share/share_service.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "engine/kits/share/desktop_share_handler.h"
 
 namespace engine {
@@ -13,11 +14,7 @@ struct State {
 };
 State& state() {
     static State s;
-    static const bool registered = [] {
-        onProcessReset([] { ShareService::reset(); });
-        return true;
-    }();
-    (void)registered;
+    SNAPMIRE_ON_PROCESS_RESET(ShareService::reset);
     return s;
 }
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/scene_render_settings.h"
 
 using namespace engine;
 
@@ -83,7 +84,7 @@ std::unique_ptr<Scene> makeScene(bool busy, std::string& error) {
     cam.transform().setPosition({0.f, 18.f, -60.f});
     cam.transform().setEulerAngles({14.f, 0.f, 0.f});
     cam.add<Camera>().farClip = 600.f;
-    RenderSettings::current().fog = true;
+    w.create("RenderSettings").add<SceneRenderSettings>().settings.fog = true;
 
     std::vector<MaterialPtr> skins = {
         makeMaterial("shadow", {0.f, 0.f, 0.f, 0.35f}), makeMaterial("a", {0.9f, 0.8f, 0.7f, 1.f}),

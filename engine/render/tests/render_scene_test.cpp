@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/scene_render_settings.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -259,10 +260,12 @@ TEST_F(RenderScene, CamerasDrawByDepthAndTheMapViewSitsInItsCorner) {
 
 TEST_F(RenderScene, FogAndTintColourTheUnderwaterView) {
     buildGroundScene();
-    RenderSettings::current() = RenderSettings::underwater();
+    const RenderSettings& rs = engine_->world()
+                                   .create("RenderSettings")
+                                   .add<SceneRenderSettings>(RenderSettings::underwater())
+                                   .settings;
     RgbaImage img = frame();
     // Far ground just under the horizon is the fog colour seen through the tint.
-    const RenderSettings& rs = RenderSettings::current();
     const Vec3 expected = glm::mix(rs.fogColor, Vec3(rs.tint), rs.tint.w) * 255.f;
     Rgb far = pixel(img, 80, 36);
     EXPECT_NEAR(far.r, expected.x, 25);
@@ -271,10 +274,60 @@ TEST_F(RenderScene, FogAndTintColourTheUnderwaterView) {
     // Near ground keeps some of its own green.
     Rgb near = pixel(img, 80, 88);
     EXPECT_GT(near.g, far.g);
+}
 
-    // A scene load resets the look to a clear day.
-    render_->sceneUnloading();
-    EXPECT_FALSE(RenderSettings::current().fog);
+// Each scene draws with its own look: a scene staged in the background leaves the running one's
+// alone, and after the switch the new scene has its fog and tint; a scene without a look of its own
+// gets the clear-day defaults, not the last scene's.
+TEST_F(RenderScene, EachSceneDrawsWithItsOwnLookWhileAnotherIsStaged) {
+    RenderSettings land;
+    land.fog = true;
+    land.fogStart = 120.f;
+    land.fogEnd = 420.f;
+    engine_->scenes().add("Land", [&] {
+        buildGroundScene();
+        createObject("RenderSettings")->add<SceneRenderSettings>(land);
+    });
+    engine_->scenes().add("Water", [&] {
+        buildGroundScene();
+        createObject("RenderSettings")->add<SceneRenderSettings>(RenderSettings::underwater());
+    });
+    engine_->scenes().add("Plain", [&] { buildGroundScene(); });
+    const RenderSettings water = RenderSettings::underwater();
+    auto farPixel = [&] { return pixel(frame(), 80, 36); };
+
+    engine_->startWith("Land");
+    const Rgb landFar = farPixel();
+    EXPECT_GT(landFar.g, landFar.b) << "the land's far ground is still green";
+
+    auto op = Scenes::loadAsync("Water");
+    op->allowSwitch = false;
+    for (int i = 0; i < 3; ++i) {
+        Rgb staged = farPixel();
+        EXPECT_EQ(staged.r, landFar.r);
+        EXPECT_EQ(staged.g, landFar.g);
+        EXPECT_EQ(staged.b, landFar.b);
+    }
+    EXPECT_EQ(RenderSettings::active().fogStart, land.fogStart);
+    EXPECT_EQ(RenderSettings::active().tint.w, 0.f);
+
+    op->allowSwitch = true;
+    engine_->frame(1.f / 60.f);  // the switch happens at the end of this frame
+    ASSERT_EQ(engine_->scenes().activeName(), "Water");
+    EXPECT_TRUE(RenderSettings::active().fog);
+    EXPECT_EQ(RenderSettings::active().fogStart, water.fogStart);
+    EXPECT_EQ(RenderSettings::active().tint, water.tint);
+    const Vec3 expected = glm::mix(water.fogColor, Vec3(water.tint), water.tint.w) * 255.f;
+    Rgb waterFar = farPixel();
+    EXPECT_NEAR(waterFar.r, expected.x, 25);
+    EXPECT_NEAR(waterFar.g, expected.y, 25);
+    EXPECT_NEAR(waterFar.b, expected.z, 25);
+
+    // A scene that sets no look of its own draws a clear day.
+    Scenes::load("Plain");
+    engine_->frame(1.f / 60.f);
+    EXPECT_FALSE(RenderSettings::active().fog);
+    EXPECT_EQ(RenderSettings::active().tint.w, 0.f);
 }
 
 }  // namespace

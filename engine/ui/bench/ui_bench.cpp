@@ -24,7 +24,7 @@ struct Sink : Component {
 
 // `buttons` buttons, each with an image and a text label, on `canvases` canvases.
 void buildMenu(Engine& engine, int canvases, int buttons) {
-    OperationRegistry::add<&Sink::hit>("Sink", "hit");
+    OperationRegistry::add<Sink>("Sink", {{"hit", &Sink::hit}});
     Object& sink = engine.world().create("Sink");
     sink.add<Sink>();
     for (int c = 0; c < canvases; ++c) {

@@ -40,9 +40,12 @@ struct UiTest : ::testing::Test {
 
     UiTest() {
         resetProcessState();
-        OperationRegistry::add<&Counter::click>("Counter", "click");
-        OperationRegistry::add<&Counter::press>("Counter", "press");
-        OperationRegistry::add<&Counter::release>("Counter", "release");
+        constexpr OperationRow<Counter> kCounter[] = {
+            {"click", &Counter::click},
+            {"press", &Counter::press},
+            {"release", &Counter::release},
+        };
+        OperationRegistry::add("Counter", kCounter);
         engine.addSystem(&input);
         engine.addSystem(&ui);
         target = &engine.world().create("Target");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/testing/run_frames.h"
 #include "engine/kits/tween/tween.h"
 #include "game/frontend/frontend_operations.h"
 #include "game/frontend/loading.h"
@@ -12,6 +13,7 @@
 #include "game/state/scene_names.h"
 
 using namespace engine;
+using engine::testing::runFor;
 namespace scenes = game::state::scenes;
 
 namespace {
@@ -30,10 +32,6 @@ class StartScreensTest : public ::testing::Test {
             createObject("Loader")->add<game::Loading>().fillImag = &fill;
         });
     }
-    void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i)
-            engine.frame(1.f / 60.f);
-    }
     Engine engine;
     Tween tween;
 };
@@ -42,9 +40,9 @@ class StartScreensTest : public ::testing::Test {
 
 TEST_F(StartScreensTest, SplashOpensTheMenuAfterFiveSecondsOfGameTime) {
     engine.startWith(scenes::kSplash);
-    run(4.9);
+    runFor(engine, 4.9);
     EXPECT_EQ(engine.scenes().activeName(), scenes::kSplash);
-    run(0.2);
+    runFor(engine, 0.2);
     EXPECT_EQ(engine.scenes().activeName(), scenes::kMainMenu);
 }
 
@@ -68,9 +66,9 @@ TEST_F(StartScreensTest, LoadingFromAPausedLevelFillsTheBarToFullBeforeTheSwitch
 TEST_F(StartScreensTest, LoadingSceneComponentOpensBuildPositionOne) {
     engine.scenes().add("Holder", [] { createObject("L")->add<game::loadingscene>(); });
     engine.startWith("Holder");
-    run(5.9);
+    runFor(engine, 5.9);
     EXPECT_EQ(engine.scenes().activeName(), "Holder");
-    run(0.2);
+    runFor(engine, 0.2);
     EXPECT_EQ(engine.scenes().activeIndex(), 1);
 }
 
@@ -87,13 +85,13 @@ TEST_F(StartScreensTest, LoadingFillFollowsItsCanvas) {
     filler.poi = &canvas;
     fillerObject.setActive(true);
     EXPECT_EQ(bar.fillAmount(), 0.f);  // emptied when created
-    run(2.5);
+    runFor(engine, 2.5);
     EXPECT_NEAR(bar.fillAmount(), 0.5f, 0.02f);
     canvas.setEnabled(false);
-    run(0.1);
+    runFor(engine, 0.1);
     EXPECT_EQ(bar.fillAmount(), 0.f);
     canvas.setEnabled(true);
-    run(6);
+    runFor(engine, 6);
     EXPECT_EQ(bar.fillAmount(), 1.f);  // clamped at exactly 1
 }
 
@@ -106,13 +104,13 @@ TEST_F(StartScreensTest, MainMenuSliderRestoresTimeAndFillsOnce) {
     engine.frame(1.f / 60.f);
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_LT(slider.value(), 0.01f);
-    run(6);
+    runFor(engine, 6);
     EXPECT_EQ(slider.value(), 1.f);
 }
 
 TEST_F(StartScreensTest, LoadingWithoutItsBarStillSwitches) {
     engine.scenes().add("BarlessLoading", [] { createObject("Loader")->add<game::Loading>(); });
     engine.startWith("BarlessLoading");
-    run(1.2);
+    runFor(engine, 1.2);
     EXPECT_EQ(engine.scenes().activeName(), scenes::kMainMenu);
 }

@@ -2,18 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "game/state/scene_names.h"
 
 namespace game {
 
 engine::Ref<crocanicontrol> crocanicontrol::cro;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { crocanicontrol::cro.reset(); });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(crocanicontrol::cro);
 
 void crocanicontrol::onCreate() {
     cro = this;

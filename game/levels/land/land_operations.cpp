@@ -8,10 +8,16 @@ namespace game {
 
 void registerLandOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&thirdpe::HealthRefil>("thirdpe", "HealthRefil");
-    OperationRegistry::add<&thirdpe::HealthDamage>("thirdpe", "HealthDamage");
-    OperationRegistry::add<&crocanicontrol::death>("crocanicontrol", "death");
-    OperationRegistry::add<&crocanicontrol::deathoff>("crocanicontrol", "deathoff");
+    constexpr engine::OperationRow<thirdpe> kThirdpe[] = {
+        {"HealthRefil", &thirdpe::HealthRefil},
+        {"HealthDamage", &thirdpe::HealthDamage},
+    };
+    OperationRegistry::add("thirdpe", kThirdpe);
+    constexpr engine::OperationRow<crocanicontrol> kCrocanicontrol[] = {
+        {"death", &crocanicontrol::death},
+        {"deathoff", &crocanicontrol::deathoff},
+    };
+    OperationRegistry::add("crocanicontrol", kCrocanicontrol);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/levels/land/thirdpe.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 #include "game/contracts/level_director.h"
 
 namespace game {
@@ -8,10 +9,7 @@ namespace game {
 engine::Ref<thirdpe> thirdpe::th;
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] { thirdpe::th.reset(); });
-    return true;
-}();
+SNAPMIRE_RESET_WITH_PROCESS(thirdpe::th);
 }  // namespace
 
 void thirdpe::onCreate() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/pref_keys.h"
 
@@ -10,15 +11,7 @@ namespace game {
 bool instructionscript::ins = false;
 engine::Ref<instructionscript> instructionscript::inn;
 
-namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        instructionscript::ins = false;
-        instructionscript::inn.reset();
-    });
-    return true;
-}();
-}  // namespace
+SNAPMIRE_RESET_WITH_PROCESS(instructionscript::ins, instructionscript::inn);
 
 void instructionscript::show(bool h0, bool h1, bool h2) {
     const bool on[3] = {h0, h1, h2};

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -24,13 +25,7 @@ engine::Ref<manage> manage::manageobject;
 engine::Ref<manage> manage::mg;
 
 namespace {
-const bool kResetRegistered = [] {
-    engine::onProcessReset([] {
-        manage::manageobject.reset();
-        manage::mg.reset();
-    });
-    return true;
-}();
+SNAPMIRE_RESET_WITH_PROCESS(manage::manageobject, manage::mg);
 
 void setActive(const engine::ObjectRef& ref, bool active) {
     if (engine::Object* o = ref.get()) o->setActive(active);
@@ -61,19 +56,8 @@ void manage::start() {
     publishAsRunning();
     tim = false;
 
-    const std::string killing = std::to_string(engine::Prefs::getInt(keys::kKilling));
-    if (env == state::kEnvBeach) {
-        setText(Targets_, "1 - In This Level You Have To Eat " + killing + " Number of Men..!");
-        startLand(env, engine::Prefs::getInt(keys::kLevelNumber));
-    } else if (env == state::kEnvForest) {
-        setText(Targets_, "1 - In This Level You Have To Eat " + killing + " Number of Animals..!");
-        startLand(env, engine::Prefs::getInt(keys::kLevelNumber1));
-    } else if (env == state::kEnvJungle) {
-        setText(Targets_, "1 - In This Level You Have To Eat " + killing + " Number of Animals..!");
-        startLand(env, engine::Prefs::getInt(keys::kLevelNumber3));
-    } else if (env == state::kEnvWater) {
-        startWater(engine::Prefs::getInt(keys::kLevelNumber2));
-    }
+    if (const state::Environment* e = state::environmentFor(env))
+        startLevel(*e, engine::Prefs::getInt(e->currentLevelKey));
 }
 
 void manage::showHelpOnce(const char* key) {
@@ -82,40 +66,33 @@ void manage::showHelpOnce(const char* key) {
     engine::Prefs::setInt(key, 1);
 }
 
-void manage::startLand(int env, int level) {
-    const state::Environment* e = state::environmentFor(env);
-    const std::vector<RigStart>& starts = env == state::kEnvBeach ? beachStarts : forestJungleStarts;
-    if (!e || !e->hasLevel(level) || static_cast<size_t>(level) > starts.size()) return;
-
-    if (level == 1) showHelpOnce(e->helpKey);
-    const int i = level - 1;
-    // Panels: Beach 0-9, Forest 10-19, Jungle 20-29.
-    const int panelBase = env == state::kEnvBeach ? 0 : env == state::kEnvForest ? 10 : 20;
-    activateAt(instructions, panelBase + i);
-    if (env != state::kEnvBeach) activateAt(MineLevels_, i);
-    if (env == state::kEnvJungle) activateAt(Intr_text, i);
-    activateAt(levels, 0);
+// Activates what the level's record names. A level without a record still gets the environment's
+// target text for unknown levels, when it has one.
+void manage::startLevel(const state::Environment& e, int level) {
+    const state::EnvironmentLevels* records = levelBook ? levelBook->environment(e.env) : nullptr;
+    if (!records) return;
+    const state::LevelRecord* r = levelBook->find(e.env, level);
+    const int killing = engine::Prefs::getInt(keys::kKilling);
+    if (!r) {
+        if (!records->unknownLevelTarget.empty())
+            setText(Targets_, state::fillTarget(records->unknownLevelTarget, killing));
+        return;
+    }
+    setText(Targets_, state::fillTarget(r->target, killing));
+    if (level == 1) showHelpOnce(e.helpKey);
+    if (r->fishBar) setActive(FishesBar_, true);
+    if (r->sharkBar) setActive(SharkBar_, true);
+    if (r->diverBar) setActive(DiverBar_, true);
+    activateAt(instructions, r->panel);
+    activateAt(MineLevels_, r->mineLevel);
+    activateAt(Intr_text, r->introText);
+    activateAt(levels, r->root);
     activateAt(anicam, 0);
-    if (!vechiel.empty())
+    if (r->start && !vechiel.empty())
         if (engine::Object* rig = vechiel[0].get()) {
-            const RigStart& s = starts[static_cast<size_t>(i)];
-            rig->transform().setPosition(s.position);
-            rig->transform().setEulerAngles({0.f, s.yaw, 0.f});
+            rig->transform().setPosition(r->start->position);
+            rig->transform().setEulerAngles({0.f, r->start->yaw, 0.f});
         }
-}
-
-void manage::startWater(int level) {
-    if (level < 1 || static_cast<size_t>(level) > waterLevels.size()) return;
-    const int i = level - 1;
-    const WaterLevel& w = waterLevels[static_cast<size_t>(i)];
-    setText(Targets_, w.target);
-    if (level == 1) showHelpOnce(keys::kInsthree);
-    if (w.fish) setActive(FishesBar_, true);
-    if (w.shark) setActive(SharkBar_, true);
-    if (w.diver) setActive(DiverBar_, true);
-    activateAt(instructions, i);
-    activateAt(anicam, 0);
-    activateAt(levels, i);
 }
 
 void manage::update() {

@@ -5,12 +5,14 @@
 // level is live, failing the level when it is empty.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
 #include "game/contracts/level_director.h"
+#include "game/state/level_record.h"
 
 namespace engine {
 class Camera;
@@ -21,21 +23,12 @@ class Text;
 
 namespace game {
 
+namespace state {
+struct Environment;
+}
+
 class manage : public contracts::LevelDirector {
   public:
-    // Where the land rig stands at the start of a level: world position and yaw in degrees.
-    struct RigStart {
-        engine::Vec3 position{0.f};
-        float yaw = 0.f;
-    };
-    // What a Water level shows at its start: the target text and which target bars.
-    struct WaterLevel {
-        std::string target;
-        bool fish = false;
-        bool diver = false;
-        bool shark = false;
-    };
-
     // ---- Set by the scene author.
     // Level roots: one per Water level (index level - 1); on land only index 0 (all land levels).
     std::vector<engine::ObjectRef> levels;
@@ -79,10 +72,9 @@ class manage : public contracts::LevelDirector {
     // Pointing hand shown for 5 s after the tutorial.
     engine::ObjectRef handans;
 
-    // ---- Level data, read by the scene builder from the level files.
-    std::vector<RigStart> beachStarts;         // Beach level n at [n - 1]
-    std::vector<RigStart> forestJungleStarts;  // Forest and Jungle level n at [n - 1]
-    std::vector<WaterLevel> waterLevels;       // Water level n at [n - 1]
+    // ---- The level records of the scene's environments, read by the scene builder from the level
+    // files. Without them the director sets up no level.
+    std::shared_ptr<const state::LevelBook> levelBook;
 
     // The director of the running level scene (the level result, the crocodile and the intro
     // camera reach it here), and the same for the tutorial pages.
@@ -112,8 +104,7 @@ class manage : public contracts::LevelDirector {
     static constexpr float kLandDrain = 0.01f;
 
   private:
-    void startLand(int env, int level);
-    void startWater(int level);
+    void startLevel(const state::Environment& env, int level);
     void showHelpOnce(const char* key);
 };
 

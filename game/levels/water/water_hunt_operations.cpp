@@ -13,39 +13,68 @@ namespace game {
 
 void registerWaterHuntOperations() {
     using engine::OperationRegistry;
+    using engine::OperationRow;
     using C = ChrocodileController;
-    OperationRegistry::add<&C::Up>("ChrocodileController", "Up");
-    OperationRegistry::add<&C::Down>("ChrocodileController", "Down");
-    OperationRegistry::add<&C::ButtonReleased>("ChrocodileController", "ButtonReleased");
-    OperationRegistry::add<&C::ChaseButtonPressed>("ChrocodileController", "ChaseButtonPressed");
-    OperationRegistry::add<&C::ChaseButtonUp>("ChrocodileController", "ChaseButtonUp");
-    OperationRegistry::add<&C::speed_up>("ChrocodileController", "speed_up");
-    OperationRegistry::add<&C::speed_down>("ChrocodileController", "speed_down");
-    OperationRegistry::add<&C::AttackFunc>("ChrocodileController", "AttackFunc");
-    OperationRegistry::add<&C::MakeAttackFalse>("ChrocodileController", "MakeAttackFalse");
-    OperationRegistry::add<&C::StopAnimationFunc>("ChrocodileController", "StopAnimationFunc");
-    OperationRegistry::add<&C::MakeBloodGeneral>("ChrocodileController", "MakeBloodGeneral");
-    OperationRegistry::add<&C::SharkDeath>("ChrocodileController", "SharkDeath");
+    constexpr OperationRow<C> kCrocodile[] = {
+        {"Up", &C::Up},
+        {"Down", &C::Down},
+        {"ButtonReleased", &C::ButtonReleased},
+        {"ChaseButtonPressed", &C::ChaseButtonPressed},
+        {"ChaseButtonUp", &C::ChaseButtonUp},
+        {"speed_up", &C::speed_up},
+        {"speed_down", &C::speed_down},
+        {"AttackFunc", &C::AttackFunc},
+        {"MakeAttackFalse", &C::MakeAttackFalse},
+        {"StopAnimationFunc", &C::StopAnimationFunc},
+        {"MakeBloodGeneral", &C::MakeBloodGeneral},
+        {"SharkDeath", &C::SharkDeath},
+    };
+    OperationRegistry::add("ChrocodileController", kCrocodile);
 
-    OperationRegistry::add<&FishManager::CreateFish>("FishManager", "CreateFish");
-    OperationRegistry::add<&FishManager::CountProperFishes>("FishManager", "CountProperFishes");
-    OperationRegistry::add<&DiverManager::ReduceFishCounterForLevel9>("DiverManager", "ReduceFishCounterForLevel9");
-    OperationRegistry::add<&FrogManager::ReduceFishesCounter>("FrogManager", "ReduceFishesCounter");
-    OperationRegistry::add<&JellyManager::ReduceFishesCounter>("JellyManager", "ReduceFishesCounter");
-    OperationRegistry::add<&TurtleManager::ReduceFishesCounter>("TurtleManager", "ReduceFishesCounter");
-    OperationRegistry::add<&WhaleManager::ReduceFishesCounter>("WhaleManager", "ReduceFishesCounter");
+    constexpr OperationRow<FishManager> kFishManager[] = {
+        {"CreateFish", &FishManager::CreateFish},
+        {"CountProperFishes", &FishManager::CountProperFishes},
+    };
+    OperationRegistry::add("FishManager", kFishManager);
+    constexpr OperationRow<DiverManager> kDiverManager[] = {
+        {"ReduceFishCounterForLevel9", &DiverManager::ReduceFishCounterForLevel9},
+    };
+    OperationRegistry::add("DiverManager", kDiverManager);
+    constexpr OperationRow<FrogManager> kFrogManager[] = {{"ReduceFishesCounter", &FrogManager::ReduceFishesCounter}};
+    OperationRegistry::add("FrogManager", kFrogManager);
+    constexpr OperationRow<JellyManager> kJellyManager[] = {
+        {"ReduceFishesCounter", &JellyManager::ReduceFishesCounter}};
+    OperationRegistry::add("JellyManager", kJellyManager);
+    constexpr OperationRow<TurtleManager> kTurtleManager[] = {
+        {"ReduceFishesCounter", &TurtleManager::ReduceFishesCounter}};
+    OperationRegistry::add("TurtleManager", kTurtleManager);
+    constexpr OperationRow<WhaleManager> kWhaleManager[] = {
+        {"ReduceFishesCounter", &WhaleManager::ReduceFishesCounter}};
+    OperationRegistry::add("WhaleManager", kWhaleManager);
 
-    OperationRegistry::add<&FrogAI::JumpNow>("FrogAI", "JumpNow");
-    OperationRegistry::add<&FrogAI::StopHere>("FrogAI", "StopHere");
-    OperationRegistry::add<&WhaleAI::Damage>("WhaleAI", "Damage");
-    OperationRegistry::add<&WhaleAI::MakeOnlyOnceFalse>("WhaleAI", "MakeOnlyOnceFalse");
+    constexpr OperationRow<FrogAI> kFrogAI[] = {{"JumpNow", &FrogAI::JumpNow}, {"StopHere", &FrogAI::StopHere}};
+    OperationRegistry::add("FrogAI", kFrogAI);
+    constexpr OperationRow<WhaleAI> kWhaleAI[] = {
+        {"Damage", &WhaleAI::Damage},
+        {"MakeOnlyOnceFalse", &WhaleAI::MakeOnlyOnceFalse},
+    };
+    OperationRegistry::add("WhaleAI", kWhaleAI);
 
-    OperationRegistry::add<&SharkAI::LookTowardsTarget>("SharkAI", "LookTowardsTarget");
-    OperationRegistry::add<&SharkAI::Damage>("SharkAI", "Damage");
-    OperationRegistry::add<&SharkAI::MakeOnlyOnceFalse>("SharkAI", "MakeOnlyOnceFalse");
-    OperationRegistry::add<&CrocodileAI::LookTowardsTarget>("CrocodileAI", "LookTowardsTarget");
-    OperationRegistry::add<&CrocodileAI::Damage>("CrocodileAI", "Damage");
-    OperationRegistry::add<&CrocodileAI::MakeOnlyOnceFalse>("CrocodileAI", "MakeOnlyOnceFalse");
+    // The hit guard is scheduled by the shared hunting rules, under the family's own name.
+    constexpr OperationRow<WaterPredator> kWaterPredator[] = {{"MakeOnlyOnceFalse", &WaterPredator::MakeOnlyOnceFalse}};
+    OperationRegistry::add("WaterPredator", kWaterPredator);
+    constexpr OperationRow<SharkAI> kSharkAI[] = {
+        {"LookTowardsTarget", &SharkAI::LookTowardsTarget},
+        {"Damage", &SharkAI::Damage},
+        {"MakeOnlyOnceFalse", &SharkAI::MakeOnlyOnceFalse},
+    };
+    OperationRegistry::add("SharkAI", kSharkAI);
+    constexpr OperationRow<CrocodileAI> kCrocodileAI[] = {
+        {"LookTowardsTarget", &CrocodileAI::LookTowardsTarget},
+        {"Damage", &CrocodileAI::Damage},
+        {"MakeOnlyOnceFalse", &CrocodileAI::MakeOnlyOnceFalse},
+    };
+    OperationRegistry::add("CrocodileAI", kCrocodileAI);
 }
 
 }  // namespace game

@@ -11,25 +11,35 @@ namespace game {
 
 void registerWaterOperations() {
     using engine::OperationRegistry;
-    OperationRegistry::add<&manage::instremove>("manage", "instremove");
-    OperationRegistry::add<&manage::stop>("manage", "stop");
-    OperationRegistry::add<&manage::camstnl>("manage", "camstnl");
-    OperationRegistry::add<&manage::disanim>("manage", "disanim");
-    OperationRegistry::add<&manage::falsehoja>("manage", "falsehoja");
+    constexpr engine::OperationRow<manage> kManage[] = {
+        {"instremove", &manage::instremove}, {"stop", &manage::stop},           {"camstnl", &manage::camstnl},
+        {"disanim", &manage::disanim},       {"falsehoja", &manage::falsehoja},
+    };
+    OperationRegistry::add("manage", kManage);
 
-    OperationRegistry::add<&instructiontutorials::firstone>("instructiontutorials", "firstone");
-    OperationRegistry::add<&instructiontutorials::secondone>("instructiontutorials", "secondone");
-    OperationRegistry::add<&instructiontutorials::thirdone>("instructiontutorials", "thirdone");
-    OperationRegistry::add<&instructiontutorials::fourthone>("instructiontutorials", "fourthone");
-    OperationRegistry::add<&instructiontutorials::fiveone>("instructiontutorials", "fiveone");
+    constexpr engine::OperationRow<instructiontutorials> kInstructiontutorials[] = {
+        {"firstone", &instructiontutorials::firstone}, {"secondone", &instructiontutorials::secondone},
+        {"thirdone", &instructiontutorials::thirdone}, {"fourthone", &instructiontutorials::fourthone},
+        {"fiveone", &instructiontutorials::fiveone},
+    };
+    OperationRegistry::add("instructiontutorials", kInstructiontutorials);
 
-    OperationRegistry::add<&instructionscript::cli>("instructionscript", "cli");
-    OperationRegistry::add<&instructionscript::cli11>("instructionscript", "cli11");
+    constexpr engine::OperationRow<instructionscript> kInstructionscript[] = {
+        {"cli", &instructionscript::cli},
+        {"cli11", &instructionscript::cli11},
+    };
+    OperationRegistry::add("instructionscript", kInstructionscript);
 
-    OperationRegistry::add<&management::Boost>("management", "Boost");
-    OperationRegistry::add<&management::func>("management", "func");
+    constexpr engine::OperationRow<management> kManagement[] = {
+        {"Boost", &management::Boost},
+        {"func", &management::func},
+    };
+    OperationRegistry::add("management", kManagement);
 
-    OperationRegistry::add<&CausticLightScript::NextFrame>("CausticLightScript", "NextFrame");
+    constexpr engine::OperationRow<CausticLightScript> kCausticLightScript[] = {
+        {"NextFrame", &CausticLightScript::NextFrame},
+    };
+    OperationRegistry::add("CausticLightScript", kCausticLightScript);
 
     registerWaterHuntOperations();
 }

@@ -4,16 +4,29 @@
 
 #include <cmath>
 
-#include "game/levels/water/tests/mini_level.h"
+#include "content/testing/level_scene_fixture.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/levels/land/crocanicontrol.h"
+#include "game/levels/land/thirdpe.h"
 #include "game/outcome/imagfilling.h"
 #include "game/outcome/imgflng2.h"
 #include "game/outcome/levelwins.h"
+#include "game/pause_camera/pause_setting.h"
+#include "game/state/pref_keys.h"
+#include "game/state/scene_names.h"
 
-using namespace minilevel;
+using namespace engine;
+namespace keys = game::state::keys;
+namespace scenes = game::state::scenes;
 
 namespace {
 
-class LevelResultTest : public MiniLevelTest {
+class LevelResultTest : public content::testing::LevelSceneTest {
   protected:
     // Plays `level` of `env` and wins it with the bar at `health`.
     void winWith(int env, int level, float health) {
@@ -38,20 +51,20 @@ class LevelResultTest : public MiniLevelTest {
 
 TEST_F(LevelResultTest, ChosenRigIsShownAndOnLandItsCameraBecomesTheDeathCamera) {
     startLevel(1, 1, 3);
-    EXPECT_FALSE(active("/Player/Croc1"));
-    EXPECT_TRUE(active("/Player/Croc3"));
-    EXPECT_EQ(result().cam1.get(), at("/Player/Croc3/Cam3"));
+    EXPECT_FALSE(active("/Player/Crocodile1"));
+    EXPECT_TRUE(active("/Player/Crocodile3"));
+    EXPECT_EQ(result().cam1.get(), at("/Player/Crocodile3/Camera"));
     EXPECT_FALSE(active("/HUD/BadMove"));
     frame();
-    EXPECT_EQ(game::crocanicontrol::cro.get(), at("/Player/Croc3")->get<game::crocanicontrol>());
+    EXPECT_EQ(game::crocanicontrol::cro.get(), at("/Player/Crocodile3")->get<game::crocanicontrol>());
 
     startLevel(3, 1, 2);  // Water keeps its own death camera
-    EXPECT_TRUE(active("/Player/Croc2"));
-    EXPECT_EQ(result().cam1.get(), at("/DeathCamera"));
+    EXPECT_TRUE(active("/Player/Crocodile2"));
+    EXPECT_EQ(result().cam1.get(), at("/Player/DeathCamera"));
 
     startLevel(1, 1, 9);  // an unknown crocodile leaves the scene's own set-up
-    EXPECT_TRUE(active("/Player/Croc1"));
-    EXPECT_FALSE(active("/Player/Croc2"));
+    EXPECT_TRUE(active("/Player/Crocodile1"));
+    EXPECT_FALSE(active("/Player/Crocodile2"));
 }
 
 TEST_F(LevelResultTest, StarBandsOfAWin) {
@@ -85,9 +98,9 @@ TEST_F(LevelResultTest, StarBandsOfAWin) {
         EXPECT_EQ(result().StarNumber, c.stars);
         EXPECT_EQ(Prefs::getInt(keys::kScore), 1000 + c.bonus);
         EXPECT_EQ(Prefs::getInt("L3Star"), c.stars);
-        EXPECT_EQ(active("/EndCanvas/S1"), c.s1);
-        EXPECT_EQ(active("/EndCanvas/S2"), c.s2);
-        EXPECT_EQ(active("/EndCanvas/S3"), c.s3);
+        EXPECT_EQ(active("/EndCanvas/Panel/Stars/S1"), c.s1);
+        EXPECT_EQ(active("/EndCanvas/Panel/Stars/S2"), c.s2);
+        EXPECT_EQ(active("/EndCanvas/Panel/Stars/S3"), c.s3);
         EXPECT_FALSE(director().tim);
         EXPECT_FALSE(game::thirdpe::win1);
     }
@@ -152,12 +165,13 @@ TEST_F(LevelResultTest, WinningAgainWithFewerStarsOverwritesTheStarKey) {
 TEST_F(LevelResultTest, WinTimelineReachesTheRewardSceneAtFourAndAHalfSeconds) {
     game::PauseSetting::winsc = false;
     winWith(3, 4, 0.9f);
-    EXPECT_TRUE(at("/Result")->get<game::GamePoint>() != nullptr);
-    EXPECT_TRUE(at("/Player/Croc1")->get<Animator>()->getBool("wonkr"));
-    EXPECT_TRUE(active("/Particles0") && active("/Particles1") && active("/Particles2"));
+    EXPECT_TRUE(at("/GamePoint")->get<game::GamePoint>() != nullptr);
+    EXPECT_TRUE(at("/Player/Crocodile1")->get<Animator>()->getBool("wonkr"));
+    EXPECT_TRUE(active("/Player/Celebration1") && active("/Player/Celebration2") &&
+                active("/Player/Celebration3"));
     EXPECT_FALSE(at("/Controls")->get<Canvas>()->enabled());
     run(1.05);
-    EXPECT_TRUE(active("/EndCanvas/Success"));
+    EXPECT_TRUE(active("/EndCanvas/Panel/Success"));
     EXPECT_FALSE(at("/EndCanvas")->get<Canvas>()->enabled());
     run(3.0);  // 4.05 s: the end panel
     EXPECT_TRUE(at("/EndCanvas")->get<Canvas>()->enabled());
@@ -176,12 +190,12 @@ TEST_F(LevelResultTest, LossTimelineReachesTheRewardSceneAtFiveAndAHalfSeconds) 
     frame();  // the frame check fails the level below 0.01
     EXPECT_TRUE(result().LevelFail_);
     EXPECT_TRUE(game::GamePoint::fail);
-    EXPECT_TRUE(at("/Player/Croc1")->get<Animator>()->getBool("death"));
-    EXPECT_TRUE(active("/Player/Croc1/Cam1"));  // the chosen rig's camera on land
+    EXPECT_TRUE(at("/Player/Crocodile1")->get<Animator>()->getBool("death"));
+    EXPECT_TRUE(active("/Player/Crocodile1/Camera"));  // the chosen rig's camera on land
     EXPECT_FALSE(active("/Player/PlayCamera"));
     run(5.05);
-    EXPECT_TRUE(active("/EndCanvas/Failed"));
-    EXPECT_FALSE(active("/EndCanvas/Complete"));
+    EXPECT_TRUE(active("/EndCanvas/Panel/Failed"));
+    EXPECT_FALSE(active("/EndCanvas/Panel/Complete"));
     double switched = runUntilSwitch(1.0);
     EXPECT_NEAR(switched + 5.05 + 1.0 / 60, 5.5, 0.05);
     EXPECT_EQ(engine.scenes().activeName(), scenes::kReward);
@@ -236,7 +250,7 @@ TEST_F(LevelResultTest, StarDisplayOnlyShrinksUntilTheLevelIsContinued) {
                 result().star3.get()->enabled());
     EXPECT_FALSE(game::GamePoint::fail);
     EXPECT_TRUE(result().LevelFail_);  // continuing does not clear it
-    EXPECT_FALSE(at("/Player/Croc1")->get<Animator>()->getBool("death"));
+    EXPECT_FALSE(at("/Player/Crocodile1")->get<Animator>()->getBool("death"));
     EXPECT_TRUE(active("/Player/PlayCamera"));
     EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
 }
@@ -244,7 +258,7 @@ TEST_F(LevelResultTest, StarDisplayOnlyShrinksUntilTheLevelIsContinued) {
 TEST_F(LevelResultTest, SwimmingDeathFiresOncePerScene) {
     startLevel(3, 2);
     frame();
-    Animator& rig = *at("/Player/Croc1")->get<Animator>();
+    Animator& rig = *at("/Player/Crocodile1")->get<Animator>();
     game::crocanicontrol& anim = *game::crocanicontrol::cro.get();
     anim.death();
     EXPECT_TRUE(rig.getTrigger("SwimDeath"));
@@ -269,7 +283,7 @@ TEST_F(LevelResultTest, LostLevelResetsOneCurrentLevelKeyByEnvironment) {
         startLevel(c.env, 5);
         for (const char* key : levelKeys)
             Prefs::setInt(key, 5);
-        at("/Pause")->get<game::PauseSetting>()->continfal();
+        at("/PauseSetting")->get<game::PauseSetting>()->continfal();
         for (const char* key : levelKeys)
             EXPECT_EQ(Prefs::getInt(key), c.zeroed && key == c.zeroed ? 0 : 5) << key;
         frame();
@@ -283,9 +297,9 @@ TEST_F(LevelResultTest, LevelWinsHidesTheControlsOnlyOnTheFirstFrameOfTheRun) {
     auto add = [&](bool levelShown) {
         Object* o = createObject("Wins");
         auto& w = o->add<game::levelwins>();
-        w.level = at("/Levels/Level0");
+        w.level = at("/LandLevel");
         w.rcc = &rcc;
-        at("/Levels/Level0")->setActive(levelShown);
+        at("/LandLevel")->setActive(levelShown);
     };
     add(false);
     frame();

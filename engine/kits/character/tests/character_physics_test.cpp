@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/testing/run_frames.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/kits/character/third_person_controller.h"
 #include "engine/physics/box_collider.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/terrain_collider.h"
 
 using namespace engine;
+using engine::testing::runFor;
 
 namespace {
 
@@ -43,10 +45,6 @@ class CharacterPhysicsTest : public ::testing::Test {
         ThirdPersonController::sprintSource = nullptr;
     }
     void TearDown() override { ThirdPersonController::axisSource = nullptr; }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i)
-            engine.frame(kDt);
-    }
 
     float stick = 0.f;
     PhysicsWorld physics;  // declared first: outlives the engine
@@ -59,25 +57,25 @@ class CharacterPhysicsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(CharacterPhysicsTest, BodyIsDrivenThroughItsVelocity) {
-    run(0.5f);
+    runFor(engine, 0.5f, kDt);
     float z0 = croc->transform().position().z;
     stick = 1.f;
-    run(1.f);
+    runFor(engine, 1.f, kDt);
     EXPECT_NEAR(croc->transform().position().z - z0, 2.f, 0.2f);
     EXPECT_NEAR(croc->get<Rigidbody>()->velocity().z, 2.f, 0.05f);
     stick = 0.f;
-    run(0.2f);
+    runFor(engine, 0.2f, kDt);
     EXPECT_NEAR(croc->get<Rigidbody>()->velocity().z, 0.f, 0.05f);
 }
 
 TEST_F(CharacterPhysicsTest, WallBetweenTargetAndCameraPullsItIn) {
-    run(0.1f);
+    runFor(engine, 0.1f, kDt);
     // Unobstructed: the full distance behind the target.
     EXPECT_NEAR(cam->transform().position().z, -cam->distance, 0.05f);
     Object& wall = engine.world().create("Wall");
     wall.transform().setPosition(Vec3(0.f, 1.f, -3.f));
     wall.add<BoxCollider>(Vec3(6.f, 4.f, 0.2f));
-    run(0.1f);
+    runFor(engine, 0.1f, kDt);
     float z = cam->transform().position().z;
     EXPECT_GT(z, -3.f + 0.09f);  // in front of the wall's near face
     EXPECT_LT(z, 0.f);

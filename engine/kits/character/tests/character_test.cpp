@@ -6,10 +6,12 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/testing/run_frames.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/kits/character/third_person_controller.h"
 
 using namespace engine;
+using engine::testing::runFor;
 
 namespace {
 
@@ -71,10 +73,6 @@ class CharacterTest : public ::testing::Test {
         ThirdPersonController::axisSource = nullptr;
         ThirdPersonController::sprintSource = nullptr;
     }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i)
-            engine.frame(kDt);
-    }
     Vec3 crocPos() const { return controller->transform().position(); }
 
     std::map<std::string, float> axes;
@@ -101,7 +99,7 @@ TEST_F(CharacterTest, MovementValueFollowsTheStickAndSprint) {
         {0.f, 0.5f, true, 1.f, 2.f}, {0.f, 0.f, true, 0.f, 0.f},     {-3.f, 0.f, false, 1.f, 2.f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.h << "," << c.v << (c.sprint ? " sprint" : ""));
+        SCOPED_TRACE(::testing::Message() << c.h << "," << c.v << (c.sprint ? " sprint" : ""));
         axes["Horizontal"] = c.h;
         axes["Vertical"] = c.v;
         sprint = c.sprint;
@@ -122,10 +120,10 @@ TEST_F(CharacterTest, MovementValueFollowsTheStickAndSprint) {
 }
 
 TEST_F(CharacterTest, MovesForwardRelativeToTheCameraAndFacesItsWay) {
-    run(0.1f);  // the camera settles behind the crocodile, looking along +X
+    runFor(engine, 0.1f, kDt);  // the camera settles behind the crocodile, looking along +X
     Vec3 before = crocPos();
     axes["Vertical"] = 1.f;
-    run(1.f);
+    runFor(engine, 1.f, kDt);
     Vec3 moved = crocPos() - before;
     EXPECT_NEAR(moved.x, 2.f, 0.1f);  // running speed for one second
     EXPECT_NEAR(moved.z, 0.f, 0.01f);
@@ -135,9 +133,9 @@ TEST_F(CharacterTest, MovesForwardRelativeToTheCameraAndFacesItsWay) {
 
     // Turn the view a quarter to the left (yaw 0 looks along +Z): the same stick walks along +Z.
     cam->yaw = 0.f;
-    run(0.1f);
+    runFor(engine, 0.1f, kDt);
     before = crocPos();
-    run(1.f);
+    runFor(engine, 1.f, kDt);
     moved = crocPos() - before;
     EXPECT_NEAR(moved.z, 2.f, 0.1f);
     EXPECT_NEAR(moved.x, 0.f, 0.05f);
@@ -147,14 +145,14 @@ TEST_F(CharacterTest, ZeroSpeedSettingsHoldItStillWhileTheMovementValueFollowsTh
     axes["Vertical"] = 1.f;
     axes["Horizontal"] = 0.6f;
     sprint = true;
-    run(0.2f);
+    runFor(engine, 0.2f, kDt);
     controller->walkingSpeed = controller->freeRunningSpeed = controller->strafeRunningSpeed = 0.f;
     controller->freeSprintSpeed = controller->strafeSprintSpeed = 0.f;
     controller->freeTurningSpeed = controller->strafeTurningSpeed = 0.f;
     Vec3 held = crocPos();
     Quat facing = controller->transform().rotation();
     axes["Horizontal"] = -1.f;  // would turn it round
-    run(1.f);
+    runFor(engine, 1.f, kDt);
     EXPECT_LT(glm::length(crocPos() - held), 1e-4f);
     EXPECT_LT(angleBetween(controller->transform().rotation(), facing), 1e-3f);
     EXPECT_NEAR(controller->movementValue, 1.5f, 1e-5f);
@@ -164,25 +162,25 @@ TEST_F(CharacterTest, ZeroSpeedSettingsHoldItStillWhileTheMovementValueFollowsTh
     controller->freeRunningSpeed = 2.f;
     controller->freeSprintSpeed = 4.f;
     controller->freeTurningSpeed = 1.f;
-    run(0.5f);
+    runFor(engine, 0.5f, kDt);
     EXPECT_GT(glm::length(crocPos() - held), 0.5f);
 
     // Frozen from a later component's update while sprinting with the free sprint speed kept.
     auto& freezer = controller->object().add<Freezer>();
     held = crocPos();
-    run(1.f);
+    runFor(engine, 1.f, kDt);
     EXPECT_LT(glm::length(crocPos() - held), 1e-4f);
     EXPECT_NEAR(controller->movementValue, 1.5f, 1e-5f);
     freezer.on = false;
     controller->freeRunningSpeed = 2.f;
     controller->freeTurningSpeed = 1.f;
-    run(0.5f);
+    runFor(engine, 0.5f, kDt);
     EXPECT_GT(glm::length(crocPos() - held), 0.5f);
 }
 
 TEST_F(CharacterTest, FallsOntoTheTerrainAndClimbsWithIt) {
     controller->transform().setPosition(Vec3(-20.f, 5.f, 0.f));
-    run(1.5f);
+    runFor(engine, 1.5f, kDt);
     EXPECT_TRUE(controller->grounded);
     EXPECT_NEAR(crocPos().y, terrain->heightAt(-20.f, 0.f), 1e-3f);
 }
@@ -229,11 +227,11 @@ TEST_F(CharacterTest, RotateTurnsTheOrbitAndClampsThePitch) {
     EXPECT_NEAR(cam->pitch, 0.f, 1e-3f);
 
     // A disabled camera stays put; enabled again it resumes the orbit from where it is.
-    run(0.1f);
+    runFor(engine, 0.1f, kDt);
     cam->setEnabled(false);
     Vec3 parked = cam->transform().position();
     axes["Vertical"] = 1.f;
-    run(0.5f);
+    runFor(engine, 0.5f, kDt);
     EXPECT_EQ(cam->transform().position(), parked);
     // Moved away meanwhile (by a follow camera, say) to the crocodile's +X side, level with the
     // pivot: the orbit resumes from there, yaw 270, pitch 0.

@@ -5,16 +5,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/core/testing/run_frames.h"
 
 namespace engine {
 namespace {
 
 constexpr float kFrame = 1.f / 50.f;
 
-void runFor(Engine& engine, float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
-        engine.frame(kFrame);
-}
+using engine::testing::runFor;
 
 void expectNear(Vec3 a, Vec3 b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
@@ -40,18 +38,18 @@ class PathFollowerTest : public ::testing::Test {
 
 TEST_F(PathFollowerTest, LoopsAClosedPathFacingItsTravel) {
     EXPECT_FLOAT_EQ(path.length(), 40.f);
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 5.f});
     expectNear(fish.transform().forward(), vec3::forward);
-    runFor(engine, 2.f);  // 15 units: 5 along the second side, heading +X
+    runFor(engine, 2.f, kFrame);  // 15 units: 5 along the second side, heading +X
     expectNear(fish.transform().position(), {5.f, 0.f, 10.f});
     expectNear(fish.transform().forward(), vec3::right);
-    runFor(engine, 4.f);  // 35 units: on the closing side, heading -X back to the start
+    runFor(engine, 4.f, kFrame);  // 35 units: on the closing side, heading -X back to the start
     expectNear(fish.transform().position(), {5.f, 0.f, 0.f});
     expectNear(fish.transform().forward(), -vec3::right);
-    runFor(engine, 1.f);  // one lap: at the start again and carrying on
+    runFor(engine, 1.f, kFrame);  // one lap: at the start again and carrying on
     expectNear(fish.transform().position(), {0.f, 0.f, 0.f});
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 5.f});
     EXPECT_TRUE(follower.isMoving());
 }
@@ -65,31 +63,31 @@ TEST_F(PathFollowerTest, DoublingThenHalvingTheSpeedRestoresIt) {
         EXPECT_FLOAT_EQ(follower.speed(), first);
     }
     follower.changeSpeed(2.f);
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     follower.changeSpeed(4.f);
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 6.f});
 }
 
 TEST_F(PathFollowerTest, PauseResumeAndStop) {
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     follower.pause();
     EXPECT_TRUE(follower.isPaused());
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 5.f});
     follower.resume();
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 10.f});
 
-    runFor(engine, 1.f);  // on the second side, heading for point 2
+    runFor(engine, 1.f, kFrame);  // on the second side, heading for point 2
     EXPECT_EQ(follower.targetIndex(), 2u);
     follower.stop();
     EXPECT_FALSE(follower.isMoving());
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {5.f, 0.f, 10.f});
     follower.resume();  // after a stop the route begins again: straight back to point 0
     EXPECT_EQ(follower.targetIndex(), 0u);
-    runFor(engine, 0.2f);
+    runFor(engine, 0.2f, kFrame);
     EXPECT_LT(fish.transform().position().x, 5.f);
 }
 
@@ -99,33 +97,33 @@ TEST_F(PathFollowerTest, OperationsCanBeCalledByName) {
     const Operation* resume = OperationRegistry::find("PathFollower.resume");
     ASSERT_TRUE(pause && resume && OperationRegistry::find("PathFollower.stop"));
     OperationRegistry::call(*pause, follower);
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), vec3::zero);
     OperationRegistry::call(*resume, follower);
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 5.f});
 }
 
 TEST_F(PathFollowerTest, DisabledFollowerHoldsAndPauseBeforeStartIsKept) {
     follower.pause();  // a resting diver pauses its follower when it starts
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 0.f});
     follower.resume();
     follower.setEnabled(false);
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 0.f});
     follower.setEnabled(true);
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), {0.f, 0.f, 5.f});
 }
 
 TEST_F(PathFollowerTest, DestroyingThePathOrTheFollowerMidPathIsSafe) {
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     engine.destroy(&route);
     engine.frame(kFrame);  // the destroy takes effect at the end of this frame
     EXPECT_EQ(follower.currentPath(), nullptr);
     const Vec3 held = fish.transform().position();
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), held);
 
     // A path assigned at run time, made of child points, then the follower eaten mid-path.
@@ -134,13 +132,13 @@ TEST_F(PathFollowerTest, DestroyingThePathOrTheFollowerMidPathIsSafe) {
     engine.world().create("P1", &other).transform().setPosition(held + Vec3(0.f, 10.f, 0.f));
     auto& childPath = other.add<WaypointPath>();
     follower.setPath(&childPath);
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), held + Vec3(0.f, 5.f, 0.f));
     expectNear(fish.transform().forward(), vec3::up);
     engine.destroy(&follower);
     engine.frame(kFrame);
     const Vec3 eaten = fish.transform().position();
-    runFor(engine, 1.f);
+    runFor(engine, 1.f, kFrame);
     expectNear(fish.transform().position(), eaten);
     EXPECT_EQ(fish.get<PathFollower>(), nullptr);
 }
@@ -162,7 +160,7 @@ TEST_F(PathFollowerTest, LoopModesAtTheEndOfAnOpenPath) {
         fish.transform().setPosition(vec3::zero);
         follower.loopMode = k.mode;
         follower.startMove();
-        runFor(engine, 36.f / 5.f);
+        runFor(engine, 36.f / 5.f, kFrame);
         expectNear(fish.transform().position(), k.after, 1e-2f);
         EXPECT_EQ(follower.finished(), k.finished);
     }

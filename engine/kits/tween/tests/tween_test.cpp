@@ -2,17 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/testing/run_frames.h"
 #include "engine/kits/tween/tween.h"
 
 using namespace engine;
+using engine::testing::runFrames;
 
 class TweenTest : public ::testing::Test {
   protected:
     TweenTest() { engine.addSystem(&tween); }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i)
-            engine.frame(1.f / 60.f);
-    }
     Engine engine;
     Tween tween;
 };
@@ -23,10 +21,10 @@ TEST_F(TweenTest, FillReachesTargetExactlyAndCallsBackOnce) {
     int done = 0;
     Tween::Id id = tween.fillAmount(&img, 1.f, 1.f);
     tween.onComplete(id, nullptr, [&] { ++done; });
-    run(30);
+    runFrames(engine, 30);
     EXPECT_GT(img.fillAmount(), 0.25f);
     EXPECT_LT(img.fillAmount(), 1.f);
-    run(40);
+    runFrames(engine, 40);
     EXPECT_EQ(img.fillAmount(), 1.f);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(tween.running(id));
@@ -44,7 +42,7 @@ TEST_F(TweenTest, DestroyedTargetOrOwnerStopsQuietly) {
     tween.onComplete(b, &ownerComp, [&] { ++done; });
     destroy(&bar);
     destroy(&owner);
-    run(60);
+    runFrames(engine, 60);
     EXPECT_FALSE(tween.running(a));
     EXPECT_EQ(other.fillAmount(), 0.f);
     EXPECT_EQ(done, 0);

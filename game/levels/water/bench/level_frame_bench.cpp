@@ -30,8 +30,18 @@ static void BM_LevelFrameWhilePlaying(benchmark::State& state) {
         d.croc = createObject("LowHealth", hud);
         for (int i = 0; i < 30; ++i)
             d.instructions.push_back(createObject("Panel", hud));
-        for (int i = 0; i < 10; ++i)
-            d.beachStarts.push_back({{100.f, 5.3f, 100.f}, 90.f});
+        auto book = std::make_shared<game::state::LevelBook>();
+        game::state::EnvironmentLevels beach{1, "", {}};
+        for (int i = 0; i < 10; ++i) {
+            game::state::LevelRecord r;
+            r.level = i + 1;
+            r.panel = i;
+            r.start = game::state::RigStart{{100.f, 5.3f, 100.f}, 90.f};
+            r.target = "1 - In This Level You Have To Eat {killing} Number of Men..!";
+            beach.levels.push_back(r);
+        }
+        book->environments.push_back(beach);
+        d.levelBook = book;
         auto& r = createObject("Result")->add<game::GamePoint>();
         r.star1 = &createObject("S1", hud)->add<Image>();
         r.star2 = &createObject("S2", hud)->add<Image>();

@@ -1,19 +1,31 @@
 // The level director: level set-up per environment, first-time help, health bar, play and hand-over.
 #include <gtest/gtest.h>
 
+#include "content/testing/level_scene_fixture.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/levels/land/thirdpe.h"
 #include "game/levels/water/caustic_light_script.h"
 #include "game/levels/water/instructionscript.h"
 #include "game/levels/water/instructiontutorials.h"
 #include "game/levels/water/management.h"
-#include "game/levels/water/tests/mini_level.h"
+#include "game/state/pref_keys.h"
 
-using namespace minilevel;
+using namespace engine;
+namespace keys = game::state::keys;
 
 namespace {
 
-class LevelDirectorTest : public MiniLevelTest {};
+// The intro camera's fly-in in the level files, in seconds.
+constexpr double kFlyIn = 4.0;
+
+class LevelDirectorTest : public content::testing::LevelSceneTest {};
 
 }  // namespace
 
@@ -28,9 +40,9 @@ TEST_F(LevelDirectorTest, LandLevelsShowTheirPanelContentAndPlaceTheRig) {
         float yaw;
     };
     const Case cases[] = {
-        {1, 6, "/Panels/Panel5", "/Env1", false, false, 50.f},
-        {2, 3, "/Panels/Panel12", "/Env2", true, false, 353.2f},
-        {4, 10, "/Panels/Panel29", "/Env2", true, true, 346.2f},
+        {1, 6, "/InstructionCanvas/Beach6", "/Beach", false, false, 0.f},
+        {2, 3, "/InstructionCanvas/Forest3", "/ForestJungle", true, false, 355.2f},
+        {4, 10, "/InstructionCanvas/Jungle10", "/ForestJungle", true, true, 267.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
@@ -38,14 +50,13 @@ TEST_F(LevelDirectorTest, LandLevelsShowTheirPanelContentAndPlaceTheRig) {
         EXPECT_TRUE(active(c.panel));
         EXPECT_TRUE(active(c.scenery));
         EXPECT_TRUE(active("/Terrain"));
-        EXPECT_TRUE(active("/Levels/Level0"));
-        EXPECT_TRUE(active("/IntroCamera"));
-        EXPECT_FALSE(active("/HUD/Loadi"));
-        const std::string i = std::to_string(c.level - 1);
-        EXPECT_EQ(active(("/Levels/Mine" + i).c_str()), c.mine);
-        EXPECT_EQ(active(("/Levels/Intro" + i).c_str()), c.intro);
-        const game::manage::RigStart& s =
-            c.env == 1 ? director().beachStarts[c.level - 1] : director().forestJungleStarts[c.level - 1];
+        EXPECT_TRUE(active("/LandLevel"));
+        EXPECT_TRUE(active("/Player/IntroCamera"));
+        EXPECT_FALSE(active("/HUD/KillCounter"));
+        const std::string n = std::to_string(c.level);
+        EXPECT_EQ(active(("/MineLevels/Level" + n).c_str()), c.mine);
+        EXPECT_EQ(active(("/HUD/IntroTexts/Intro" + n).c_str()), c.intro);
+        const game::state::RigStart& s = *record(c.env, c.level).start;
         Object* rig = at("/Player");
         EXPECT_NEAR(glm::distance(rig->transform().position(), s.position), 0.f, 1e-4f);
         EXPECT_NEAR(deltaAngle(rig->transform().eulerAngles().y, c.yaw), 0.f, 0.01f);
@@ -57,33 +68,42 @@ TEST_F(LevelDirectorTest, LandTargetTextNamesTheKillCountEvenOutsideTheTable) {
     Prefs::setInt(keys::kKilling, 7);
     startLevel(1, 11);
     EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 7 Number of Men..!");
-    EXPECT_FALSE(active("/Levels/Level0"));
-    EXPECT_FALSE(active("/IntroCamera"));
+    EXPECT_FALSE(active("/LandLevel"));
+    EXPECT_FALSE(active("/Player/IntroCamera"));
     startLevel(4, 2);
     EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 7 Number of Animals..!");
 }
 
 TEST_F(LevelDirectorTest, WaterLevelsShowTargetBarsPanelAndRootButLeaveTheRig) {
-    startLevel(3, 5);
-    EXPECT_EQ(director().Targets_.get()->text, "Water target 5");
-    // Level 5 of the fixture shows the diver bar only.
+    // Each level shows the bars its record names, here one bar and then all three.
+    const Vec3 sceneStart = [&] {
+        startLevel(3, 5);
+        return at("/Player")->transform().position();
+    }();
+    startLevel(3, 10);
     EXPECT_TRUE(active("/HUD/DiverBar"));
-    EXPECT_FALSE(active("/HUD/FishBar"));
+    EXPECT_TRUE(active("/HUD/FishBar"));
+    EXPECT_TRUE(active("/HUD/SharkBar"));
+    startLevel(3, 5);
+    EXPECT_EQ(director().Targets_.get()->text,
+              "Eat 4 Small Fishes and 2 Whales (Kill Whales with Attack Button)..");
+    EXPECT_FALSE(active("/HUD/DiverBar"));
+    EXPECT_TRUE(active("/HUD/FishBar"));
     EXPECT_FALSE(active("/HUD/SharkBar"));
-    EXPECT_TRUE(active("/Panels/Panel4"));
-    EXPECT_TRUE(active("/Levels/Level4"));
-    EXPECT_FALSE(active("/Levels/Level0"));
-    EXPECT_TRUE(active("/HUD/Loadi"));
-    EXPECT_FALSE(active("/Env1"));
-    EXPECT_FALSE(active("/Env2"));
-    EXPECT_EQ(at("/Player")->transform().position(), Vec3(0.f));
+    EXPECT_TRUE(active("/InstructionCanvas/Level5"));
+    EXPECT_TRUE(active("/Levels/Level5"));
+    EXPECT_FALSE(active("/Levels/Level1"));
+    EXPECT_FALSE(active("/Beach"));
+    EXPECT_FALSE(active("/ForestJungle"));
+    // The rig stays where the scene put it: the director moves it only on land.
+    EXPECT_EQ(at("/Player")->transform().position(), sceneStart);
 }
 
 TEST_F(LevelDirectorTest, UnknownEnvironmentActivatesOnlyTheTerrain) {
     startLevel(7, 1);
     EXPECT_TRUE(active("/Terrain"));
-    EXPECT_FALSE(active("/HUD/Loadi"));
-    EXPECT_FALSE(active("/IntroCamera"));
+    EXPECT_FALSE(active("/HUD/KillCounter"));
+    EXPECT_FALSE(active("/Player/IntroCamera"));
     EXPECT_EQ(bar().value(), 1.f);
 }
 
@@ -101,7 +121,7 @@ TEST_F(LevelDirectorTest, FirstTimeHelpShowsOncePerEnvironmentWithForestAndJungl
     };
     for (const Step& s : steps) {
         startLevel(s.env, s.level);
-        EXPECT_EQ(active("/HUD/Help"), s.help) << "env " << s.env << " level " << s.level;
+        EXPECT_EQ(active("/HelpCanvas/Help"), s.help) << "env " << s.env << " level " << s.level;
     }
     EXPECT_EQ(Prefs::getInt(keys::kInsone), 1);
     EXPECT_EQ(Prefs::getInt(keys::kInstwo), 1);
@@ -160,14 +180,14 @@ TEST_F(LevelDirectorTest, PlayBeginsAndTheIntroCameraHandsOver) {
     EXPECT_TRUE(director().tim);
     EXPECT_TRUE(game::thirdpe::win1);
     EXPECT_TRUE(active("/HUD/TimeButtons"));
-    EXPECT_TRUE(active("/HUD/Loadi"));
-    EXPECT_FALSE(active("/Panels/Panel13"));
+    EXPECT_TRUE(active("/HUD/KillCounter"));
+    EXPECT_FALSE(active("/InstructionCanvas/Forest4"));
     EXPECT_EQ(Time::timeScale(), 1.f);
-    EXPECT_TRUE(at("/IntroCamera")->get<Animator>()->enabled());
+    EXPECT_TRUE(at("/Player/IntroCamera")->get<Animator>()->enabled());
     EXPECT_FALSE(at("/HUD")->get<Canvas>()->enabled());  // hidden by the intro camera until hand-over
 
-    run(2.2);  // the fly-in lasts 2 s
-    EXPECT_FALSE(active("/IntroCamera"));
+    run(kFlyIn + 0.2);
+    EXPECT_FALSE(active("/Player/IntroCamera"));
     EXPECT_TRUE(active("/Player/PlayCamera"));
     EXPECT_TRUE(at("/HUD")->get<Canvas>()->enabled());
     EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
@@ -176,8 +196,10 @@ TEST_F(LevelDirectorTest, PlayBeginsAndTheIntroCameraHandsOver) {
 
 TEST_F(LevelDirectorTest, WaterHandOverLeavesTheLandCameraOff) {
     startLevel(3, 2);
+    // The Water scene has its play camera on from the start; switched off, the hand-over leaves it off.
+    at("/Player/PlayCamera")->get<Camera>()->setEnabled(false);
     director().instremove();
-    run(2.2);
+    run(kFlyIn + 0.2);
     EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
     EXPECT_FALSE(at("/Player/PlayCamera")->get<Camera>()->enabled());
 }
@@ -234,6 +256,34 @@ TEST_F(LevelDirectorTest, CameraHintsStayDismissedAcrossLevelsUntilLevelThree) {
     hints();
     frame();
     EXPECT_TRUE(active("/Hints/Hint0"));
+}
+
+TEST_F(LevelDirectorTest, TargetTextsComeFromTheRecordsWithTheKillTargetFilledIn) {
+    Prefs::setInt(keys::kKilling, 12);
+    startLevel(1, 10);
+    EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 12 Number of Men..!");
+    startLevel(2, 1);
+    EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 12 Number of Animals..!");
+    startLevel(3, 13);
+    EXPECT_EQ(director().Targets_.get()->text, " Fight with  1 Sharks..");
+    startLevel(3, 16);  // no record, and Water has no text for unknown levels
+    EXPECT_EQ(director().Targets_.get()->text, "");
+}
+
+TEST_F(LevelDirectorTest, WithoutRecordsTheDirectorSetsUpNoLevel) {
+    startLevel(7, 1);  // the scene's own director sets up nothing either
+    Prefs::setInt(keys::kEnv, 1);
+    Prefs::setInt(keys::kLevelNumber, 2);
+    auto& d = createObject("BareDirector")->add<game::manage>();
+    d.instructions = director().instructions;
+    d.anicam = director().anicam;
+    Text& target = child("BareTarget", nullptr)->add<Text>();
+    d.Targets_ = &target;
+    frame();
+    EXPECT_EQ(game::manage::manageobject.get(), &d);
+    EXPECT_EQ(target.text, "");
+    EXPECT_FALSE(active("/InstructionCanvas/Beach2"));
+    EXPECT_FALSE(active("/Player/IntroCamera"));
 }
 
 TEST_F(LevelDirectorTest, SceneryComponents) {

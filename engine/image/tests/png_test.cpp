@@ -1,10 +1,9 @@
-// Screenshots written by the app services read back pixel for pixel.
+// Pictures written as PNG read back pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/kits/app_services/screen_capture.h"
-#include "engine/render/png_io.h"
+#include "engine/image/png.h"
 
 using namespace engine;
 
