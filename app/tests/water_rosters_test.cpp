@@ -35,9 +35,21 @@ TEST(WaterRosters, EachLevelAsksForWhatItsTargetSays) {
                                 {0, 0, 1, 0, 0}, {2, 0, 0, 0, 0}, {0, 4, 0, 0, 0}};
     const std::vector<content::water::Roster> rosters = content::water::readRosters();
     ASSERT_EQ(rosters.size(), 15u);
+    // The same numbers as the records' own target counts (level 7's dolphin is its "fish").
+    const nlohmann::json records = nlohmann::json::parse(std::ifstream(dataDir() / "levels/water.json"));
     for (size_t i = 0; i < 15; ++i) {
         SCOPED_TRACE("Water level " + std::to_string(i + 1));
         const content::water::Roster& r = rosters[i];
+        const nlohmann::json& counts = records["levels"][i]["target"]["counts"];
+        auto count = [&](const char* kind) { return counts.value(kind, 0); };
+        EXPECT_EQ(r.divers.count, count("diver"));
+        EXPECT_EQ(r.sharks.count, count("shark"));
+        EXPECT_EQ(r.jellyfish.count, count("jellyfish"));
+        EXPECT_EQ(r.whales.count, count("whale") + (i + 1 == 7 ? count("fish") : 0));
+        if (i + 1 == 14)
+            EXPECT_EQ(r.level14Fishes, count("fish"));
+        else
+            EXPECT_EQ(r.fishToEat + r.whales.count + r.jellyfish.count, count("fish") + count("whale") + count("jellyfish"));
         const int fishBar = r.fishToEat + r.frogs.count + r.turtles.count + r.jellyfish.count + r.whales.count;
         EXPECT_EQ(fishBar, targets[i].fishBar);
         EXPECT_EQ(r.divers.count, targets[i].divers);
@@ -61,21 +73,21 @@ TEST(WaterRosters, ARecordThatCannotBeWonStopsTheSceneNamingLevelAndField) {
         const char* message;
     };
     const Case cases[] = {
-        {[](nlohmann::json& j) { j["levels"][4]["paths"].erase(4); },
-         "water_rosters.json: levels[4].paths: Water level 5: needs five fish paths, found 4"},
-        {[](nlohmann::json& j) { j["levels"][0]["fishTemplates"] = nlohmann::json::array(); },
-         "water_rosters.json: levels[0].fishTemplates: Water level 1: needs at least one fish template"},
-        {[](nlohmann::json& j) { j["levels"][5]["sharks"]["count"] = 2; },
-         "water_rosters.json: levels[5].sharks.count: Water level 6: must equal the number of sharks in the "
+        {[](nlohmann::json& j) { j["levels"][4]["waterRoster"]["paths"].erase(4); },
+         "levels/water.json: levels[4].waterRoster.paths: Water level 5: needs five fish paths, found 4"},
+        {[](nlohmann::json& j) { j["levels"][0]["waterRoster"]["fishTemplates"] = nlohmann::json::array(); },
+         "levels/water.json: levels[0].waterRoster.fishTemplates: Water level 1: needs at least one fish template"},
+        {[](nlohmann::json& j) { j["levels"][5]["waterRoster"]["sharks"]["count"] = 2; },
+         "levels/water.json: levels[5].waterRoster.sharks.count: Water level 6: must equal the number of sharks in the "
          "level (1)"},
-        {[](nlohmann::json& j) { j["levels"][2]["divers"]["count"] = 4; },
-         "water_rosters.json: levels[2].divers.count: Water level 3: asks for 4 divers but the level has only 3"},
-        {[](nlohmann::json& j) { j["levels"][3]["divers"]["count"] = -1; },
-         "water_rosters.json: levels[3].divers.count: -1 is outside 0 to 1000"},
-        {[](nlohmann::json& j) { j["levels"][0]["fishToEat"] = 9; },
-         "water_rosters.json: levels[0].fishToEat: Water level 1: asks for 9 fish but only 5 are spawned"},
-        {[](nlohmann::json& j) { j["levels"][13]["fishToEat"] = 0; },
-         "water_rosters.json: levels[13].fishToEat: Water level 14: must be above 0, or no fish counts"},
+        {[](nlohmann::json& j) { j["levels"][2]["waterRoster"]["divers"]["count"] = 4; },
+         "levels/water.json: levels[2].waterRoster.divers.count: Water level 3: asks for 4 divers but the level has only 3"},
+        {[](nlohmann::json& j) { j["levels"][3]["waterRoster"]["divers"]["count"] = -1; },
+         "levels/water.json: levels[3].waterRoster.divers.count: -1 is outside 0 to 1000"},
+        {[](nlohmann::json& j) { j["levels"][0]["waterRoster"]["fishToEat"] = 9; },
+         "levels/water.json: levels[0].waterRoster.fishToEat: Water level 1: asks for 9 fish but only 5 are spawned"},
+        {[](nlohmann::json& j) { j["levels"][13]["waterRoster"]["fishToEat"] = 0; },
+         "levels/water.json: levels[13].waterRoster.fishToEat: Water level 14: must be above 0, or no fish counts"},
     };
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("snapmire_water_roster_test_" + std::to_string(getpid()));
@@ -85,9 +97,9 @@ TEST(WaterRosters, ARecordThatCannotBeWonStopsTheSceneNamingLevelAndField) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::filesystem::copy(dataDir(), dir, std::filesystem::copy_options::recursive);
-        nlohmann::json j = nlohmann::json::parse(std::ifstream(dir / "water_rosters.json"));
+        nlohmann::json j = nlohmann::json::parse(std::ifstream(dir / "levels/water.json"));
         c.breakIt(j);
-        std::ofstream(dir / "water_rosters.json") << j.dump(1);
+        std::ofstream(dir / "levels/water.json") << j.dump(1);
         setenv("SNAPMIRE_CONTENT_DIR", dir.c_str(), 1);
 
         app::AppOptions options;

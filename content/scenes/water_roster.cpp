@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-constexpr char kFile[] = "water_rosters.json";
+constexpr char kFile[] = "levels/water.json";
 
 std::vector<Vec3> readPoints(const DataField& list, size_t atLeast) {
     if (list.size() < atLeast) list.fail("needs at least " + std::to_string(atLeast) + " points");
@@ -130,10 +130,7 @@ std::vector<Roster> readRosters(const DataField& levels) {
     levels.expectSize(15);
     std::vector<Roster> out;
     for (size_t i = 0; i < levels.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        if (levels[i]["level"].integer(1, 15) != n)
-            levels[i]["level"].fail("records must be in level order; expected " + std::to_string(n));
-        out.push_back(readRoster(levels[i], n));
+        out.push_back(readRoster(levels[i]["waterRoster"], static_cast<int>(i) + 1));
     }
     return out;
 }

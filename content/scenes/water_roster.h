@@ -1,7 +1,7 @@
 // The prey roster of each Water level as data: what the level asks for (the counters), the fish
-// templates and their five paths, and every other creature with its route and tuning. The records
-// are read from "water_rosters.json" and checked so that every level can be won: an error names the
-// file, the level and the field.
+// templates and their five paths, and every other creature with its route and tuning. Each Water
+// level record ("levels/water.json") holds its roster under "waterRoster"; they are checked so that
+// every level can be won: an error names the file, the level and the field.
 #pragma once
 
 #include <vector>
@@ -39,7 +39,7 @@ struct Roster {
     Species divers, frogs, turtles, jellyfish, whales, sharks, crocodiles;
 };
 
-// Reads and checks the fifteen records (throws DataError).
+// Reads and checks the fifteen rosters, `levels` being the records' array (throws DataError).
 std::vector<Roster> readRosters(const DataField& levels);
 std::vector<Roster> readRosters();
 
