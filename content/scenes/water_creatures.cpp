@@ -4,6 +4,8 @@
 
 #include "content/models/creature_models.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/kits/minimap/minimap_marker.h"
 #include "engine/kits/path_follower/path_follower.h"
@@ -354,6 +356,11 @@ Object* buildCreature(const Creature& c, Object& manager, Context& ctx) {
             ai->manage_ = ctx.director;
             ai->health_ = healthBar(ctx, c.kind == Kind::Shark ? "Shark" : "Croc");
             o->get<MinimapMarker>()->setEnabled(false);
+            if (c.kind == Kind::Shark) {
+                auto& cry = o->add<AudioSource>();
+                cry.playOnAwake = false;
+                cry.setClip(ClipLibrary::find("shark"));
+            }
             break;
         }
     }

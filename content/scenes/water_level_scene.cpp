@@ -10,6 +10,7 @@
 #include "content/scenes/scenery.h"
 #include "content/scenes/water_creatures.h"
 #include "content/scenes/water_crocodile.h"
+#include "content/scenes/water_mines.h"
 #include "content/scenes/water_roster.h"
 #include "engine/animation/animation_asset_error.h"
 #include "engine/core/engine.h"
@@ -57,6 +58,7 @@ struct WaterLevelData {
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
     std::vector<water::Roster> rosters;
+    std::vector<water::Mine> mines;
 };
 
 std::vector<Hazard> readHazards(const DataField& list) {
@@ -75,7 +77,7 @@ WaterLevelData readWaterLevel() {
     DataField root = file.root();
     WaterLevelData d;
     root.allowOnly({"playerStart", "seabed", "surfaceHeight", "caustics", "nets", "glassCages", "rocks",
-                    "introCamera", "playCamera", "rigCamera", "deathCamera"});
+                    "introCamera", "playCamera", "rigCamera", "deathCamera", "mines"});
     d.start = {root["playerStart"]["position"].vec3(), root["playerStart"]["yaw"].number(0.f, 360.f)};
     DataField bed = root["seabed"];
     d.origin = bed["origin"].vec2();
@@ -114,6 +116,7 @@ WaterLevelData readWaterLevel() {
     d.book = std::make_shared<game::state::LevelBook>();
     d.book->environments.push_back(env.records());
     d.rosters = water::readRosters();
+    if (root.has("mines")) d.mines = water::readMines(root["mines"]);
     return d;
 }
 
@@ -207,6 +210,7 @@ void buildWater(const WaterLevelData& d) {
         o->add<MeshRenderer>(isWeed ? meshes::cylinder() : meshes::sphere(), isWeed ? weed : rock);
     }
     seabed->setActive(false);
+    water::buildMines(d.mines, *field);
 
     scenery::Area sea{"Sea", d.origin, d.origin + d.size, ""};
     // Under water nothing asks whether it is in the water: the volume keeps its surface, not its

@@ -1,5 +1,6 @@
 #include "game/levels/water/water_predators.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/kits/minimap/minimap_marker.h"
@@ -129,6 +130,8 @@ void SharkAI::withinReach() {
     if (!InAttackingArea_) {
         InAttackingArea_ = true;
         trigger("Anger");
+        // Its cry, when the scene gave it a voice.
+        if (auto* cry = object().get<engine::AudioSource>()) cry->play();
         return;
     }
     CountAttackingTime_ += engine::Time::deltaTime();
