@@ -11,11 +11,16 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/contracts/level_hand_off.h"
+#include "game/contracts/level_result.h"
 #include "game/levels/land/crocanicontrol.h"
 #include "game/levels/water/chrocodile_controller.h"
 #include "game/levels/water/fish_manager.h"
+#include "game/levels/water/manage.h"
+#include "game/levels/water/water_predators.h"
 #include "game/levels/water/water_prey.h"
 #include "game/state/pref_keys.h"
 
@@ -88,17 +93,62 @@ class WaterPlay : public ::testing::Test {
         const Vec3 local = p->transform().inverseTransformDirection(target - p->transform().position());
         const float yawError = std::atan2(local.x, local.z);
         ASSERT_TRUE(input().axis("Horizontal", std::clamp(yawError * 2.f, -1.f, 1.f), why)) << why;
-        ASSERT_TRUE(input().axis("Vertical", std::abs(yawError) < 0.6f ? 1.f : 0.f, why)) << why;
+        // Full speed when facing it and still far, half when close; the cruise alone while turning.
+        const float distance = glm::length(target - p->transform().position());
+        const float v = std::abs(yawError) < 0.6f ? (distance > 6.f ? 1.f : 0.5f) : 0.f;
+        ASSERT_TRUE(input().axis("Vertical", v, why)) << why;
         const float dy = target.y - p->transform().position().y;
         const int want = dy > 1.5f ? 1 : dy < -1.5f ? -1 : 0;
         if (want != holding_) {
-            if (holding_ == 1) ASSERT_TRUE(input().release("ChrocodileController.Up", why)) << why;
-            if (holding_ == -1) ASSERT_TRUE(input().release("ChrocodileController.Down", why)) << why;
-            if (want == 1) ASSERT_TRUE(input().hold("ChrocodileController.Up", why)) << why;
-            if (want == -1) ASSERT_TRUE(input().hold("ChrocodileController.Down", why)) << why;
+            // A hold may have ended on its own (the button hidden at the end of the level).
+            if (holding_ == 1) input().release("ChrocodileController.Up", why);
+            if (holding_ == -1) input().release("ChrocodileController.Down", why);
+            if (want == 1) EXPECT_TRUE(input().hold("ChrocodileController.Up", why)) << why;
+            if (want == -1) EXPECT_TRUE(input().hold("ChrocodileController.Down", why)) << why;
             holding_ = want;
         }
         frames(1);
+    }
+
+    // What the level still wants: counted prey to eat (fish only while fish still count), counted
+    // whales and living sharks to fight; a hostile crocodile close by is fought first, as a player
+    // would rather than be bitten.
+    Object* nextTarget(bool& fight) {
+        const Vec3 from = player()->transform().position();
+        Object* best = nullptr;
+        float bestDistance = 1e9f;
+        auto consider = [&](Object* o, bool isFight, float bias = 0.f) {
+            float d = glm::distance(o->transform().position(), from) - bias;
+            if (d < bestDistance) bestDistance = d, best = o, fight = isFight;
+        };
+        auto alive = [](game::WaterPredator* p) {
+            Image* h = p ? p->health_.get() : nullptr;
+            return h && h->fillAmount() > 0.f;
+        };
+        std::vector<Object*> all;
+        for (const char* tag : {"Fish", "Diver", "Frog", "Turtle", "JellyFish", "Whale", "Dolphin"}) {
+            all.clear();
+            world().findAllWithTag(tag, all);
+            for (Object* o : all) {
+                auto* ai = o->get<game::WaterPrey>();
+                if (!ai || ai->Life_ != game::LifeType::Eatable) continue;
+                if (o->compareTag("Fish")) {
+                    auto* m = o->getInParent<game::FishManager>();
+                    if (!m || m->MineTotalFishes_ <= 0) continue;
+                }
+                consider(o, o->get<game::WhaleAI>() != nullptr);
+            }
+        }
+        all.clear();
+        world().findAllWithTag("Shark", all);
+        for (Object* o : all)
+            if (alive(o->get<game::SharkAI>())) consider(o, true);
+        all.clear();
+        world().findAllWithTag("Crocodile", all);
+        for (Object* o : all)
+            if (alive(o->get<game::CrocodileAI>()) && glm::distance(o->transform().position(), from) < 10.f)
+                consider(o, true, 1000.f);
+        return best;
     }
 
     std::unique_ptr<app::GameApp> game;
@@ -153,6 +203,49 @@ TEST_F(WaterPlay, ASharkEmptiesTheBarAndTheSwimmingDeathPlaysOnce) {
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(Scenes::activeName(), "GAME5");
     EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), 6);
+}
+
+// Every level can be won at a normal pace before the health bar runs out: the pilot hunts what the
+// level asks for, biting whales and sharks when they are in reach, and never dodges.
+TEST_F(WaterPlay, EveryLevelIsWonByHuntingItsTarget) {
+    for (int level = 1; level <= 15; ++level) {
+        SCOPED_TRACE("Water level " + std::to_string(level));
+        startLevel(level);
+        holding_ = 0;
+        std::string why;
+        float lowest = 1.f;
+        for (int step = 0; step < 60 * 200 && Scenes::activeName() == "Game6"; ++step) {
+            if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_)
+                break;
+            if (!game::manage::manageobject.get()->tim) break;  // won: the level is no longer live
+            bool fight = false;
+            Object* target = nextTarget(fight);
+            if (!target) {
+                frames(1);
+                continue;
+            }
+            steerToward(target->transform().position());
+            lowest = std::min(lowest, health());
+            // Bite when it is in reach (a whale says how far its flank is; predators bite back there).
+            float reach = 3.5f;
+            if (auto* whale = target->get<game::WhaleAI>()) reach = whale->AttackDistance_;
+            if (auto* hunter = target->get<game::WaterPredator>()) reach = hunter->AttackDistance_;
+            if (fight && step % 20 == 0 &&
+                glm::distance(target->transform().position(), player()->transform().position()) <= reach)
+                ASSERT_TRUE(input().press("ChrocodileController.AttackFunc", why)) << why;
+        }
+        auto* result = game::contracts::LevelResult::running();
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->LevelFail_) << "lowest health " << lowest;
+        for (int i = 0; i < 60 * 6 && Scenes::activeName() == "Game6"; ++i)
+            frames(1);
+        EXPECT_EQ(Scenes::activeName(), "GAME5");
+        EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
+        EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), std::min(level + 1, 15));
+        if (holding_ == 1) input().release("ChrocodileController.Up", why);
+        if (holding_ == -1) input().release("ChrocodileController.Down", why);
+        holding_ = 0;
+    }
 }
 
 }  // namespace

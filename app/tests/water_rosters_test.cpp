@@ -49,8 +49,10 @@ TEST(WaterRosters, EachLevelAsksForWhatItsTargetSays) {
         if (i + 1 == 14)
             EXPECT_EQ(r.level14Fishes, count("fish"));
         else
-            EXPECT_EQ(r.fishToEat + r.whales.count + r.jellyfish.count, count("fish") + count("whale") + count("jellyfish"));
-        const int fishBar = r.fishToEat + r.frogs.count + r.turtles.count + r.jellyfish.count + r.whales.count;
+            EXPECT_EQ(r.fishToEat + r.whales.count + r.jellyfish.count,
+                      count("fish") + count("whale") + count("jellyfish"));
+        const int fishBar =
+            r.fishToEat + r.frogs.count + r.turtles.count + r.jellyfish.count + r.whales.count;
         EXPECT_EQ(fishBar, targets[i].fishBar);
         EXPECT_EQ(r.divers.count, targets[i].divers);
         EXPECT_EQ(r.sharks.count, targets[i].sharks);
@@ -76,18 +78,23 @@ TEST(WaterRosters, ARecordThatCannotBeWonStopsTheSceneNamingLevelAndField) {
         {[](nlohmann::json& j) { j["levels"][4]["waterRoster"]["paths"].erase(4); },
          "levels/water.json: levels[4].waterRoster.paths: Water level 5: needs five fish paths, found 4"},
         {[](nlohmann::json& j) { j["levels"][0]["waterRoster"]["fishTemplates"] = nlohmann::json::array(); },
-         "levels/water.json: levels[0].waterRoster.fishTemplates: Water level 1: needs at least one fish template"},
+         "levels/water.json: levels[0].waterRoster.fishTemplates: Water level 1: needs at least one fish "
+         "template"},
         {[](nlohmann::json& j) { j["levels"][5]["waterRoster"]["sharks"]["count"] = 2; },
-         "levels/water.json: levels[5].waterRoster.sharks.count: Water level 6: must equal the number of sharks in the "
+         "levels/water.json: levels[5].waterRoster.sharks.count: Water level 6: must equal the number of "
+         "sharks in the "
          "level (1)"},
         {[](nlohmann::json& j) { j["levels"][2]["waterRoster"]["divers"]["count"] = 4; },
-         "levels/water.json: levels[2].waterRoster.divers.count: Water level 3: asks for 4 divers but the level has only 3"},
+         "levels/water.json: levels[2].waterRoster.divers.count: Water level 3: asks for 4 divers but the "
+         "level has only 3"},
         {[](nlohmann::json& j) { j["levels"][3]["waterRoster"]["divers"]["count"] = -1; },
          "levels/water.json: levels[3].waterRoster.divers.count: -1 is outside 0 to 1000"},
         {[](nlohmann::json& j) { j["levels"][0]["waterRoster"]["fishToEat"] = 9; },
-         "levels/water.json: levels[0].waterRoster.fishToEat: Water level 1: asks for 9 fish but only 5 are spawned"},
+         "levels/water.json: levels[0].waterRoster.fishToEat: Water level 1: asks for 9 fish but only 5 are "
+         "spawned"},
         {[](nlohmann::json& j) { j["levels"][13]["waterRoster"]["fishToEat"] = 0; },
-         "levels/water.json: levels[13].waterRoster.fishToEat: Water level 14: must be above 0, or no fish counts"},
+         "levels/water.json: levels[13].waterRoster.fishToEat: Water level 14: must be above 0, or no fish "
+         "counts"},
     };
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("snapmire_water_roster_test_" + std::to_string(getpid()));

@@ -25,7 +25,8 @@ using C = AnimatorCondition;
 
 namespace {
 
-std::shared_ptr<AnimatorController> controller(const char* name, std::initializer_list<const char*> triggers) {
+std::shared_ptr<AnimatorController> controller(const char* name,
+                                               std::initializer_list<const char*> triggers) {
     auto c = std::make_shared<AnimatorController>(name);
     for (const char* t : triggers)
         c->addTrigger(t);
@@ -216,8 +217,9 @@ const char* tagOf(Kind k) {
 }  // namespace
 
 std::shared_ptr<const AnimatorController> swimRigController() {
-    auto c = controller("SwimmingCrocodile", {"LeftSwim", "RightSwim", "Swim", "UpSwim", "DownSwim", "BackFromUp",
-                                              "BackFromDown", "SwimBite", "TornBite", "SwimDeath", "Attack"});
+    auto c =
+        controller("SwimmingCrocodile", {"LeftSwim", "RightSwim", "Swim", "UpSwim", "DownSwim", "BackFromUp",
+                                         "BackFromDown", "SwimBite", "TornBite", "SwimDeath", "Attack"});
     c->addFloat("Blend").addBool("swim").addBool("bite").addBool("death").addBool("wonkr");
     c->addState("swim", 1.2f, true);
     // Turns, climbs and dives: a short turn-in, then held until released.
@@ -281,23 +283,45 @@ Object* buildCreature(const Creature& c, Object& manager, Context& ctx) {
     const Controllers& k = controllers();
     std::shared_ptr<const AnimatorController> ctrl;
     switch (c.kind) {
-        case Kind::Fish: ctrl = k.fish; break;
-        case Kind::Diver: ctrl = k.diver; break;
-        case Kind::Frog: ctrl = k.frog; break;
-        case Kind::Turtle: ctrl = k.turtle; break;
-        case Kind::JellyFish: ctrl = k.jelly; break;
+        case Kind::Fish:
+            ctrl = k.fish;
+            break;
+        case Kind::Diver:
+            ctrl = k.diver;
+            break;
+        case Kind::Frog:
+            ctrl = k.frog;
+            break;
+        case Kind::Turtle:
+            ctrl = k.turtle;
+            break;
+        case Kind::JellyFish:
+            ctrl = k.jelly;
+            break;
         case Kind::Whale:
-        case Kind::Dolphin: ctrl = k.whale; break;
-        case Kind::Shark: ctrl = k.shark; break;
-        case Kind::Crocodile: ctrl = k.crocodile; break;
+        case Kind::Dolphin:
+            ctrl = k.whale;
+            break;
+        case Kind::Shark:
+            ctrl = k.shark;
+            break;
+        case Kind::Crocodile:
+            ctrl = k.crocodile;
+            break;
     }
     Animator& anim = animated->add<Animator>(ctrl);
-    const float scale = c.kind == Kind::Frog ? 1.6f : c.kind == Kind::Turtle ? 1.5f : c.kind == Kind::JellyFish ? 1.4f : 1.f;
+    const float scale = c.kind == Kind::Frog        ? 1.6f
+                        : c.kind == Kind::Turtle    ? 1.5f
+                        : c.kind == Kind::JellyFish ? 1.4f
+                                                    : 1.f;
     model(*animated, c.kind, c.variant, scale);
 
     // Whales and predators are fought, not swallowed: a solid body in reach of the bite.
-    const float radius = c.kind == Kind::Whale ? 2.f : c.kind == Kind::Dolphin ? 1.f : c.kind == Kind::Shark ? 1.2f
-                         : c.kind == Kind::Crocodile ? 1.2f : 0.7f;
+    const float radius = c.kind == Kind::Whale       ? 2.f
+                         : c.kind == Kind::Dolphin   ? 1.f
+                         : c.kind == Kind::Shark     ? 1.2f
+                         : c.kind == Kind::Crocodile ? 1.2f
+                                                     : 0.7f;
     o->add<SphereCollider>(radius).isTrigger = true;
 
     switch (c.kind) {
@@ -344,8 +368,9 @@ Object* buildCreature(const Creature& c, Object& manager, Context& ctx) {
         }
         case Kind::Shark:
         case Kind::Crocodile: {
-            game::WaterPredator* ai = c.kind == Kind::Shark ? static_cast<game::WaterPredator*>(&o->add<game::SharkAI>())
-                                                            : &o->add<game::CrocodileAI>();
+            game::WaterPredator* ai = c.kind == Kind::Shark
+                                          ? static_cast<game::WaterPredator*>(&o->add<game::SharkAI>())
+                                          : &o->add<game::CrocodileAI>();
             ai->anim_ = &anim;
             ai->AttackDistance_ = c.attackDistance;
             ai->AttackingDelayTime_ = c.attackDelay;

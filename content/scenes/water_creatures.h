@@ -46,7 +46,7 @@ struct Creature {
 struct Context {
     engine::Prefab blood;
     game::contracts::LevelDirector* director = nullptr;  // its level-live flag starts the hunt
-    engine::Object* healthBars = nullptr;   // a UI object under the level's own canvas
+    engine::Object* healthBars = nullptr;                // a UI object under the level's own canvas
     int bars = 0;
 };
 

@@ -121,7 +121,8 @@ void bindControls(Canvas& controls, game::ChrocodileController& croc) {
     };
     const Binding bindings[] = {
         {"Up", "ChrocodileController.Up", "ChrocodileController.ButtonReleased", Key::GamepadRightShoulder},
-        {"Down", "ChrocodileController.Down", "ChrocodileController.ButtonReleased", Key::GamepadLeftShoulder},
+        {"Down", "ChrocodileController.Down", "ChrocodileController.ButtonReleased",
+         Key::GamepadLeftShoulder},
         {"Boost", "ChrocodileController.speed_up", "ChrocodileController.speed_down", Key::GamepadB},
         {"Attack", "ChrocodileController.AttackFunc", nullptr, Key::GamepadA},
     };

@@ -14,8 +14,8 @@ using namespace engine;
 
 namespace {
 
-Object* piece(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& m, Vec3 pos, Vec3 scale,
-              Vec3 euler = Vec3(0.f)) {
+Object* piece(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& m, Vec3 pos,
+              Vec3 scale, Vec3 euler = Vec3(0.f)) {
     Object* o = createObject(name, parent);
     o->transform().setLocalPosition(pos);
     o->transform().setLocalScale(scale);
@@ -60,7 +60,8 @@ void rails(Object* root, const Materials& m) {
     piece("Tub", cart, meshes::box(), m.rust, {0.f, 0.f, 0.f}, {1.8f, 1.2f, 2.6f});
     for (float z : {-0.9f, 0.9f})
         for (float x : {-1.f, 1.f})
-            piece("Wheel", cart, meshes::cylinder(), m.iron, {x, -0.7f, z}, {0.6f, 0.15f, 0.6f}, {0.f, 0.f, 90.f});
+            piece("Wheel", cart, meshes::cylinder(), m.iron, {x, -0.7f, z}, {0.6f, 0.15f, 0.6f},
+                  {0.f, 0.f, 90.f});
 }
 
 // Old sea mines on their chains, drifting above the workings.
@@ -70,7 +71,8 @@ void buoys(Object* root, const Materials& m) {
         const Vec3 at{6.f * std::cos(a), 0.f, 6.f * std::sin(a)};
         const float h = 5.f + 1.5f * static_cast<float>(i % 3);
         piece("Chain", root, meshes::cylinder(), m.iron, at + Vec3(0.f, h * 0.5f, 0.f), {0.06f, h, 0.06f});
-        Object* mine = piece("Mine", root, meshes::sphere(), m.buoy, at + Vec3(0.f, h + 0.8f, 0.f), Vec3(1.6f));
+        Object* mine =
+            piece("Mine", root, meshes::sphere(), m.buoy, at + Vec3(0.f, h + 0.8f, 0.f), Vec3(1.6f));
         for (int k = 0; k < 6; ++k) {
             const Vec3 e[6] = {{0, 0, 0}, {180, 0, 0}, {90, 0, 0}, {-90, 0, 0}, {0, 0, 90}, {0, 0, -90}};
             Object* horn = piece("Horn", mine, meshes::cone(), m.rust, Vec3(0.f), {0.12f, 0.2f, 0.12f}, e[k]);
@@ -105,9 +107,12 @@ void buildMines(const std::vector<Mine>& mines, const Heightfield& field) {
     Object* root = createObject("Mines");
     const Materials m;
     for (const Mine& mine : mines) {
-        const char* name = mine.kind == Mine::Kind::Shaft ? "Shaft" : mine.kind == Mine::Kind::Rails ? "Rails" : "Buoys";
+        const char* name = mine.kind == Mine::Kind::Shaft   ? "Shaft"
+                           : mine.kind == Mine::Kind::Rails ? "Rails"
+                                                            : "Buoys";
         Object* o = createObject(name, root);
-        o->transform().setPosition({mine.position.x, field.heightAt(mine.position.x, mine.position.y), mine.position.y});
+        o->transform().setPosition(
+            {mine.position.x, field.heightAt(mine.position.x, mine.position.y), mine.position.y});
         o->transform().setEulerAngles({0.f, mine.yaw, 0.f});
         if (mine.kind == Mine::Kind::Shaft) shaft(o, m);
         if (mine.kind == Mine::Kind::Rails) rails(o, m);

@@ -65,10 +65,11 @@ Species readSpecies(const DataField& level, const char* key, Kind kind, bool exa
     const int n = static_cast<int>(s.creatures.size());
     const std::string where = "Water level " + std::to_string(levelNumber) + ": ";
     if (exact && s.count != n)
-        f["count"].fail(where + "must equal the number of " + key + " in the level (" + std::to_string(n) + ")");
+        f["count"].fail(where + "must equal the number of " + key + " in the level (" + std::to_string(n) +
+                        ")");
     if (!exact && s.count > n)
-        f["count"].fail(where + "asks for " + std::to_string(s.count) + " " + key + " but the level has only " +
-                        std::to_string(n));
+        f["count"].fail(where + "asks for " + std::to_string(s.count) + " " + key +
+                        " but the level has only " + std::to_string(n));
     return s;
 }
 
@@ -111,8 +112,9 @@ Roster readRoster(const DataField& f, int levelNumber) {
         // There every counted prey lowers the level's own counter, and fish count only while the
         // fish counter is above 0.
         if (r.fishToEat == 0) f["fishToEat"].fail(where + "must be above 0, or no fish counts");
-        const int prey = fishSwimming + static_cast<int>(r.divers.creatures.size() + r.frogs.creatures.size() +
-                                                         r.turtles.creatures.size() + r.jellyfish.creatures.size());
+        const int prey =
+            fishSwimming + static_cast<int>(r.divers.creatures.size() + r.frogs.creatures.size() +
+                                            r.turtles.creatures.size() + r.jellyfish.creatures.size());
         if (r.level14Fishes > prey)
             f["level14Fishes"].fail(where + "asks for " + std::to_string(r.level14Fishes) +
                                     " prey but the level has only " + std::to_string(prey));
@@ -140,8 +142,8 @@ std::vector<Roster> readRosters() {
     return readRosters(file.root()["levels"]);
 }
 
-void buildRoster(const Roster& r, Object& levelRoot, game::manage& director, game::contracts::LevelResult& result,
-                 const Bars& bars, const Prefab& blood) {
+void buildRoster(const Roster& r, Object& levelRoot, game::manage& director,
+                 game::contracts::LevelResult& result, const Bars& bars, const Prefab& blood) {
     // The managers sit right below the level root: every creature's world pose is a walk up its
     // parents, so the tree is kept shallow.
     Object* prey = &levelRoot;
@@ -164,7 +166,8 @@ void buildRoster(const Roster& r, Object& levelRoot, game::manage& director, gam
     fish.TotalFishes_ = bars.fishTotal;
     fish.gp = &result;
     for (const Creature& t : r.fishTemplates)
-        fish.Fishes_.push_back({fishPrefab(t.variant, t.speed, t.runningDistance), t.position, identityQuat()});
+        fish.Fishes_.push_back(
+            {fishPrefab(t.variant, t.speed, t.runningDistance), t.position, identityQuat()});
     Object* paths = child("FishPaths", prey);
     for (size_t i = 0; i < r.paths.size(); ++i) {
         Object* p = child(("Path" + std::to_string(i)).c_str(), paths);

@@ -35,7 +35,6 @@ contracts::PlayerCrocodile* playerOf(engine::Object& o) {
     return contracts::PlayerCrocodile::current();
 }
 
-
 // How an eaten prey of each tag is held. The frog's offset is the mouth's width to the side, in
 // our units.
 struct Hold {

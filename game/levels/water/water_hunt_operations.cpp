@@ -40,7 +40,8 @@ void registerWaterHuntOperations() {
         {"ReduceFishCounterForLevel9", &DiverManager::ReduceFishCounterForLevel9},
     };
     OperationRegistry::add("DiverManager", kDiverManager);
-    constexpr OperationRow<FrogManager> kFrogManager[] = {{"ReduceFishesCounter", &FrogManager::ReduceFishesCounter}};
+    constexpr OperationRow<FrogManager> kFrogManager[] = {
+        {"ReduceFishesCounter", &FrogManager::ReduceFishesCounter}};
     OperationRegistry::add("FrogManager", kFrogManager);
     constexpr OperationRow<JellyManager> kJellyManager[] = {
         {"ReduceFishesCounter", &JellyManager::ReduceFishesCounter}};
@@ -52,7 +53,8 @@ void registerWaterHuntOperations() {
         {"ReduceFishesCounter", &WhaleManager::ReduceFishesCounter}};
     OperationRegistry::add("WhaleManager", kWhaleManager);
 
-    constexpr OperationRow<FrogAI> kFrogAI[] = {{"JumpNow", &FrogAI::JumpNow}, {"StopHere", &FrogAI::StopHere}};
+    constexpr OperationRow<FrogAI> kFrogAI[] = {{"JumpNow", &FrogAI::JumpNow},
+                                                {"StopHere", &FrogAI::StopHere}};
     OperationRegistry::add("FrogAI", kFrogAI);
     constexpr OperationRow<WhaleAI> kWhaleAI[] = {
         {"Damage", &WhaleAI::Damage},
@@ -61,7 +63,8 @@ void registerWaterHuntOperations() {
     OperationRegistry::add("WhaleAI", kWhaleAI);
 
     // The hit guard is scheduled by the shared hunting rules, under the family's own name.
-    constexpr OperationRow<WaterPredator> kWaterPredator[] = {{"MakeOnlyOnceFalse", &WaterPredator::MakeOnlyOnceFalse}};
+    constexpr OperationRow<WaterPredator> kWaterPredator[] = {
+        {"MakeOnlyOnceFalse", &WaterPredator::MakeOnlyOnceFalse}};
     OperationRegistry::add("WaterPredator", kWaterPredator);
     constexpr OperationRow<SharkAI> kSharkAI[] = {
         {"LookTowardsTarget", &SharkAI::LookTowardsTarget},

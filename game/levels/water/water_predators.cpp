@@ -9,8 +9,8 @@
 #include "game/contracts/player_crocodile.h"
 #include "game/levels/water/chrocodile_controller.h"
 #include "game/levels/water/species_managers.h"
-#include "game/state/stored_counter.h"
 #include "game/state/pref_keys.h"
+#include "game/state/stored_counter.h"
 
 namespace game {
 
@@ -65,8 +65,8 @@ void WaterPredator::update() {
             invoke("MakeOnlyOnceFalse", kHitGuard);
         }
     } else {
-        transform().setPosition(
-            engine::moveTowards(transform().position(), player->transform().position(), MovingSpeed_ * engine::Time::deltaTime()));
+        transform().setPosition(engine::moveTowards(transform().position(), player->transform().position(),
+                                                    MovingSpeed_ * engine::Time::deltaTime()));
         InAttackingArea_ = false;
         outOfReach();
     }
@@ -78,7 +78,8 @@ void WaterPredator::LookTowardsTarget() {
     const engine::Vec3 to = player->transform().position() - transform().position();
     if (glm::dot(to, to) < 1e-8f) return;
     const engine::Quat look = engine::lookRotation(to);
-    transform().setRotation(engine::slerp(transform().rotation(), look, lookingSpeed_ * engine::Time::deltaTime()));
+    transform().setRotation(
+        engine::slerp(transform().rotation(), look, lookingSpeed_ * engine::Time::deltaTime()));
 }
 
 void WaterPredator::bite() {

@@ -73,7 +73,6 @@ class WaterPredator : public engine::Component {
     virtual float deathPlayback() const = 0;
     virtual void paidAtDeath(ChrocodileController& croc) const;
 
-
     void bite();
     void trigger(const char* name);
     bool inState(const char* state) const;

@@ -280,7 +280,8 @@ void WhaleAI::update() {
 
     engine::Image* h = health_.get();
     ChrocodileController* croc = crocodile();
-    if (croc && h && CountDistance_ <= AttackDistance_ && h->fillAmount() > 0.f && croc->Attack_ && !onlyOnce) {
+    if (croc && h && CountDistance_ <= AttackDistance_ && h->fillAmount() > 0.f && croc->Attack_ &&
+        !onlyOnce) {
         onlyOnce = true;
         Damage();
         croc->WhaleDamage(object());

@@ -87,7 +87,7 @@ TEST_F(HuntTest, WavesFollowTheirDelayUntilEveryFishIsSpawned) {
         int atStart, at10, at20, at40;
     };
     const Case cases[] = {
-        {4, 10.f, 5, 5, 5, 5},    // the default: five at start and never a wave
+        {4, 10.f, 5, 5, 5, 5},      // the default: five at start and never a wave
         {12, 10.f, 5, 10, 12, 12},  // waves of 5 at 10 s and 2 at 20 s, then none
     };
     for (const Case& c : cases) {
@@ -117,7 +117,8 @@ TEST_F(HuntTest, SpawnedFishTakeThePathsInTurnStartingWithPathOne) {
     std::vector<std::string> paths;
     for (Object* c : m->object().children())
         if (c->compareTag("Fish")) paths.push_back(c->get<PathFollower>()->currentPath()->object().name());
-    EXPECT_EQ(paths, (std::vector<std::string>{"Path1", "Path2", "Path3", "Path4", "Path0", "Path1", "Path2"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"Path1", "Path2", "Path3", "Path4", "Path0", "Path1", "Path2"}));
 }
 
 TEST_F(HuntTest, FoldedSpeciesRaiseTheFishBarAndLevel14ShowsItsOwnCounter) {
@@ -248,7 +249,8 @@ TEST_F(HuntTest, EachSpeciesIsCountedByItsOwnManager) {
         turtles = &createObject("Turtles", level)->add<game::TurtleManager>();
         jelly = &createObject("Jelly", level)->add<game::JellyManager>();
         divers = &createObject("Divers", level)->add<game::DiverManager>();
-        for (game::FoldedSpeciesManager* m : std::initializer_list<game::FoldedSpeciesManager*>{frogs, turtles, jelly})
+        for (game::FoldedSpeciesManager* m :
+             std::initializer_list<game::FoldedSpeciesManager*>{frogs, turtles, jelly})
             m->Fish_ = fish;
         frogs->NumberofFrogsToEat = turtles->NumberofTurtlesToEat = jelly->NumberofJellyFishesToEat = 1;
         divers->NumberofDiversToEat = 1;
@@ -259,8 +261,8 @@ TEST_F(HuntTest, EachSpeciesIsCountedByItsOwnManager) {
     };
     start(9);
     EXPECT_EQ(fish->NumberOfFishesToEat, 3);
-    for (const char* path : {"/Level/Frogs/Frog", "/Level/Turtles/Turtle", "/Level/Jelly/JellyFish",
-                             "/Level/Divers/Diver"}) {
+    for (const char* path :
+         {"/Level/Frogs/Frog", "/Level/Turtles/Turtle", "/Level/Jelly/JellyFish", "/Level/Divers/Diver"}) {
         SCOPED_TRACE(path);
         Object* o = engine.world().findPath(path);
         o->get<PathFollower>()->setEnabled(false);
