@@ -99,7 +99,11 @@ class WaterPlay : public ::testing::Test {
         ASSERT_TRUE(input().axis("Vertical", v, why)) << why;
         const float dy = target.y - p->transform().position().y;
         const int want = dy > 1.5f ? 1 : dy < -1.5f ? -1 : 0;
-        if (want != holding_) {
+        // A meal or a bite clears the climb and the dive while the button stays held: let go and
+        // press again, as a player would.
+        auto* croc = p->get<game::ChrocodileController>();
+        const bool lapsed = holding_ != 0 && !croc->Eating && !(holding_ == 1 ? croc->Up_ : croc->Down_);
+        if (want != holding_ || lapsed) {
             // A hold may have ended on its own (the button hidden at the end of the level).
             if (holding_ == 1) input().release("ChrocodileController.Up", why);
             if (holding_ == -1) input().release("ChrocodileController.Down", why);
@@ -118,6 +122,8 @@ class WaterPlay : public ::testing::Test {
         Object* best = nullptr;
         float bestDistance = 1e9f;
         auto consider = [&](Object* o, bool isFight, float bias = 0.f) {
+            for (const auto& [skipped, until] : skipped_)
+                if (skipped == o && step_ < until) return;
             float d = glm::distance(o->transform().position(), from) - bias;
             if (d < bestDistance) bestDistance = d, best = o, fight = isFight;
         };
@@ -151,9 +157,31 @@ class WaterPlay : public ::testing::Test {
         return best;
     }
 
+    // A target the pilot has chased for 8 s without closing in is left alone for 15 s (it may be
+    // behind a cage or a wall), as a player would pick another.
+    void watch(Object* target) {
+        const float d = glm::distance(target->transform().position(), player()->transform().position());
+        if (target != chased_) {
+            chased_ = target;
+            closest_ = d;
+            since_ = step_;
+        } else if (d < closest_ - 1.f) {
+            closest_ = d;
+            since_ = step_;
+        } else if (step_ - since_ > 60 * 8) {
+            skipped_.emplace_back(target, step_ + 60 * 15);
+            chased_ = nullptr;
+        }
+    }
+
     std::unique_ptr<app::GameApp> game;
     float dt = 1.f / 60.f;
     int holding_ = 0;
+    int step_ = 0;
+    Object* chased_ = nullptr;
+    float closest_ = 0.f;
+    int since_ = 0;
+    std::vector<std::pair<Object*, int>> skipped_;
 };
 
 TEST_F(WaterPlay, TheCrocodileSwimsToTheFishEatsThemAndWinsLevelOne) {
@@ -207,23 +235,26 @@ TEST_F(WaterPlay, ASharkEmptiesTheBarAndTheSwimmingDeathPlaysOnce) {
 
 // Every level can be won at a normal pace before the health bar runs out: the pilot hunts what the
 // level asks for, biting whales and sharks when they are in reach, and never dodges.
-TEST_F(WaterPlay, EveryLevelIsWonByHuntingItsTarget) {
-    for (int level = 1; level <= 15; ++level) {
-        SCOPED_TRACE("Water level " + std::to_string(level));
+class EveryWaterLevel : public WaterPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryWaterLevel, IsWonByHuntingItsTarget) {
+    {
+        const int level = GetParam();
         startLevel(level);
-        holding_ = 0;
         std::string why;
         float lowest = 1.f;
         for (int step = 0; step < 60 * 200 && Scenes::activeName() == "Game6"; ++step) {
             if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_)
                 break;
             if (!game::manage::manageobject.get()->tim) break;  // won: the level is no longer live
+            step_ = step;
             bool fight = false;
             Object* target = nextTarget(fight);
             if (!target) {
                 frames(1);
                 continue;
             }
+            watch(target);
             steerToward(target->transform().position());
             lowest = std::min(lowest, health());
             // Bite when it is in reach (a whale says how far its flank is; predators bite back there).
@@ -242,10 +273,9 @@ TEST_F(WaterPlay, EveryLevelIsWonByHuntingItsTarget) {
         EXPECT_EQ(Scenes::activeName(), "GAME5");
         EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
         EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), std::min(level + 1, 15));
-        if (holding_ == 1) input().release("ChrocodileController.Up", why);
-        if (holding_ == -1) input().release("ChrocodileController.Down", why);
-        holding_ = 0;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WaterPlay, EveryWaterLevel, ::testing::Range(1, 16));
 
 }  // namespace
