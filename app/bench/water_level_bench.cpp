@@ -9,7 +9,9 @@
 
 #include "app/game_app.h"
 #include "engine/core/engine.h"
-#include "engine/core/testing/steady_frame_bench.h"
+// The counter itself lives in menu_bench.cpp; this file only reads it.
+#define SNAPMIRE_ALLOCATION_COUNT_READ_ONLY
+#include "engine/core/testing/allocation_count.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
 #include "game/levels/water/manage.h"

@@ -5,11 +5,10 @@
 
 #include <unistd.h>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "app/game_app.h"
-#include "app/play_script.h"
 #include "engine/image/png.h"
 
 namespace {
@@ -42,27 +41,18 @@ TEST(EndViews, TheWinAndTheLossShowTheCrocodileOnLandAndUnderWater) {
     std::filesystem::create_directories(out);
     for (const char* name : {"game6_water_win", "game6_water_loss", "game4_win", "game4_loss_fresh"}) {
         SCOPED_TRACE(name);
-        engine::resetProcessState();
-        app::AppOptions options;
-        options.headless = true;
-        options.fresh = true;
-        app::GameApp game(options);
-        std::string error;
-        ASSERT_TRUE(game.init(error) && game.startFirstScene(error)) << error;
-        auto script = app::PlayScript::load(screenshotsDir() / (std::string(name) + ".txt"), error);
-        ASSERT_TRUE(script) << error;
-        std::filesystem::path picture;
-        app::ScriptHooks hooks;
-        hooks.screenshot = [&](const std::string& path, std::string& why) {
-            picture = out / std::filesystem::path(path).filename();
-            return game.screenshot(picture.string(), why);
-        };
-        std::string failure;
-        const bool ran = script->run(game.engine(), options.dt, hooks, failure);
-        if (!ran && failure.find("renderer") != std::string::npos) GTEST_SKIP() << failure;
-        ASSERT_TRUE(ran) << failure;
+        // The script writes its picture into the current folder.
+        const std::string command =
+            "cd '" + out.string() + "' && '" SNAPMIRE_EXECUTABLE "' --headless --fresh --script '" +
+            (screenshotsDir() / (std::string(name) + ".txt")).string() + "' > log.txt 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream logFile(out / "log.txt");
+        const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+        if (status != 0 && log.find("renderer") != std::string::npos) GTEST_SKIP() << log;
+        ASSERT_EQ(status, 0) << log;
         engine::RgbaImage image;
-        ASSERT_TRUE(engine::readPng(picture.string(), image, &error)) << error;
+        std::string error;
+        ASSERT_TRUE(engine::readPng((out / (std::string(name) + ".png")).string(), image, &error)) << error;
         EXPECT_GT(middleSpread(image), 8.0);
     }
     std::filesystem::remove_all(out);

@@ -1,14 +1,24 @@
 #include "content/scenes/frontend_scenes.h"
 
+#include <utility>
+
+#include "content/scenes/ad_content.h"
+#include "content/scenes/level_parts.h"
+#include "content/scenes/main_menu_scene.h"
+#include "content/scenes/menu_data.h"
 #include "engine/core/engine.h"
+#include "engine/kits/app_services/url_opener.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/ads/ad_triggers.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/mainmenuslider.h"
 #include "game/frontend/splash_screen.h"
+#include "game/state/link_settings.h"
+#include "game/state/scene_names.h"
 
 namespace content {
 
@@ -77,6 +87,8 @@ void buildSplashScene() {
     slider.fillColor = kFill;
     createObject("SliderDriver")->add<game::mainmenuslider>().mainSlider = &slider;
     createObject("Splash")->add<game::SplashScreen>();
+    // The ad manager starts with the app and stays for the whole run.
+    addAdsManager();
 }
 
 void buildLoadingScene() {
@@ -84,12 +96,20 @@ void buildLoadingScene() {
     label(canvas, "Caption", "Loading...", {0.f, -170.f}, {600.f, 60.f}, 44.f);
     Image& bar = fillImage(barTrack(canvas, "Bar"));
     createObject("Loader")->add<game::Loading>().fillImag = &bar;
+    // A full-screen ad over the loading screen.
+    canvas->add<game::LoadingInterstitial>();
 }
 
 void buildMainMenuScene() {
-    // The menu itself arrives with the menu screens; until then a start screen with the title stands in.
-    Object* canvas = screenCanvas("StartCanvas", kSwampGreen);
-    label(canvas, "Title", "SNAPMIRE", {0.f, 120.f}, {900.f, 140.f}, 110.f);
+    level::buildFromData(
+        game::state::scenes::kMainMenu,
+        [] { return std::make_pair(menu::readMenuData(), menu::readStoreData()); },
+        [](const std::pair<menu::MenuData, menu::StoreData>& d) { buildMainMenu(d.first, d.second); });
+}
+
+void allowLinkAddresses() {
+    for (const char* address : game::state::links::kAll)
+        engine::UrlOpener::allow(address);
 }
 
 }  // namespace content

@@ -1,25 +1,34 @@
 #include "content/scenes/scene_list.h"
 
+#include "content/scenes/ad_content.h"
 #include "content/scenes/frontend_scenes.h"
 #include "content/scenes/level_scenes.h"
 #include "content/sounds/game_sounds.h"
 #include "engine/core/scene_manager.h"
+#include "game/ads/ads_operations.h"
 #include "game/frontend/frontend_operations.h"
 #include "game/levels/land/land_operations.h"
 #include "game/levels/water/water_operations.h"
 #include "game/outcome/outcome_operations.h"
+#include "game/outcome/reward_operations.h"
 #include "game/pause_camera/pause_operations.h"
 #include "game/state/scene_names.h"
+#include "game/store/store_operations.h"
 
 namespace content {
 
 void registerGame(engine::SceneManager& scenes) {
     addGameSounds();
     game::registerFrontendOperations();
+    game::registerStoreOperations();
+    game::registerRewardOperations();
+    allowLinkAddresses();
     game::registerWaterOperations();
     game::registerLandOperations();
     game::registerOutcomeOperations();
     game::registerPauseOperations();
+    game::registerAdsOperations();
+    installLinkSettings();
 
     namespace names = game::state::scenes;
     // Build positions: the splash first (the app starts there), the main menu at 1.

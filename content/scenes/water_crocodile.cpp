@@ -141,7 +141,7 @@ void bindControls(Canvas& controls, game::ChrocodileController& croc) {
     face.cornerRadius = 55.f;
     auto& button = chase->add<TouchButton>();
     button.targetGraphic = &face;
-    button.key = Key::C;
+    button.key = Key::X;
     button.altKey = Key::GamepadX;
     button.addPress(player, "ChrocodileController.ChaseButtonPressed");
     button.addRelease(player, "ChrocodileController.ChaseButtonUp");

@@ -5,6 +5,7 @@
 
 #include "content/scenes/end_views.h"
 #include "content/scenes/level_parts.h"
+#include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
@@ -255,6 +256,7 @@ void buildWater(const WaterLevelData& d) {
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     water::bindControls(*controls, water::buildSwimmingCrocodile(rig, blood));
+    level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, true);
     director.terr = seabed;
     director.levelBook = d.book;
     result.levelBook = d.book;
