@@ -66,7 +66,13 @@ void CreaturePose::lateUpdate() {
     }
     float t = 0.f;
     if (animator && animator->isActiveAndEnabled()) {
-        motion_ = motionFor(animator->currentStateName());
+        // State names live in the controller, so the motion is looked up only when the state changes.
+        const std::string& state = animator->currentStateName();
+        if (&state != lastState_) {
+            lastState_ = &state;
+            stateMotion_ = motionFor(state);
+        }
+        motion_ = stateMotion_;
         t = animator->normalizedTime();
     } else {
         motion_ = swimmer ? Motion::Swim : Motion::Idle;

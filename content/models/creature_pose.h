@@ -6,6 +6,7 @@
 // idles on game time.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,8 @@ class CreaturePose : public engine::Component {
     bool searched_ = false;
     Motion motion_ = Motion::Idle;
     float phase_ = 0.f;
+    const std::string* lastState_ = nullptr;
+    Motion stateMotion_ = Motion::Idle;
 };
 
 }  // namespace content::models

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/scenes/crowd_capacity.h"
+#include "content/scenes/end_views.h"
 #include "content/scenes/land_play.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_pause_camera.h"
@@ -276,6 +277,7 @@ void buildLand(const LandLevelData& d) {
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
     result.thir = hints;
+    level::buildEndViews(rig, result);
 
     land::LandScene play{&rig, &hud, controls, landLevel, director.MineLevels_, beach, forest, terrain};
     land::buildLandPlay(d.play, play);

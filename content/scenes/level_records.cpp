@@ -94,7 +94,7 @@ RosterEntry readRosterEntry(const DataField& field, int env, const Bounds& groun
 }
 
 LevelData readLevel(const DataField& field, const game::state::Environment& env, const Bounds& ground) {
-    field.allowOnly({"panel", "intro", "start", "target", "bars", "reward", "roster"});
+    field.allowOnly({"panel", "intro", "start", "target", "bars", "reward", "roster", "waterRoster"});
     LevelData d;
     game::state::LevelRecord& r = d.record;
 

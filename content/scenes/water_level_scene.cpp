@@ -4,11 +4,16 @@
 #include <cmath>
 
 #include "content/scenes/crowd_capacity.h"
+#include "content/scenes/end_views.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
+#include "content/scenes/water_creatures.h"
+#include "content/scenes/water_crocodile.h"
+#include "content/scenes/water_mines.h"
+#include "content/scenes/water_roster.h"
 #include "engine/animation/animation_asset_error.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
@@ -54,6 +59,8 @@ struct WaterLevelData {
     std::shared_ptr<const AnimatorController> intro;
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
+    std::vector<water::Roster> rosters;
+    std::vector<water::Mine> mines;
 };
 
 std::vector<Hazard> readHazards(const DataField& list) {
@@ -72,7 +79,7 @@ WaterLevelData readWaterLevel() {
     DataField root = file.root();
     WaterLevelData d;
     root.allowOnly({"playerStart", "seabed", "surfaceHeight", "caustics", "nets", "glassCages", "rocks",
-                    "introCamera", "playCamera", "rigCamera", "deathCamera"});
+                    "introCamera", "playCamera", "rigCamera", "deathCamera", "mines"});
     d.start = {root["playerStart"]["position"].vec3(), root["playerStart"]["yaw"].number(0.f, 360.f)};
     DataField bed = root["seabed"];
     d.origin = bed["origin"].vec2();
@@ -96,7 +103,7 @@ WaterLevelData readWaterLevel() {
     d.playCamera = level::readCameraPose(root["playCamera"]);
     d.rigCamera = level::readCameraPose(root["rigCamera"]);
     d.deathCamera = level::readCameraPose(root["deathCamera"]);
-    d.crocodile = level::crocodileController();
+    d.crocodile = water::swimRigController();
 
     // The levels: each has its own panel and its own level root.
     level::EnvironmentLevelData env = level::readEnvironmentLevels(
@@ -111,6 +118,8 @@ WaterLevelData readWaterLevel() {
     }
     d.book = std::make_shared<game::state::LevelBook>();
     d.book->environments.push_back(env.records());
+    d.rosters = water::readRosters();
+    if (root.has("mines")) d.mines = water::readMines(root["mines"]);
     return d;
 }
 
@@ -147,7 +156,7 @@ std::shared_ptr<Heightfield> seabedField(const WaterLevelData& d) {
 }
 
 void hazards(const std::vector<Hazard>& list, const char* group, const char* tag, bool solid,
-             const MaterialPtr& material, Object* parent) {
+             const MaterialPtr& material, Object* parent, bool hidden = false) {
     Object* root = createObject(group, parent);
     for (const Hazard& h : list) {
         Object* o = createObject(h.name, root);
@@ -157,7 +166,8 @@ void hazards(const std::vector<Hazard>& list, const char* group, const char* tag
         box.isTrigger = !solid;
         Object* look = createObject("Mesh", o);
         look->transform().setLocalScale(h.size);
-        look->add<MeshRenderer>(meshes::box(), material);
+        // Nets are invisible until the crocodile swims into them.
+        look->add<MeshRenderer>(meshes::box(), material).setEnabled(!hidden);
     }
 }
 
@@ -203,9 +213,13 @@ void buildWater(const WaterLevelData& d) {
         o->add<MeshRenderer>(isWeed ? meshes::cylinder() : meshes::sphere(), isWeed ? weed : rock);
     }
     seabed->setActive(false);
+    water::buildMines(d.mines, *field);
 
     scenery::Area sea{"Sea", d.origin, d.origin + d.size, ""};
-    scenery::waterVolume(sea, d.seabed - d.bumps - 2.f, d.surface, nullptr);
+    // Under water nothing asks whether it is in the water: the volume keeps its surface, not its
+    // trigger, so the creatures' triggers do not all overlap it on every step.
+    Object* water = scenery::waterVolume(sea, d.seabed - d.bumps - 2.f, d.surface, nullptr);
+    if (auto* volume = water->get<BoxCollider>()) destroy(volume);
 
     Object* hazardRoot = createObject("Hazards");
     MaterialPtr net = makeMaterial("Net", {0.75f, 0.7f, 0.55f, 0.45f});
@@ -213,20 +227,23 @@ void buildWater(const WaterLevelData& d) {
     net->doubleSided = true;
     MaterialPtr glass = makeMaterial("Glass", {0.7f, 0.9f, 1.f, 0.3f});
     glass->transparent = true;
-    hazards(d.nets, "Nets", "Net", false, net, hazardRoot);
+    hazards(d.nets, "Nets", "Net", false, net, hazardRoot, true);
     hazards(d.cages, "GlassCages", "GlassCage", true, glass, hazardRoot);
 
     Object* levels = createObject("Levels");
     for (size_t i = 0; i < d.panels.size(); ++i) {
         Object* l = createObject("Level" + std::to_string(i + 1), levels);
-        for (const char* group : {"Prey", "Predators"})
-            createObject(group, l);
         l->setActive(false);
         director.levels.push_back(l);
     }
 
     level::Hud hud = level::buildHud(true);
     Canvas* controls = level::buildControls(true);
+    const Prefab blood = water::bloodPrefab();
+    const water::Bars bars = water::targetBars(hud);
+    for (size_t i = 0; i < d.rosters.size() && i < director.levels.size(); ++i)
+        water::buildRoster(d.rosters[i], *director.levels[i].get(), director, result, bars, blood);
+    water::seaBounds(d.origin, d.size, d.seabed - d.bumps - 2.f, d.surface);
     director.instructions = level::buildInstructionPanels(d.panels, *managerObject);
     Object* help = level::buildHelp(true);
     level::EndParts end = level::buildEndCanvas(*resultObject);
@@ -240,12 +257,14 @@ void buildWater(const WaterLevelData& d) {
     deathCamera->setActive(false);
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
+    water::bindControls(*controls, water::buildSwimmingCrocodile(rig, blood));
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, true);
     director.terr = seabed;
     director.levelBook = d.book;
     result.levelBook = d.book;
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
+    level::buildEndViews(rig, result);
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ void registerWaterOperations() {
         {"NextFrame", &CausticLightScript::NextFrame},
     };
     OperationRegistry::add("CausticLightScript", kCausticLightScript);
+
+    registerWaterHuntOperations();
 }
 
 }  // namespace game

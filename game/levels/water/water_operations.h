@@ -3,4 +3,6 @@
 
 namespace game {
 void registerWaterOperations();
-}
+// The swimming crocodile, the prey roster, the prey and the predators (called by the one above).
+void registerWaterHuntOperations();
+}  // namespace game

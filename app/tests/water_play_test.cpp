@@ -1,0 +1,281 @@
+// Water levels played through the real input path: the steering axes and the on-screen buttons
+// pressed and held by the pointer, in the real game. A pilot steers toward the nearest target the
+// way a player would; the game's rules do the rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/game_app.h"
+#include "app/script_input.h"
+#include "engine/animation/animator.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/contracts/level_hand_off.h"
+#include "game/contracts/level_result.h"
+#include "game/levels/land/crocanicontrol.h"
+#include "game/levels/water/chrocodile_controller.h"
+#include "game/levels/water/fish_manager.h"
+#include "game/levels/water/manage.h"
+#include "game/levels/water/water_predators.h"
+#include "game/levels/water/water_prey.h"
+#include "game/state/pref_keys.h"
+
+namespace {
+
+using namespace engine;
+namespace keys = game::state::keys;
+
+class WaterPlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetProcessState();
+        app::AppOptions options;
+        options.headless = true;
+        options.fresh = true;
+        game = std::make_unique<app::GameApp>(options);
+        std::string error;
+        ASSERT_TRUE(game->init(error) && game->startFirstScene(error)) << error;
+        dt = options.dt;
+    }
+
+    // Starts Water level `level` and presses play on its instruction panel.
+    void startLevel(int level) {
+        Prefs::setInt(keys::kEnv, 3);
+        Prefs::setInt(keys::kLevelNumber2, level);
+        Prefs::setInt(keys::kInsthree, 1);
+        Scenes::load("Game6");
+        frames(2);
+        std::string why;
+        ASSERT_TRUE(input().press("manage.instremove", why)) << why;
+        // The intro camera flies in, then the controls come on.
+        for (int i = 0; i < 600 && !controlsOn(); ++i)
+            frames(1);
+        ASSERT_TRUE(controlsOn());
+    }
+    bool controlsOn() {
+        Object* c = world().findPath("/Controls");
+        return c && c->get<Canvas>()->enabled();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine().frame(dt);
+    }
+    app::ScriptInput input() { return {engine(), dt}; }
+    Engine& engine() { return game->engine(); }
+    World& world() { return engine().world(); }
+    Object* player() { return world().findWithTag("Player"); }
+    float health() { return world().findPath("/HUD/HealthBar")->get<Slider>()->value(); }
+
+    // The nearest creature still counted for the target, among the given tags.
+    Object* nearestTarget(Vec3 from) {
+        std::vector<Object*> all;
+        world().findAllWithTag("Fish", all);
+        Object* best = nullptr;
+        float bestDistance = 1e9f;
+        for (Object* o : all) {
+            auto* ai = o->get<game::WaterPrey>();
+            if (!ai || ai->Life_ != game::LifeType::Eatable) continue;
+            float d = glm::distance(o->transform().position(), from);
+            if (d < bestDistance) bestDistance = d, best = o;
+        }
+        return best;
+    }
+
+    // One step of the pilot: turn toward the target with the stick, climb or dive with the held
+    // buttons, full stick forward once roughly facing it.
+    void steerToward(Vec3 target) {
+        std::string why;
+        Object* p = player();
+        const Vec3 local = p->transform().inverseTransformDirection(target - p->transform().position());
+        const float yawError = std::atan2(local.x, local.z);
+        ASSERT_TRUE(input().axis("Horizontal", std::clamp(yawError * 2.f, -1.f, 1.f), why)) << why;
+        // Full speed when facing it and still far, half when close; the cruise alone while turning.
+        const float distance = glm::length(target - p->transform().position());
+        const float v = std::abs(yawError) < 0.6f ? (distance > 6.f ? 1.f : 0.5f) : 0.f;
+        ASSERT_TRUE(input().axis("Vertical", v, why)) << why;
+        const float dy = target.y - p->transform().position().y;
+        const int want = dy > 1.5f ? 1 : dy < -1.5f ? -1 : 0;
+        // A meal or a bite clears the climb and the dive while the button stays held: let go and
+        // press again, as a player would.
+        auto* croc = p->get<game::ChrocodileController>();
+        const bool lapsed = holding_ != 0 && !croc->Eating && !(holding_ == 1 ? croc->Up_ : croc->Down_);
+        if (want != holding_ || lapsed) {
+            // A hold may have ended on its own (the button hidden at the end of the level).
+            if (holding_ == 1) input().release("ChrocodileController.Up", why);
+            if (holding_ == -1) input().release("ChrocodileController.Down", why);
+            if (want == 1) EXPECT_TRUE(input().hold("ChrocodileController.Up", why)) << why;
+            if (want == -1) EXPECT_TRUE(input().hold("ChrocodileController.Down", why)) << why;
+            holding_ = want;
+        }
+        frames(1);
+    }
+
+    // What the level still wants: counted prey to eat (fish only while fish still count), counted
+    // whales and living sharks to fight; a hostile crocodile close by is fought first, as a player
+    // would rather than be bitten.
+    Object* nextTarget(bool& fight) {
+        const Vec3 from = player()->transform().position();
+        Object* best = nullptr;
+        float bestDistance = 1e9f;
+        auto consider = [&](Object* o, bool isFight, float bias = 0.f) {
+            for (const auto& [skipped, until] : skipped_)
+                if (skipped == o && step_ < until) return;
+            float d = glm::distance(o->transform().position(), from) - bias;
+            if (d < bestDistance) bestDistance = d, best = o, fight = isFight;
+        };
+        auto alive = [](game::WaterPredator* p) {
+            Image* h = p ? p->health_.get() : nullptr;
+            return h && h->fillAmount() > 0.f;
+        };
+        std::vector<Object*> all;
+        for (const char* tag : {"Fish", "Diver", "Frog", "Turtle", "JellyFish", "Whale", "Dolphin"}) {
+            all.clear();
+            world().findAllWithTag(tag, all);
+            for (Object* o : all) {
+                auto* ai = o->get<game::WaterPrey>();
+                if (!ai || ai->Life_ != game::LifeType::Eatable) continue;
+                if (o->compareTag("Fish")) {
+                    auto* m = o->getInParent<game::FishManager>();
+                    if (!m || m->MineTotalFishes_ <= 0) continue;
+                }
+                consider(o, o->get<game::WhaleAI>() != nullptr);
+            }
+        }
+        all.clear();
+        world().findAllWithTag("Shark", all);
+        for (Object* o : all)
+            if (alive(o->get<game::SharkAI>())) consider(o, true);
+        all.clear();
+        world().findAllWithTag("Crocodile", all);
+        for (Object* o : all)
+            if (alive(o->get<game::CrocodileAI>()) && glm::distance(o->transform().position(), from) < 10.f)
+                consider(o, true, 1000.f);
+        return best;
+    }
+
+    // A target the pilot has chased for 8 s without closing in is left alone for 15 s (it may be
+    // behind a cage or a wall), as a player would pick another.
+    void watch(Object* target) {
+        const float d = glm::distance(target->transform().position(), player()->transform().position());
+        if (target != chased_) {
+            chased_ = target;
+            closest_ = d;
+            since_ = step_;
+        } else if (d < closest_ - 1.f) {
+            closest_ = d;
+            since_ = step_;
+        } else if (step_ - since_ > 60 * 8) {
+            skipped_.emplace_back(target, step_ + 60 * 15);
+            chased_ = nullptr;
+        }
+    }
+
+    std::unique_ptr<app::GameApp> game;
+    float dt = 1.f / 60.f;
+    int holding_ = 0;
+    int step_ = 0;
+    Object* chased_ = nullptr;
+    float closest_ = 0.f;
+    int since_ = 0;
+    std::vector<std::pair<Object*, int>> skipped_;
+};
+
+TEST_F(WaterPlay, TheCrocodileSwimsToTheFishEatsThemAndWinsLevelOne) {
+    startLevel(1);
+    auto* fish = world().findPath("/Levels/Level1/FishManager")->get<game::FishManager>();
+    ASSERT_EQ(fish->NumberOfFishesToEat, 2);
+    int coins = Prefs::getInt(keys::kTempReward);
+    int eaten = 0;
+    for (int step = 0; step < 60 * 150 && fish->NumberOfFishesToEat > 0; ++step) {
+        const int before = fish->NumberOfFishesToEat;
+        Object* target = nearestTarget(player()->transform().position());
+        ASSERT_NE(target, nullptr);
+        steerToward(target->transform().position());
+        if (fish->NumberOfFishesToEat < before) {
+            ++eaten;
+            // The meal pays 30 coins at once (the level's earnings) and the fish bar counts down.
+            EXPECT_EQ(Prefs::getInt(keys::kTempReward), coins + 30);
+            coins += 30;
+            frames(1);
+            EXPECT_EQ(world().findPath("/HUD/FishBar/Remaining")->get<Text>()->text,
+                      std::to_string(fish->NumberOfFishesToEat));
+        }
+    }
+    EXPECT_EQ(eaten, 2);
+    EXPECT_EQ(fish->NumberOfFishesToEat, 0);
+    EXPECT_GT(health(), 0.f);
+    frames(2);
+    EXPECT_TRUE(fish->winkro);
+    // The win hands over to the reward scene 4.5 s later, which shows it as a win.
+    frames(60 * 5);
+    EXPECT_EQ(Scenes::activeName(), "GAME5");
+    EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), 2);
+}
+
+TEST_F(WaterPlay, ASharkEmptiesTheBarAndTheSwimmingDeathPlaysOnce) {
+    startLevel(6);
+    Object* rig = world().findPath("/Player/Crocodile1");
+    Ref<Animator> anim = rig->get<Animator>();
+    int deaths = 0;
+    bool dying = false;
+    for (int step = 0; step < 60 * 120 && anim.get(); ++step) {
+        frames(1);
+        const bool now = anim.get() && anim.get()->isInState("swimDeath");
+        if (now && !dying) ++deaths;
+        dying = now;
+    }
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(Scenes::activeName(), "GAME5");
+    EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), 6);
+}
+
+// Every level can be won at a normal pace before the health bar runs out: the pilot hunts what the
+// level asks for, biting whales and sharks when they are in reach, and never dodges.
+class EveryWaterLevel : public WaterPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryWaterLevel, IsWonByHuntingItsTarget) {
+    {
+        const int level = GetParam();
+        startLevel(level);
+        std::string why;
+        float lowest = 1.f;
+        for (int step = 0; step < 60 * 200 && Scenes::activeName() == "Game6"; ++step) {
+            if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_)
+                break;
+            if (!game::manage::manageobject.get()->tim) break;  // won: the level is no longer live
+            step_ = step;
+            bool fight = false;
+            Object* target = nextTarget(fight);
+            if (!target) {
+                frames(1);
+                continue;
+            }
+            watch(target);
+            steerToward(target->transform().position());
+            lowest = std::min(lowest, health());
+            // Bite when it is in reach (a whale says how far its flank is; predators bite back there).
+            float reach = 3.5f;
+            if (auto* whale = target->get<game::WhaleAI>()) reach = whale->AttackDistance_;
+            if (auto* hunter = target->get<game::WaterPredator>()) reach = hunter->AttackDistance_;
+            if (fight && step % 20 == 0 &&
+                glm::distance(target->transform().position(), player()->transform().position()) <= reach)
+                ASSERT_TRUE(input().press("ChrocodileController.AttackFunc", why)) << why;
+        }
+        auto* result = game::contracts::LevelResult::running();
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->LevelFail_) << "lowest health " << lowest;
+        for (int i = 0; i < 60 * 6 && Scenes::activeName() == "Game6"; ++i)
+            frames(1);
+        EXPECT_EQ(Scenes::activeName(), "GAME5");
+        EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
+        EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), std::min(level + 1, 15));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaterPlay, EveryWaterLevel, ::testing::Range(1, 16));
+
+}  // namespace

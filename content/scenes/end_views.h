@@ -1,0 +1,13 @@
+// The views at the end of a level, in both level scenes: a camera that shows the crocodile's
+// celebration when the level is won (it comes on with the first celebration burst, as the play
+// camera goes off), and a death camera behind the crocodile that the level result shows when the
+// level is lost, whatever crocodile the store holds.
+#pragma once
+
+#include "content/scenes/level_parts.h"
+
+namespace content::level {
+
+void buildEndViews(const Rig& rig, game::GamePoint& result);
+
+}  // namespace content::level

@@ -1,0 +1,24 @@
+// The sunken mine workings that give the Water levels their name: timber head frames over shafts
+// in the seabed, a stretch of rail with an overturned cart, and a ring of mine buoys, placed from
+// the scene data ("mines" in water_level.json).
+#pragma once
+
+#include <vector>
+
+#include "content/scenes/data_file.h"
+#include "engine/math/heightfield.h"
+
+namespace content::water {
+
+struct Mine {
+    enum class Kind { Shaft, Rails, Buoys };
+    Kind kind = Kind::Shaft;
+    engine::Vec2 position{0.f};  // x, z on the seabed
+    float yaw = 0.f;
+};
+
+std::vector<Mine> readMines(const DataField& list);
+// Builds them on the seabed `field` under "/Mines".
+void buildMines(const std::vector<Mine>& mines, const engine::Heightfield& field);
+
+}  // namespace content::water

@@ -1,0 +1,90 @@
+// The species managers of a Water level's prey roster, one per kind of creature the level holds.
+// Each sits above its creatures in the level root, so a creature finds its manager as the nearest
+// one among its parents. Frogs, jellyfish, turtles and whales fold their counts into the fish
+// counter of the level's FishManager; divers, sharks and hostile crocodiles keep counters and
+// target-bar texts of their own.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class FishManager;
+
+// A bar of its own: the remaining count and "/" + the total.
+class DiverManager : public engine::Component {
+  public:
+    int NumberofDiversToEat = 0;
+    engine::Ref<engine::Text> RemainingDivers_;
+    engine::Ref<engine::Text> TotalDivers_;
+    engine::Ref<FishManager> fish_;
+
+    void start() override;
+    void update() override;
+    // A counted diver eaten on level 14: the level-14 counter - 1.
+    void ReduceFishCounterForLevel9();
+};
+
+// The kinds whose counts join the fish counter.
+class FoldedSpeciesManager : public engine::Component {
+  public:
+    engine::Ref<FishManager> Fish_;
+
+    // Adds this species' count to the fish counter and rewrites the fish bar's total.
+    void start() override;
+    // One counted creature of the species was eaten or killed: the fish counter (level 14: the
+    // level-14 counter) - 1.
+    void ReduceFishesCounter();
+    virtual int counter() const = 0;
+};
+
+class FrogManager : public FoldedSpeciesManager {
+  public:
+    int NumberofFrogsToEat = 0;
+    int counter() const override { return NumberofFrogsToEat; }
+};
+
+class JellyManager : public FoldedSpeciesManager {
+  public:
+    int NumberofJellyFishesToEat = 0;
+    int counter() const override { return NumberofJellyFishesToEat; }
+};
+
+class TurtleManager : public FoldedSpeciesManager {
+  public:
+    int NumberofTurtlesToEat = 0;
+    int counter() const override { return NumberofTurtlesToEat; }
+};
+
+class WhaleManager : public FoldedSpeciesManager {
+  public:
+    int NumberofWhalesToEat = 0;
+    int counter() const override { return NumberofWhalesToEat; }
+};
+
+class SharkManager : public engine::Component {
+  public:
+    int NumberofSharksToKill = 0;
+    engine::Ref<engine::Text> RemainingSharks_;
+    engine::Ref<engine::Text> TotalSharks_;
+
+    void start() override;
+    void update() override;
+};
+
+class CrocodileAIManager : public engine::Component {
+  public:
+    int NumberofCrocodilesToKill_ = 0;
+    engine::Ref<engine::Text> RemainingCrocs_;
+    engine::Ref<engine::Text> TotalCrocs_;
+
+    void start() override;
+    void update() override;
+};
+
+}  // namespace game
