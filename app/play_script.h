@@ -2,7 +2,9 @@
 //
 // One command a line, '#' starts a comment. The commands are the rows of commands() (see
 // script_command.h); `snapmire --script-help` lists them and README.md ("Play scripts") copies that
-// list. A script fails at the first malformed line or failed expectation, naming the line.
+// list. A script fails at the first malformed line or failed expectation, naming the line, and stops
+// at the first SIGINT or SIGTERM. A UTF-8 byte-order mark at the start is skipped; a NUL byte is an
+// error.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +31,11 @@ class PlayScript : public engine::EngineSystem {
         std::vector<std::string> words;
     };
 
+    // The most a "frames" or "wait" line may ask for: beyond any real run, so a larger value is a
+    // mistake in the script rather than a long test.
+    static constexpr long kMaxFrames = 10'000'000;
+    static constexpr double kMaxWaitSeconds = 86400;
+
     static std::optional<PlayScript> parse(const std::string& source, const std::string& name,
                                            std::string& error);
     static std::optional<PlayScript> load(const std::filesystem::path& path, std::string& error);
@@ -52,7 +59,10 @@ class PlayScript : public engine::EngineSystem {
     static const ScriptCommand* lookup(const std::vector<std::string>& words, size_t at, std::string& why);
     // Runs the command whose name starts at word `at` of the line (0, or past "at switch").
     bool execute(const Line& line, size_t at, std::string& why);
-    void frames(long count);
+    // Runs `count` frames; false when a SIGINT or SIGTERM stopped them.
+    bool frames(long count);
+    // True, with the reason in `why`, once a stop signal has arrived.
+    static bool stopped(std::string& why);
 
     std::string name_;
     std::vector<Line> lines_;
