@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/game_app.h"
 #include "app/headless_loop.h"
 #include "app/script_input.h"
 #include "engine/core/log.h"
@@ -461,6 +462,12 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
         {"set pref", "KEY int|float VALUE", 3, 3, "write a preference",
          [](PlayScript&, Args a, std::string& why) {
              const std::string &key = a[0], &kind = a[1], &value = a[2];
+             // As the prefs tool does: the game's key table decides the kind of a key it uses.
+             if (std::optional<engine::PrefKind> known = gameKindOf(key);
+                 known && (kind == "int" || kind == "float") && engine::kindName(*known) != kind) {
+                 why = "the game uses " + key + " as " + std::string(engine::kindName(*known)) + ", not " + kind;
+                 return false;
+             }
              if (kind == "int") {
                  int32_t v;
                  if (!parseInt32(value, v)) {

@@ -127,6 +127,9 @@ TEST(PlayScripts, FailuresNameTheLine) {
         {"set pref Vol float 0.25\nexpect pref Vol 0.5\n", "t:2: expect pref Vol 0.5: Vol is 0.25"},
         {"set pref A int 3000000000\n", "t:1: set pref A int 3000000000: not a 32-bit integer: 3000000000"},
         {"expect active /Nope\n", "t:1: expect active /Nope: no object at /Nope"},
+        // The game's key table decides the kind, as in the prefs tool.
+        {"set pref TotalCoins float 5\n", "t:1: set pref TotalCoins float 5: the game uses TotalCoins as int, not float"},
+        {"set pref MusicVolume int 1\n", "t:1: set pref MusicVolume int 1: the game uses MusicVolume as float, not int"},
         {"frames 2\ntimescale 0\nwait 1\n", "t:3: wait 1: game time did not advance (time scale 0)"},
         {"call Nobody.nothing\n",
          "t:1: call Nobody.nothing: no operation named Nobody.nothing is registered"},
