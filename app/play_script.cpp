@@ -215,16 +215,23 @@ std::optional<PlayScript> PlayScript::load(const std::filesystem::path& path, st
 
 bool PlayScript::frames(long count) {
     for (long i = 0; i < count; ++i) {
-        if (interrupted()) return false;
+        if (interrupted() || framesRun_ >= frameBudget_) return false;
         engine_->frame(dt_);
+        ++framesRun_;
     }
     return !interrupted();
 }
 
-bool PlayScript::stopped(std::string& why) {
-    if (!interrupted()) return false;
-    why = std::string("stopped by ") + interruptName();
-    return true;
+bool PlayScript::stopped(std::string& why) const {
+    if (interrupted()) {
+        why = std::string("stopped by ") + interruptName();
+        return true;
+    }
+    if (framesRun_ >= frameBudget_) {
+        why = "stopped after its budget of " + std::to_string(frameBudget_) + " frames";
+        return true;
+    }
+    return false;
 }
 
 void PlayScript::sceneUnloading() {
@@ -247,7 +254,7 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
     bool ok = true;
     for (const Line& line : lines_) {
         std::string why;
-        if (!execute(line, 0, why) || stopped(why)) {
+        if (!execute(line, 0, why) || (interrupted() && stopped(why))) {
             failure = name_ + ":" + std::to_string(line.number) + ": " + joinFrom(line.words, 0) + ": " + why;
             ok = false;
             break;

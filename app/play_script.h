@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class PlayScript : public engine::EngineSystem {
     bool run(engine::Engine& engine, float dt, const ScriptHooks& hooks, std::string& failure);
 
     void sceneUnloading() override;
+    // Stops the script with a failure once it has run `frames` frames in all (the fuzzer and the
+    // monkey test bound each run this way; a normal run has no limit).
+    void limitFrames(uint64_t frames) { frameBudget_ = frames; }
 
     // The language: every command and check, in the order the help lists them.
     static const std::vector<ScriptCommand>& commands();
@@ -59,15 +63,17 @@ class PlayScript : public engine::EngineSystem {
     static const ScriptCommand* lookup(const std::vector<std::string>& words, size_t at, std::string& why);
     // Runs the command whose name starts at word `at` of the line (0, or past "at switch").
     bool execute(const Line& line, size_t at, std::string& why);
-    // Runs `count` frames; false when a SIGINT or SIGTERM stopped them.
+    // Runs `count` frames; false when a SIGINT or SIGTERM or the frame budget stopped them.
     bool frames(long count);
-    // True, with the reason in `why`, once a stop signal has arrived.
-    static bool stopped(std::string& why);
+    // True, with the reason in `why`, once a stop signal has arrived or the budget is spent.
+    bool stopped(std::string& why) const;
 
     std::string name_;
     std::vector<Line> lines_;
     engine::Engine* engine_ = nullptr;
     float dt_ = 1.f / 60.f;
+    uint64_t frameBudget_ = UINT64_MAX;
+    uint64_t framesRun_ = 0;
     const ScriptHooks* hooks_ = nullptr;
     struct Deferred {
         Line line;
