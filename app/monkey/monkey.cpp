@@ -256,10 +256,12 @@ class Monkey {
             }
             return false;
         });
-        if (operations.empty()) return std::nullopt;
-        engine::ButtonLookup lookup = ui->findButton(operations[static_cast<size_t>(between(0, static_cast<int>(operations.size()) - 1))]);
-        if (!lookup.found) return std::nullopt;
-        return lookup.position;
+        // Among the buttons a finger could reach now (not covered, on an enabled canvas).
+        std::vector<engine::Vec2> reachable;
+        for (const std::string& op : operations)
+            if (engine::ButtonLookup lookup = ui->findButton(op); lookup.found) reachable.push_back(lookup.position);
+        if (reachable.empty()) return std::nullopt;
+        return reachable[static_cast<size_t>(between(0, static_cast<int>(reachable.size()) - 1))];
     }
 
     void act() {
@@ -323,7 +325,7 @@ class Monkey {
             }
         }
         // Rapid scene changes: a random scene, environment and level, sometimes frame after frame.
-        if (loadsLeft_ > 0 || chance(0.002)) {
+        if (loadsLeft_ > 0 || chance(0.001)) {
             if (loadsLeft_ == 0) loadsLeft_ = chance(0.3) ? between(2, 4) : 1;
             --loadsLeft_;
             std::span<const game::state::Environment> envs = game::state::environments();
