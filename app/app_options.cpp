@@ -104,7 +104,9 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             // A frame time too small for game time to advance would never reach --seconds.
             const bool parsed = parseDouble(*v, d);
             if (!parsed || (a == "--dt" ? d < kMinFrameTime || d > kMaxFrameTime : d <= 0)) {
-                error = a + (a == "--dt" ? " takes seconds from 0.0001 to 1" : " takes a positive number of seconds") +
+                error = a +
+                        (a == "--dt" ? " takes seconds from 0.0001 to 1"
+                                     : " takes a positive number of seconds") +
                         ", not '" + *v + "'";
                 return std::nullopt;
             }

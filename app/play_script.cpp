@@ -365,7 +365,8 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
          [](PlayScript& s, Args a, std::string& why) {
              long n;
              if (!parseFrameCount(a[0], n)) {
-                 why = "frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + a[0];
+                 why =
+                     "frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + a[0];
                  return false;
              }
              return s.frames(n) || !s.stopped(why);
@@ -472,7 +473,8 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              // As the prefs tool does: the game's key table decides the kind of a key it uses.
              if (std::optional<engine::PrefKind> known = gameKindOf(key);
                  known && (kind == "int" || kind == "float") && engine::kindName(*known) != kind) {
-                 why = "the game uses " + key + " as " + std::string(engine::kindName(*known)) + ", not " + kind;
+                 why = "the game uses " + key + " as " + std::string(engine::kindName(*known)) + ", not " +
+                       kind;
                  return false;
              }
              if (kind == "int") {

@@ -145,9 +145,10 @@ int set(const std::filesystem::path& path, const std::string& key, const std::st
     auto store = openStore(path, true, err);
     if (!store) return kFailed;
     // A key the game uses takes the game's kind, whatever an older build stored it as.
-    if (known) store->convertKinds([known](std::string_view k) {
-        return k == known->key ? std::optional<PrefKind>(known->kind) : std::nullopt;
-    });
+    if (known)
+        store->convertKinds([known](std::string_view k) {
+            return k == known->key ? std::optional<PrefKind>(known->kind) : std::nullopt;
+        });
     if (const PrefValue* stored = store->find(key); stored && stored->kind != kind) {
         err << "snapmire prefs: \"" << key << "\" is stored as " << engine::kindName(stored->kind) << ", not "
             << kindWord << '\n';

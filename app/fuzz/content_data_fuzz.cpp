@@ -27,7 +27,7 @@ struct Kind {
     int env;            // the environment played (its level 1)
 };
 constexpr Kind kKinds[] = {
-    {"land_level.json", "Game4", 1},   {"water_level.json", "Game6", 3}, {"levels/beach.json", "Game4", 1},
+    {"land_level.json", "Game4", 1},    {"water_level.json", "Game6", 3},   {"levels/beach.json", "Game4", 1},
     {"levels/forest.json", "Game4", 2}, {"levels/jungle.json", "Game4", 4}, {"levels/water.json", "Game6", 3},
     {"crocodile_rig.json", "Game6", 3},
 };

@@ -20,8 +20,8 @@ std::optional<KeyRange> rangeOf(std::string_view key) {
             if (key == star) return KeyRange{0, 3};
     }
     for (std::string_view flag :
-         {keys::kOnlyOnce, keys::kSoundOnOff, keys::kInsone, keys::kInstwo, keys::kInsthree, keys::kCrocodile2,
-          keys::kCrocodile3, keys::kModeoneselection, keys::kSelection})
+         {keys::kOnlyOnce, keys::kSoundOnOff, keys::kInsone, keys::kInstwo, keys::kInsthree,
+          keys::kCrocodile2, keys::kCrocodile3, keys::kModeoneselection, keys::kSelection})
         if (key == flag) return KeyRange{0, 1};
     for (const auto& row : keys::kCrocColorKeys)
         for (std::string_view colour : row)
@@ -29,8 +29,8 @@ std::optional<KeyRange> rangeOf(std::string_view key) {
     if (key == keys::kSpeakerVolume || key == keys::kMusicVolume) return KeyRange{0, 1};
     if (key == keys::kEnv) return KeyRange{0, 4};
     if (key == keys::kMyPlayer) return KeyRange{0, 3};
-    for (std::string_view count : {keys::kTotalCoins, keys::kTempReward, keys::kLevelReward, keys::kItemReward,
-                                   keys::kScore, keys::kKilling})
+    for (std::string_view count : {keys::kTotalCoins, keys::kTempReward, keys::kLevelReward,
+                                   keys::kItemReward, keys::kScore, keys::kKilling})
         if (key == count) return KeyRange{0, kMaxInt};
     for (std::string_view eaten : keys::kJungleAnimalKeys)
         if (key == eaten) return KeyRange{0, kMaxInt};

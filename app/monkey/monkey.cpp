@@ -61,10 +61,11 @@ struct Options {
 };
 
 [[noreturn]] void usage(const char* problem) {
-    std::fprintf(stderr,
-                 "snapmire_monkey: %s\nusage: snapmire_monkey [--seconds S] [--seed N] [--store fresh|odd|PATH]"
-                 " [--max-frame-ms MS] [--marker]\n       snapmire_monkey --check-store PATH [--marker]\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "snapmire_monkey: %s\nusage: snapmire_monkey [--seconds S] [--seed N] [--store fresh|odd|PATH]"
+        " [--max-frame-ms MS] [--marker]\n       snapmire_monkey --check-store PATH [--marker]\n",
+        problem);
     std::exit(2);
 }
 
@@ -107,8 +108,8 @@ std::string outOfRange(const std::string& key, const engine::PrefValue& v) {
     if (!range) return {};
     const double value = v.kind == engine::PrefKind::Int ? v.intValue : v.floatValue;
     if (value >= range->min && value <= range->max) return {};
-    return "\"" + key + "\" is " + std::to_string(value) + ", outside " + std::to_string(range->min) + " to " +
-           std::to_string(range->max);
+    return "\"" + key + "\" is " + std::to_string(value) + ", outside " + std::to_string(range->min) +
+           " to " + std::to_string(range->max);
 }
 
 // A store a run left behind (killed or not): the database's own integrity check, then every key's
@@ -172,9 +173,11 @@ void fillOddStore(const fs::path& path, std::mt19937_64& rng) {
     for (const keys::KeyInfo& info : keys::allKeys()) {
         const int32_t edge = edges[pick(rng)];
         if (info.kind == engine::PrefKind::Float)
-            pick(rng) == 0 ? (void)store->setInt(info.key, 1) : (void)store->setFloat(info.key, pick(rng) * 1.75f - 1.f);
+            pick(rng) == 0 ? (void)store->setInt(info.key, 1)
+                           : (void)store->setFloat(info.key, pick(rng) * 1.75f - 1.f);
         else
-            pick(rng) == 0 ? (void)store->setFloat(info.key, 2.5f) : (void)store->setInt(info.key, pick(rng) < 2 ? edge : pick(rng));
+            pick(rng) == 0 ? (void)store->setFloat(info.key, 2.5f)
+                           : (void)store->setInt(info.key, pick(rng) < 2 ? edge : pick(rng));
     }
     store->setInt(keys::kEnv, std::uniform_int_distribution<int>(0, 9)(rng));
     store->setInt(keys::kTotalCoins, 2147483000);
@@ -190,7 +193,8 @@ class Monkey {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         int32_t frame = 0;
-        while (!app::interrupted() && std::chrono::duration<double>(Clock::now() - start).count() < o_.seconds) {
+        while (!app::interrupted() &&
+               std::chrono::duration<double>(Clock::now() - start).count() < o_.seconds) {
             act();
             if (o_.marker) {
                 engine::Prefs::setInt(kMarkerFrame, frame + 1);
@@ -220,11 +224,13 @@ class Monkey {
         std::string visited;
         for (const std::string& s : scenes_)
             visited += " " + s;
-        std::fprintf(stderr,
-                     "monkey: %d frames in %.0f s, seed %llu, %s store: %d button taps, %d taps, %d drags, %d keys,"
-                     " %d axes, %d holds, %d scene loads; slowest frame without a load %.1f ms; scenes:%s\n",
-                     frame, o_.seconds, static_cast<unsigned long long>(o_.seed), o_.store.c_str(), counts_[0],
-                     counts_[1], counts_[2], counts_[3], counts_[4], counts_[5], counts_[6], slowest_, visited.c_str());
+        std::fprintf(
+            stderr,
+            "monkey: %d frames in %.0f s, seed %llu, %s store: %d button taps, %d taps, %d drags, %d keys,"
+            " %d axes, %d holds, %d scene loads; slowest frame without a load %.1f ms; scenes:%s\n",
+            frame, o_.seconds, static_cast<unsigned long long>(o_.seed), o_.store.c_str(), counts_[0],
+            counts_[1], counts_[2], counts_[3], counts_[4], counts_[5], counts_[6], slowest_,
+            visited.c_str());
         return 0;
     }
 
@@ -259,7 +265,8 @@ class Monkey {
         // Among the buttons a finger could reach now (not covered, on an enabled canvas).
         std::vector<engine::Vec2> reachable;
         for (const std::string& op : operations)
-            if (engine::ButtonLookup lookup = ui->findButton(op); lookup.found) reachable.push_back(lookup.position);
+            if (engine::ButtonLookup lookup = ui->findButton(op); lookup.found)
+                reachable.push_back(lookup.position);
         if (reachable.empty()) return std::nullopt;
         return reachable[static_cast<size_t>(between(0, static_cast<int>(reachable.size()) - 1))];
     }
@@ -329,7 +336,8 @@ class Monkey {
             if (loadsLeft_ == 0) loadsLeft_ = chance(0.3) ? between(2, 4) : 1;
             --loadsLeft_;
             std::span<const game::state::Environment> envs = game::state::environments();
-            const game::state::Environment& env = envs[static_cast<size_t>(between(0, static_cast<int>(envs.size()) - 1))];
+            const game::state::Environment& env =
+                envs[static_cast<size_t>(between(0, static_cast<int>(envs.size()) - 1))];
             engine::Prefs::setInt(game::state::keys::kEnv, env.env);
             engine::Prefs::setInt(env.currentLevelKey, between(1, env.levelCount));
             engine::SceneManager& scenes = engine_.scenes();
@@ -347,7 +355,8 @@ class Monkey {
         for (const auto& [key, value] : engine::Prefs::store().entries()) {
             auto it = initial_.find(key);
             if (it != initial_.end() && it->second == value) continue;  // as it came, odd or not
-            if (key == game::state::keys::kTotalCoins && value.kind == engine::PrefKind::Int && value.intValue < 0)
+            if (key == game::state::keys::kTotalCoins && value.kind == engine::PrefKind::Int &&
+                value.intValue < 0)
                 return "TotalCoins is negative: " + std::to_string(value.intValue);
             if (std::string problem = outOfRange(key, value); !problem.empty()) return problem;
         }

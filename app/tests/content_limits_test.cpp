@@ -76,8 +76,9 @@ TEST_F(ContentLimitsTest, NumbersBeyondTheirTypeNameFileAndField) {
         // Beyond a float, or beyond the field's range.
         {"Game4", "land_level.json", [](Json& j) { j["terrain"]["waterLevel"] = kHuge; }, "1e39",
          "land_level.json: terrain.waterLevel: 1e+39 is outside -10000 to 10000"},
-        {"Game6", "water_level.json", [](Json& j) { j["introCamera"]["layers"][0]["states"][1]["length"] = kHuge; },
-         "1e300", "introCamera: layers[0].states[1].length: is too large for a 32-bit float"},
+        {"Game6", "water_level.json",
+         [](Json& j) { j["introCamera"]["layers"][0]["states"][1]["length"] = kHuge; }, "1e300",
+         "introCamera: layers[0].states[1].length: is too large for a 32-bit float"},
         {"Game6", "water_level.json", [](Json& j) { j["nets"][0]["position"][1] = kHuge; }, "3e38",
          "water_level.json: nets[0].position[1]: 3e+38 is outside -10000 to 10000"},
         {"Game6", "water_level.json", [](Json& j) { j["rocks"]["seed"] = kHuge; }, "2147483648",
@@ -103,7 +104,10 @@ TEST_F(ContentLimitsTest, SizesThatDriveMemoryOrLoadTimeHaveUpperBounds) {
     };
     const Case cases[] = {
         // 100000 x 100000 m used to abort on memory.
-        {"Game4", "land_level.json", [](Json& j) { j["terrain"]["size"] = {100000, 100000}; },
+        {"Game4", "land_level.json",
+         [](Json& j) {
+             j["terrain"]["size"] = {100000, 100000};
+         },
          "land_level.json: terrain.size: must be at most 2000 m a side"},
         {"Game6", "water_level.json",
          [](Json& j) {

@@ -114,7 +114,8 @@ TEST(PlayScripts, FailuresNameTheLine) {
         {"frames x\n", "t:1: frames x: frames takes a whole number from 0 to 10000000, not x"},
         // Counts beyond any real run used to wrap to zero frames, and the script passed.
         {"frames 1e30\n", "t:1: frames 1e30: frames takes a whole number from 0 to 10000000, not 1e30"},
-        {"frames 10000001\n", "t:1: frames 10000001: frames takes a whole number from 0 to 10000000, not 10000001"},
+        {"frames 10000001\n",
+         "t:1: frames 10000001: frames takes a whole number from 0 to 10000000, not 10000001"},
         {"frames -1\n", "t:1: frames -1: frames takes a whole number from 0 to 10000000, not -1"},
         {"frames 2.5\n", "t:1: frames 2.5: frames takes a whole number from 0 to 10000000, not 2.5"},
         {"wait 1e30\n", "t:1: wait 1e30: wait takes seconds of game time from 0 to 86400, not 1e30"},
@@ -128,8 +129,10 @@ TEST(PlayScripts, FailuresNameTheLine) {
         {"set pref A int 3000000000\n", "t:1: set pref A int 3000000000: not a 32-bit integer: 3000000000"},
         {"expect active /Nope\n", "t:1: expect active /Nope: no object at /Nope"},
         // The game's key table decides the kind, as in the prefs tool.
-        {"set pref TotalCoins float 5\n", "t:1: set pref TotalCoins float 5: the game uses TotalCoins as int, not float"},
-        {"set pref MusicVolume int 1\n", "t:1: set pref MusicVolume int 1: the game uses MusicVolume as float, not int"},
+        {"set pref TotalCoins float 5\n",
+         "t:1: set pref TotalCoins float 5: the game uses TotalCoins as int, not float"},
+        {"set pref MusicVolume int 1\n",
+         "t:1: set pref MusicVolume int 1: the game uses MusicVolume as float, not int"},
         {"frames 2\ntimescale 0\nwait 1\n", "t:3: wait 1: game time did not advance (time scale 0)"},
         {"call Nobody.nothing\n",
          "t:1: call Nobody.nothing: no operation named Nobody.nothing is registered"},
@@ -141,7 +144,10 @@ TEST(PlayScripts, FailuresNameTheLine) {
 
 TEST(PlayScripts, TextOfOtherEditorsAndStopSignals) {
     // A byte-order mark before the first command is skipped; a NUL byte names its line.
-    EXPECT_EQ(runScript("\xEF\xBB\xBF" "frames 1\nexpect scene Splash\n", "t"), "");
+    EXPECT_EQ(runScript("\xEF\xBB\xBF"
+                        "frames 1\nexpect scene Splash\n",
+                        "t"),
+              "");
     using namespace std::string_literals;
     EXPECT_EQ(runScript("frames 1\nexp\0ect scene Splash\n"s, "t"),
               "t:2: the line holds a NUL byte (is this a text file?); a script is plain text");

@@ -88,7 +88,8 @@ const DataField& DataField::expectSize(size_t count) const {
 
 size_t DataField::size(size_t max) const {
     size_t n = size();
-    if (n > max) fail("has " + std::to_string(n) + " entries; at most " + std::to_string(max) + " are allowed");
+    if (n > max)
+        fail("has " + std::to_string(n) + " entries; at most " + std::to_string(max) + " are allowed");
     return n;
 }
 

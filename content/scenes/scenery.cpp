@@ -22,13 +22,15 @@ float Area::distance(Vec2 p) const {
 
 Vec3 readPlaced(const DataField& field) {
     field.expectSize(3);
-    return {field[size_t{0}].number(-kWorldExtent, kWorldExtent), field[size_t{1}].number(-kWorldExtent, kWorldExtent),
+    return {field[size_t{0}].number(-kWorldExtent, kWorldExtent),
+            field[size_t{1}].number(-kWorldExtent, kWorldExtent),
             field[size_t{2}].number(-kWorldExtent, kWorldExtent)};
 }
 
 Vec2 readPlaced2(const DataField& field) {
     field.expectSize(2);
-    return {field[size_t{0}].number(-kWorldExtent, kWorldExtent), field[size_t{1}].number(-kWorldExtent, kWorldExtent)};
+    return {field[size_t{0}].number(-kWorldExtent, kWorldExtent),
+            field[size_t{1}].number(-kWorldExtent, kWorldExtent)};
 }
 
 void readGround(const DataField& field, Vec2& origin, Vec2& size, float& cellSize) {
@@ -37,7 +39,8 @@ void readGround(const DataField& field, Vec2& origin, Vec2& size, float& cellSiz
     cellSize = field["cellSize"].number(0.5f, 32.f);
     if (size.x < cellSize || size.y < cellSize) field["size"].fail("must be at least one cell across");
     if (size.x > kMaxGroundSide || size.y > kMaxGroundSide)
-        field["size"].fail("must be at most " + std::to_string(static_cast<int>(kMaxGroundSide)) + " m a side");
+        field["size"].fail("must be at most " + std::to_string(static_cast<int>(kMaxGroundSide)) +
+                           " m a side");
     if (size.x / cellSize > kMaxGroundCells || size.y / cellSize > kMaxGroundCells)
         field["cellSize"].fail("gives more than " + std::to_string(kMaxGroundCells) +
                                " cells a side; use larger cells");

@@ -15,7 +15,7 @@ namespace content::scenery {
 
 // Upper bounds of the scene data whose size drives allocation or work per pair of objects, so a
 // mistyped number gives an error instead of a game that runs out of memory or takes minutes to load.
-inline constexpr float kWorldExtent = 10000.f;  // metres: every coordinate of the ground and what is placed
+inline constexpr float kWorldExtent = 10000.f;   // metres: every coordinate of the ground and what is placed
 inline constexpr float kMaxGroundSide = 2000.f;  // metres: each side of a terrain or seabed
 inline constexpr int kMaxGroundCells = 512;      // height cells along each side of a terrain or seabed
 inline constexpr size_t kMaxAreas = 64;          // water areas, sand patches

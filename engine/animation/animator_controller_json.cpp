@@ -1,8 +1,8 @@
 // Reading animator controllers and transform clips from JSON content files.
 #include <cmath>
 #include <fstream>
-#include <limits>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>

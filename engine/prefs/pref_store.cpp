@@ -147,11 +147,13 @@ int PrefStore::convertKinds(const std::function<std::optional<PrefKind>(std::str
             slot.value = PrefValue::ofFloat(static_cast<float>(before.intValue));
         } else {
             const float f = before.floatValue;
-            const bool whole = std::isfinite(f) && f == std::floor(f) && f >= -2147483648.f && f < 2147483648.f;
+            const bool whole =
+                std::isfinite(f) && f == std::floor(f) && f >= -2147483648.f && f < 2147483648.f;
             slot.value = PrefValue::ofInt(whole ? static_cast<int32_t>(f) : 0);
         }
         Log::warning("preferences: \"", entry.first, "\" was stored as ", kindName(before.kind), " ",
-                     before.kind == PrefKind::Int ? std::to_string(before.intValue) : std::to_string(before.floatValue),
+                     before.kind == PrefKind::Int ? std::to_string(before.intValue)
+                                                  : std::to_string(before.floatValue),
                      "; the game keeps it as ", kindName(*kind), " ",
                      *kind == PrefKind::Int ? std::to_string(slot.value.intValue)
                                             : std::to_string(slot.value.floatValue));

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -173,8 +173,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
         store->discardAll();
         if (!store->openReadOnly()) {
             store->readOnly_ = true;
-            store->notice_ = "Progress cannot be saved: " + path.string() + " cannot be written (" +
-                             failure->reason + ")";
+            store->notice_ =
+                "Progress cannot be saved: " + path.string() + " cannot be written (" + failure->reason + ")";
             Log::warning("preferences: ", store->notice_, "; this run uses its values read-only");
             return store;
         }
@@ -211,8 +211,8 @@ bool SqlitePrefStore::replaceBadFile(const std::string& reason, bool whileRunnin
     // Values half read from a damaged file are not trusted; those of a whole file of a foreign
     // shape are, and go into the fresh one.
     if (!whileRunning && !keepValues) discardAll();
-    Log::warning("preferences: ", path_.string(), " could not be ", keepValues ? "used" : "read", " (", reason,
-                 "); it was kept as ", aside->string(),
+    Log::warning("preferences: ", path_.string(), " could not be ", keepValues ? "used" : "read", " (",
+                 reason, "); it was kept as ", aside->string(),
                  whileRunning ? " and the values in use are saved to a fresh file"
                  : keepValues ? " and its values are saved to a fresh file"
                               : " and the game starts with fresh preferences");
@@ -275,8 +275,8 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::openReadOnly() {
                 }
             }
             uri += "?immutable=1";
-            rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
-                                 nullptr);
+            rc = sqlite3_open_v2(uri.c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
         }
     }
     std::optional<OpenFailure> failure;

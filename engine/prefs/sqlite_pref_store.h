@@ -55,7 +55,9 @@ class SqlitePrefStore : public PrefStore {
     const std::filesystem::path& path() const { return path_; }
     // Where an unreadable file found by this store was moved to (empty when none was).
     const std::filesystem::path& setAsidePath() const { return setAsidePath_; }
-    std::string describe() const override { return readOnly_ ? path_.string() + " (read-only)" : path_.string(); }
+    std::string describe() const override {
+        return readOnly_ ? path_.string() + " (read-only)" : path_.string();
+    }
     std::string notice() const override { return notice_; }
     bool readOnly() const { return readOnly_; }
     // Folds the log into the main file, syncing both.

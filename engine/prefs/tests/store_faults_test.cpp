@@ -140,8 +140,8 @@ TEST(StoreFaults, ValuesOfTheOtherKindTakeTheKindTheTableNames) {
         EXPECT_TRUE(Log::contains("\"TotalCoins\" was stored as float"));
         EXPECT_EQ(store->getInt("TotalCoins"), 120);
         EXPECT_EQ(store->getFloat("SpeakerVolume"), 1.f);
-        EXPECT_EQ(store->getInt("L1Star"), 0);       // no whole number: no trustworthy value
-        EXPECT_EQ(store->getFloat("Other"), 3.5f);   // not the game's: left alone
+        EXPECT_EQ(store->getInt("L1Star"), 0);      // no whole number: no trustworthy value
+        EXPECT_EQ(store->getFloat("Other"), 3.5f);  // not the game's: left alone
         // A won level's coins are saved again.
         EXPECT_TRUE(store->setInt("TotalCoins", 170));
         EXPECT_EQ(store->convertKinds(kindOf), 0);
