@@ -14,6 +14,7 @@
 #include "engine/kits/ads/ad_service.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "game/frontend/full_screen_option.h"
 
 namespace app {
 
@@ -116,7 +117,10 @@ class EventPump {
                 if (e.key.repeat) return;
                 auto* ads = engine::ads::AdService::instance();
                 if (ads && ads->interstitialShowing() && ads->handleKey()) return;
-                if (f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5) engine::Screen::toggleFullScreen();
+                // A scene with its own full-screen option handles F5 itself.
+                if (f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5 &&
+                    game::FullScreenOption::liveCount() == 0)
+                    engine::Screen::toggleFullScreen();
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:

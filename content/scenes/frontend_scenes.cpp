@@ -1,6 +1,12 @@
 #include "content/scenes/frontend_scenes.h"
 
+#include <utility>
+
+#include "content/scenes/level_parts.h"
+#include "content/scenes/main_menu_scene.h"
+#include "content/scenes/menu_data.h"
 #include "engine/core/engine.h"
+#include "engine/kits/app_services/url_opener.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -9,6 +15,8 @@
 #include "game/frontend/loading.h"
 #include "game/frontend/mainmenuslider.h"
 #include "game/frontend/splash_screen.h"
+#include "game/state/link_settings.h"
+#include "game/state/scene_names.h"
 
 namespace content {
 
@@ -87,9 +95,15 @@ void buildLoadingScene() {
 }
 
 void buildMainMenuScene() {
-    // The menu itself arrives with the menu screens; until then a start screen with the title stands in.
-    Object* canvas = screenCanvas("StartCanvas", kSwampGreen);
-    label(canvas, "Title", "SNAPMIRE", {0.f, 120.f}, {900.f, 140.f}, 110.f);
+    level::buildFromData(
+        game::state::scenes::kMainMenu,
+        [] { return std::make_pair(menu::readMenuData(), menu::readStoreData()); },
+        [](const std::pair<menu::MenuData, menu::StoreData>& d) { buildMainMenu(d.first, d.second); });
+}
+
+void allowLinkAddresses() {
+    for (const char* address : game::state::links::kAll)
+        engine::UrlOpener::allow(address);
 }
 
 }  // namespace content

@@ -6,5 +6,7 @@ namespace content {
 void buildSplashScene();
 void buildLoadingScene();
 void buildMainMenuScene();
+// Lets the link buttons open the store pages of the build (and nothing else).
+void allowLinkAddresses();
 
 }  // namespace content

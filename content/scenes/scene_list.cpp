@@ -8,14 +8,19 @@
 #include "game/levels/land/land_operations.h"
 #include "game/levels/water/water_operations.h"
 #include "game/outcome/outcome_operations.h"
+#include "game/outcome/reward_operations.h"
 #include "game/pause_camera/pause_operations.h"
 #include "game/state/scene_names.h"
+#include "game/store/store_operations.h"
 
 namespace content {
 
 void registerGame(engine::SceneManager& scenes) {
     addGameSounds();
     game::registerFrontendOperations();
+    game::registerStoreOperations();
+    game::registerRewardOperations();
+    allowLinkAddresses();
     game::registerWaterOperations();
     game::registerLandOperations();
     game::registerOutcomeOperations();

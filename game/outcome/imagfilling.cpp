@@ -7,7 +7,6 @@
 namespace game {
 
 engine::Ref<imagfilling> imagfilling::img;
-bool imagfilling::ff = false;
 
 SNAPMIRE_RESET_WITH_PROCESS(imagfilling::img, imagfilling::ff);
 

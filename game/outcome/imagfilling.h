@@ -2,8 +2,8 @@
 // animation waits for both to be full (ff).
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/contracts/result_fill.h"
 
 namespace engine {
 class Image;
@@ -11,14 +11,13 @@ class Image;
 
 namespace game {
 
-class imagfilling : public engine::Component {
+// The flag `ff` (both images full) is the contract's, so the menu can read it.
+class imagfilling : public contracts::ResultFill {
   public:
     engine::Ref<engine::Image> img1;
     engine::Ref<engine::Image> img2;
 
     static engine::Ref<imagfilling> img;
-    // Both images are full.
-    static bool ff;
 
     static constexpr float kFillPerSecond = 0.8f;
 

@@ -1,0 +1,6 @@
+// Registers the bindable operations of the reward screen.
+#pragma once
+
+namespace game {
+void registerRewardOperations();
+}

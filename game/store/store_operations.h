@@ -1,0 +1,6 @@
+// Registers the bindable operations of the crocodile store.
+#pragma once
+
+namespace game {
+void registerStoreOperations();
+}
