@@ -1,6 +1,7 @@
 // Fuzz target: the content data as the game reads it. The first byte picks the file the rest
-// replaces (the scene files, the four level files, the crocodile rig's animation controller); the
-// level scene is then built from it and run for a few frames, as the game would. A broken file must
+// replaces (the level scene files, the four level files, the crocodile rig's animation controller,
+// the menu and store files); the scene that reads it is then built and run for a few frames, as the
+// game would. A broken file must
 // give the error screen, never a crash, a sanitizer report, an uncaught exception or a hang.
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ constexpr Kind kKinds[] = {
     {"land_level.json", "Game4", 1},    {"water_level.json", "Game6", 3},   {"levels/beach.json", "Game4", 1},
     {"levels/forest.json", "Game4", 2}, {"levels/jungle.json", "Game4", 4}, {"levels/water.json", "Game6", 3},
     {"crocodile_rig.json", "Game6", 3},
+    {"menu.json", "PlayScreen1", 1},
+    {"store.json", "PlayScreen1", 1},
 };
 
 std::string readFile(const fs::path& path) {
