@@ -30,9 +30,7 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"land_level.json", "Game4", 1},    {"water_level.json", "Game6", 3},   {"levels/beach.json", "Game4", 1},
     {"levels/forest.json", "Game4", 2}, {"levels/jungle.json", "Game4", 4}, {"levels/water.json", "Game6", 3},
-    {"crocodile_rig.json", "Game6", 3},
-    {"menu.json", "PlayScreen1", 1},
-    {"store.json", "PlayScreen1", 1},
+    {"crocodile_rig.json", "Game6", 3}, {"menu.json", "PlayScreen1", 1},    {"store.json", "PlayScreen1", 1},
 };
 
 std::string readFile(const fs::path& path) {

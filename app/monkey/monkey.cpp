@@ -9,12 +9,14 @@
 // filled with odd values (out of range, of the other kind, at the edge of the int range). After
 // every frame: no error screen; "TotalCoins" never negative; every value the game wrote lies in its
 // key's range; the time scale is one the game sets (1, the instruction pause 0.0001, the pause
-// 0.000001); with --max-frame-ms, no frame without a scene load took longer. A crash or sanitizer
-// report ends the process. --marker writes a frame number and its check value into the store every
+// 0.000001); with --max-frame-ms, no frame without a scene load took longer (in processor time). A crash or
+// sanitizer report ends the process. --marker writes a frame number and its check value into the store every
 // frame and prints "saved N" once frame N is on disk, for the kill soak; --check-store checks a store
 // left by a killed run: integrity, ranges and, with --marker, one whole frame.
 #include <sqlite3.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -201,9 +203,11 @@ class Monkey {
                 engine::Prefs::setInt(kMarkerCheck, markerCheckOf(frame + 1));
             }
             const std::string before = engine_.scenes().activeName();
-            const auto t0 = Clock::now();
+            // The frame's logic is timed in processor time of this thread, so a busy machine that
+            // holds the process back does not count.
+            const double t0 = threadMilliseconds();
             engine_.frame(1.f / 60.f);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double ms = threadMilliseconds() - t0;
             ++frame;
             if (o_.marker) {
                 char line[32];
@@ -235,6 +239,12 @@ class Monkey {
     }
 
   private:
+    static double threadMilliseconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+
     // The values the store started with: keys the game leaves alone may keep an odd value.
     void snapshot() {
         for (const auto& [key, value] : engine::Prefs::store().entries())
@@ -308,6 +318,11 @@ class Monkey {
             tapUntil_ = tick_ + (dragging_ ? between(5, 40) : between(1, 4));
             input->injectPointer(engine::TouchPhase::Began, tapAt_, 1);
             ++counts_[button ? 0 : dragging_ ? 2 : 1];
+            lastAction_ = std::string(button      ? "a tap on a button"
+                                      : dragging_ ? "a drag"
+                                                  : "a tap") +
+                          " at " + std::to_string(static_cast<int>(tapAt_.x)) + ", " +
+                          std::to_string(static_cast<int>(tapAt_.y));
         }
         if (chance(0.03)) {
             const auto key = static_cast<engine::Key>(between(1, engine::kKeyCount - 1));
@@ -329,6 +344,7 @@ class Monkey {
                 input->injectPointer(engine::TouchPhase::Began, holdAt_, 2);
                 holdUntil_ = tick_ + between(10, 180);
                 ++counts_[5];
+                lastAction_ = "a held button";
             }
         }
         // Rapid scene changes: a random scene, environment and level, sometimes frame after frame.
@@ -364,7 +380,7 @@ class Monkey {
         if (scale != 1.f && scale != 0.0001f && scale != 0.000001f)
             return "the time scale is " + std::to_string(scale) + ", which the game never sets";
         if (o_.maxFrameMs > 0 && !loaded && ms > o_.maxFrameMs)
-            return "a frame took " + std::to_string(ms) + " ms of logic";
+            return "a frame took " + std::to_string(ms) + " ms of logic (after " + lastAction_ + ")";
         return {};
     }
 
@@ -381,6 +397,7 @@ class Monkey {
     int loadsLeft_ = 0;
     bool loadedThisFrame_ = false;
     int counts_[7] = {};
+    std::string lastAction_ = "nothing";
     double slowest_ = 0;
 };
 
