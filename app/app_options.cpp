@@ -29,9 +29,13 @@ bool parseUnsigned(const std::string& s, uint64_t& out) {
 }
 }  // namespace
 
+const char* versionText() {
+    return SNAPMIRE_VERSION;
+}
+
 const char* usageText() {
     return "usage: snapmire [options]\n"
-           "       snapmire prefs dump | get KEY | set KEY int|float VALUE   [--prefs PATH]\n"
+           "       snapmire [--prefs PATH] prefs dump | get KEY | set KEY int|float VALUE\n"
            "options:\n"
            "  --headless          run without a window or sound, at a fixed frame time\n"
            "  --dt SECONDS        frame time of the headless loop (default 1/60; 0.0001 to 1)\n"
@@ -50,26 +54,14 @@ const char* usageText() {
            "  --offline           behave as if there were no internet connection\n"
            "  --fullscreen        open the window in full screen\n"
            "  --size WxH          window size (default 1280x720)\n"
+           "  --version           print the game's version\n"
            "  --help              this text\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
     size_t i = 0;
-    if (!args.empty() && args[0] == "prefs") {
-        for (i = 1; i < args.size(); ++i) {
-            if (args[i] == "--prefs" && i + 1 < args.size()) {
-                o.prefsPath = args[++i];
-            } else {
-                o.toolArgs.push_back(args[i]);
-            }
-        }
-        if (o.toolArgs.empty()) {
-            error = "prefs needs a command: dump, get KEY or set KEY int|float VALUE";
-            return std::nullopt;
-        }
-        return o;
-    }
+    bool prefsTool = false;
     auto value = [&](const std::string& flag) -> const std::string* {
         if (i + 1 >= args.size()) {
             error = flag + " needs a value";
@@ -77,7 +69,10 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         }
         return &args[++i];
     };
-    for (i = 0; i < args.size(); ++i) {
+    // Reads the option at args[i] (and its value); false on an error, with `error` set. Sets
+    // `known` false, without an error, for a word that is no option.
+    auto option = [&](bool& known) -> bool {
+        known = true;
         const std::string& a = args[i];
         if (a == "--headless") {
             o.headless = true;
@@ -95,12 +90,14 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--script-help") {
             o.scriptHelp = true;
         } else if (a == "--dt" || a == "--seconds") {
             const std::string* v = value(a);
             double d;
-            if (!v) return std::nullopt;
+            if (!v) return false;
             // A frame time too small for game time to advance would never reach --seconds.
             const bool parsed = parseDouble(*v, d);
             if (!parsed || (a == "--dt" ? d < kMinFrameTime || d > kMaxFrameTime : d <= 0)) {
@@ -108,7 +105,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                         (a == "--dt" ? " takes seconds from 0.0001 to 1"
                                      : " takes a positive number of seconds") +
                         ", not '" + *v + "'";
-                return std::nullopt;
+                return false;
             }
             if (a == "--dt")
                 o.dt = static_cast<float>(d);
@@ -117,10 +114,10 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         } else if (a == "--frames" || a == "--seed") {
             const std::string* v = value(a);
             uint64_t n;
-            if (!v) return std::nullopt;
+            if (!v) return false;
             if (!parseUnsigned(*v, n)) {
                 error = a + " takes a whole number, not '" + *v + "'";
-                return std::nullopt;
+                return false;
             }
             if (a == "--frames")
                 o.frames = n;
@@ -128,14 +125,14 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 o.seed = n;
         } else if (a == "--scene" || a == "--script" || a == "--prefs" || a == "--screenshot") {
             const std::string* v = value(a);
-            if (!v) return std::nullopt;
+            if (!v) return false;
             if (v->empty()) {
                 error = a + " needs a value, not an empty one";
-                return std::nullopt;
+                return false;
             }
             if (a == "--script" && std::filesystem::is_directory(*v)) {
                 error = "--script takes a script file, and " + *v + " is a folder";
-                return std::nullopt;
+                return false;
             }
             if (a == "--scene") o.scene = *v;
             if (a == "--script") o.script = *v;
@@ -143,20 +140,39 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (a == "--screenshot") o.screenshot = *v;
         } else if (a == "--size") {
             const std::string* v = value(a);
-            if (!v) return std::nullopt;
+            if (!v) return false;
             size_t x = v->find('x');
             uint64_t w = 0, h = 0;
             if (x == std::string::npos || !parseUnsigned(v->substr(0, x), w) ||
                 !parseUnsigned(v->substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--size takes WIDTHxHEIGHT, like 1280x720, not '" + *v + "'";
-                return std::nullopt;
+                return false;
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else {
+            known = false;
+        }
+        return true;
+    };
+    for (i = 0; i < args.size(); ++i) {
+        bool known = false;
+        if (!option(known)) return std::nullopt;
+        if (known) continue;
+        const std::string& a = args[i];
+        // The prefs subcommand: options may stand before it or among its words.
+        if (!prefsTool && a == "prefs") {
+            prefsTool = true;
+        } else if (prefsTool) {
+            o.toolArgs.push_back(a);
+        } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (prefsTool && o.toolArgs.empty() && !o.help && !o.version) {
+        error = "prefs needs a command: dump, get KEY or set KEY int|float VALUE";
+        return std::nullopt;
     }
     if (o.fresh && !o.prefsPath.empty()) {
         error = "--fresh and --prefs cannot be used together";

@@ -33,8 +33,12 @@ struct AppOptions {
     int height = 720;
     std::vector<std::string> toolArgs;  // "prefs ..." subcommand
     bool help = false;
+    bool version = false;
     bool scriptHelp = false;  // list the play-script commands
 };
+
+// The game's version ("0.5.0"), from the project's version in CMake.
+const char* versionText();
 
 // Parses argv; on a malformed command line returns nothing and fills `error`.
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error);

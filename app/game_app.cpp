@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "app/engine_services.h"
+#include "app/game_store.h"
 #include "content/scenes/scene_list.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/prefs/sqlite_pref_store.h"
 #include "engine/render/render_system.h"
 #include "game/state/pref_keys.h"
 
@@ -46,10 +46,8 @@ bool GameApp::init(std::string& error) {
     if (options_.fresh) {
         engine::Prefs::use(std::make_unique<engine::MemoryPrefStore>());
     } else {
-        std::filesystem::path path = options_.prefsPath.empty() ? engine::defaultPrefStorePath()
-                                                                : std::filesystem::path(options_.prefsPath);
-        // Never refuses to run: an unusable file is set aside, an unreachable one gives a memory store.
-        engine::Prefs::use(engine::SqlitePrefStore::openForGame(path));
+        // Never refuses to run: an unusable store is set aside, an unreachable one gives a memory store.
+        engine::Prefs::use(openGamePrefStore(options_.prefsPath));
     }
     // The game's key table decides each key's kind: a value another build or tool stored with the
     // other kind is converted now, so later writes of it are not refused.

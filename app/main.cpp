@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         std::fputs(app::usageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("snapmire %s\n", app::versionText());
+        return 0;
+    }
     if (options.scriptHelp) {
         std::fputs(app::PlayScript::helpText().c_str(), stdout);
         return 0;

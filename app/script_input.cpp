@@ -1,6 +1,8 @@
 #include "app/script_input.h"
 
+#include "engine/core/process_reset.h"
 #include "engine/input/input.h"
+#include "engine/kits/ads/ad_service.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -25,6 +27,18 @@ engine::UiSystem* uiOrWhy(std::string& why) {
     return ui;
 }
 
+// An ad on screen takes the pointer first, as in a window: a finger that lands on a banner or on a
+// shown interstitial never reaches the game. Input positions are from the bottom left.
+bool adTookFinger(engine::Vec2 position) {
+    auto* ads = engine::ads::AdService::instance();
+    if (!ads) return false;
+    float w = static_cast<float>(engine::Input::screenWidth()),
+          h = static_cast<float>(engine::Input::screenHeight());
+    float rx = position.x / w * ads->settings().referenceWidth;
+    float ry = (h - position.y) / h * ads->settings().referenceHeight;
+    return ads->handleClick(rx, ry);
+}
+
 }  // namespace
 
 bool ScriptInput::press(const std::string& operation, std::string& why) {
@@ -34,6 +48,10 @@ bool ScriptInput::press(const std::string& operation, std::string& why) {
     engine::ButtonLookup lookup = ui->findButton(operation);
     if (!lookup.found) {
         why = lookup.why;
+        return false;
+    }
+    if (adTookFinger(lookup.position)) {
+        why = "the button bound to " + operation + " is covered by an ad on screen";
         return false;
     }
     input->injectPointer(engine::TouchPhase::Began, lookup.position, kPressFinger);
@@ -91,6 +109,11 @@ bool ScriptInput::axis(const std::string& name, float value, std::string& why) {
 bool ScriptInput::key(const std::string& name, bool down, std::string& why) {
     engine::Input* input = inputOrWhy(why);
     if (!input) return false;
+    // A full-screen ad takes the keys while it shows, as in a window.
+    auto* ads = engine::ads::AdService::instance();
+    if (down && engine::keyFromName(name) != engine::Key::None && ads && ads->interstitialShowing() &&
+        ads->handleKey())
+        return true;
     if (!input->injectKey(name, down)) {
         why = "there is no key named " + name;
         return false;
@@ -106,6 +129,14 @@ bool ScriptInput::touch(const std::string& phase, float x, float y, std::string&
     engine::TouchPhase p = phase == "down"   ? engine::TouchPhase::Began
                            : phase == "move" ? engine::TouchPhase::Moved
                                              : engine::TouchPhase::Ended;
+    // The script's finger, once an ad took it going down, stays with the ad until it lifts.
+    static bool onAd = false;
+    SNAPMIRE_RESET_WITH_PROCESS(onAd);
+    if (p == engine::TouchPhase::Began) onAd = adTookFinger(position);
+    if (onAd) {
+        if (p == engine::TouchPhase::Ended) onAd = false;
+        return true;
+    }
     input->injectPointer(p, position, kTouchFinger);
     return true;
 }

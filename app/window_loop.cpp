@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/kits/ads/ad_service.h"
+#include "engine/kits/app_services/url_opener.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "game/frontend/full_screen_option.h"
@@ -23,7 +24,9 @@ namespace {
 // The window as the engine's screen: its size in pixels and the full-screen switch.
 class WindowScreen : public engine::ScreenBackend {
   public:
-    explicit WindowScreen(SDL_Window* window) : window_(window) {}
+    // `width` x `height`: the window to come back to when the game started in full screen.
+    WindowScreen(SDL_Window* window, int width, int height)
+        : window_(window), windowedW_(std::max(width, 320)), windowedH_(std::max(height, 200)) {}
     int width() const override {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -60,10 +63,10 @@ class WindowScreen : public engine::ScreenBackend {
 
   private:
     SDL_Window* window_;
-    int windowedW_ = engine::Screen::kDefaultWidth, windowedH_ = engine::Screen::kDefaultHeight;
+    int windowedW_, windowedH_;
 };
 
-// Pumps SDL events into the input service, after the window's own keys (F5) and the ad service
+// Pumps SDL events into the input service, after the window's own keys (F5, F11) and the ad service
 // (an ad on screen takes the clicks that land on it, and a key closes a full-screen one).
 class EventPump {
   public:
@@ -117,9 +120,10 @@ class EventPump {
                 if (e.key.repeat) return;
                 auto* ads = engine::ads::AdService::instance();
                 if (ads && ads->interstitialShowing() && ads->handleKey()) return;
-                // A scene with its own full-screen option handles F5 itself.
-                if (f5_ && e.key.keysym.scancode == SDL_SCANCODE_F5 &&
-                    game::FullScreenOption::liveCount() == 0)
+                // F11 always; F5 unless the scene has its own full-screen option, which handles F5.
+                if (f5_ &&
+                    (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                     (e.key.keysym.scancode == SDL_SCANCODE_F5 && game::FullScreenOption::liveCount() == 0)))
                     engine::Screen::toggleFullScreen();
                 break;
             }
@@ -205,8 +209,10 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
             return 1;
         }
-        WindowScreen screen(window);
+        WindowScreen screen(window, options.width, options.height);
         engine::Screen::setBackend(&screen);
+        // A player at a window: the store and share links open in the desktop's browser.
+        engine::UrlOpener::useSystemOpener();
         if (options.attachRenderer)
             options.attachRenderer(engine, *render);
         else
@@ -227,6 +233,9 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             if (options.seconds && frames * static_cast<double>(dt) >= *options.seconds) return true;
             return events.quit() || engine.quitRequested() || interrupted();
         };
+        const uint64_t started = SDL_GetPerformanceCounter();
+        uint64_t drawn = 0;
+        double busySeconds = 0.0;  // stepping, drawing and presenting, without the waits
         while (!done()) {
             events.pump();
             if (events.quit()) break;
@@ -247,8 +256,18 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
                 engine.frame(dt);
                 ++frames;
             }
-            if (render->drewLastFrame()) render->context().present();
+            if (render->drewLastFrame()) {
+                render->context().present();
+                ++drawn;
+            }
+            busySeconds +=
+                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
         }
+        const double wall =
+            static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(frequency);
+        if (drawn > 0)
+            engine::Log::info("window: ", frames, " frames, ", drawn, " drawn in ", wall, " s; ",
+                              busySeconds * 1000.0 / static_cast<double>(drawn), " ms of work a drawn frame");
         if (!options.screenshot.empty() && !render->saveScreenshot(options.screenshot)) {
             if (error) *error = "cannot write the screenshot '" + options.screenshot + "'";
             result = 1;

@@ -31,8 +31,9 @@ struct WindowLoopOptions {
     std::optional<double> seconds;   // or after this much simulated (unscaled) time
     std::string screenshot;          // PNG of the last frame, written when the loop ends
     std::string title = "Snapmire";
-    // F5 switches between full screen and a 1280 x 720 window. Turn off once a game component
-    // handles F5 itself through the Screen operations, so the key does not toggle twice.
+    // F5 and F11 switch between full screen and the window at the size it had. Turn off once a
+    // game component handles the keys itself through the Screen operations, so they do not
+    // toggle twice.
     bool f5TogglesFullScreen = true;
     // How the renderer joins the engine's systems (default: engine.addSystem). The app uses it to
     // place the renderer before the preference flush and to connect its overlays and screen capture.

@@ -1,20 +1,60 @@
-// The command line: values that would run forever, wrap around or point nowhere are refused with a
-// message naming the option.
+// The command line: the version, the prefs subcommand with options before or after it, and values
+// that would run forever, wrap around or point nowhere, refused with a message naming the option.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/app_options.h"
 
+namespace app {
 namespace {
+
+std::optional<AppOptions> parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto o = parseOptions(args, e);
+    if (error) *error = e;
+    return o;
+}
 
 std::string errorOf(std::vector<std::string> args) {
     std::string error;
-    auto parsed = app::parseOptions(args, error);
+    auto parsed = parseOptions(args, error);
     return parsed ? std::string() : error;
 }
 
-}  // namespace
+TEST(AppOptions, VersionIsTheProjectVersion) {
+    auto o = parse({"--version"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->version);
+    EXPECT_STRNE(versionText(), "");
+    EXPECT_NE(std::string(usageText()).find("--version"), std::string::npos);
+}
+
+TEST(AppOptions, GlobalOptionsStandBeforeOrAfterThePrefsSubcommand) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"prefs", "set", "TotalCoins", "int", "-5", "--prefs", "/tmp/p.db"},
+        {"--prefs", "/tmp/p.db", "prefs", "set", "TotalCoins", "int", "-5"},
+        {"prefs", "--prefs", "/tmp/p.db", "set", "TotalCoins", "int", "-5"},
+        {"--log", "prefs", "set", "TotalCoins", "--prefs", "/tmp/p.db", "int", "-5"},
+    };
+    for (const auto& line : lines) {
+        auto o = parse(line);
+        ASSERT_TRUE(o) << line[0];
+        EXPECT_EQ(o->prefsPath, "/tmp/p.db");
+        EXPECT_EQ(o->toolArgs, (std::vector<std::string>{"set", "TotalCoins", "int", "-5"}));
+    }
+}
+
+TEST(AppOptions, MistakesAreNamed) {
+    std::string error;
+    EXPECT_FALSE(parse({"prefs"}, &error));
+    EXPECT_NE(error.find("prefs needs a command"), std::string::npos);
+    EXPECT_FALSE(parse({"--prefs"}, &error));
+    EXPECT_NE(error.find("--prefs needs a value"), std::string::npos);
+    EXPECT_FALSE(parse({"dump"}, &error));  // a tool word without the subcommand
+    EXPECT_NE(error.find("unknown option 'dump'"), std::string::npos);
+    EXPECT_FALSE(parse({"--fresh", "--prefs", "x"}, &error));
+}
 
 TEST(AppOptions, RefusesValuesThatCannotWork) {
     const std::string folder = std::filesystem::temp_directory_path().string();
@@ -50,7 +90,7 @@ TEST(AppOptions, RefusesValuesThatCannotWork) {
 
 TEST(AppOptions, AcceptsTheValuesItDocuments) {
     std::string error;
-    auto o = app::parseOptions({"--dt", "0.0001", "--frames", "0", "--seed", "18446744073709551615",
+    auto o = parseOptions({"--dt", "0.0001", "--frames", "0", "--seed", "18446744073709551615",
                                 "--seconds", ".5", "--scene", "Game4"},
                                error);
     ASSERT_TRUE(o) << error;
@@ -59,5 +99,8 @@ TEST(AppOptions, AcceptsTheValuesItDocuments) {
     EXPECT_EQ(o->seed, 18446744073709551615u);
     EXPECT_DOUBLE_EQ(*o->seconds, 0.5);
     EXPECT_EQ(o->scene, "Game4");
-    EXPECT_TRUE(app::parseOptions({"--dt", "1"}, error)) << error;
+    EXPECT_TRUE(parseOptions({"--dt", "1"}, error)) << error;
 }
+
+}  // namespace
+}  // namespace app

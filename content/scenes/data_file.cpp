@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/share_folder.h"
+
 namespace content {
 
 namespace {
@@ -171,7 +173,8 @@ DataFile DataFile::load(const std::string& name) {
 
 std::filesystem::path contentDir() {
     if (const char* dir = std::getenv("SNAPMIRE_CONTENT_DIR"); dir && *dir) return dir;
-    return SNAPMIRE_CONTENT_DIR;
+    std::filesystem::path share = engine::shareFolder();
+    return share.empty() ? std::filesystem::path("share/snapmire/data") : share / "data";
 }
 
 }  // namespace content

@@ -85,7 +85,8 @@ class DataFile {
     std::shared_ptr<nlohmann::json> json_;
 };
 
-// The folder holding the level data: $SNAPMIRE_CONTENT_DIR when set, else the folder built in.
+// The folder holding the level data: $SNAPMIRE_CONTENT_DIR when set, else "data" in the game's
+// share folder (installed beside the program, or made by the build tree).
 std::filesystem::path contentDir();
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/scenes/ad_content.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/main_menu_scene.h"
 #include "content/scenes/menu_data.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/ads/ad_triggers.h"
 #include "game/frontend/loading.h"
 #include "game/frontend/mainmenuslider.h"
 #include "game/frontend/splash_screen.h"
@@ -85,6 +87,8 @@ void buildSplashScene() {
     slider.fillColor = kFill;
     createObject("SliderDriver")->add<game::mainmenuslider>().mainSlider = &slider;
     createObject("Splash")->add<game::SplashScreen>();
+    // The ad manager starts with the app and stays for the whole run.
+    addAdsManager();
 }
 
 void buildLoadingScene() {
@@ -92,6 +96,8 @@ void buildLoadingScene() {
     label(canvas, "Caption", "Loading...", {0.f, -170.f}, {600.f, 60.f}, 44.f);
     Image& bar = fillImage(barTrack(canvas, "Bar"));
     createObject("Loader")->add<game::Loading>().fillImag = &bar;
+    // A full-screen ad over the loading screen.
+    canvas->add<game::LoadingInterstitial>();
 }
 
 void buildMainMenuScene() {

@@ -3,7 +3,9 @@
 // switches on the scenery and the level of the environment being played.
 #include <cmath>
 
+#include "content/scenes/land_play.h"
 #include "content/scenes/level_parts.h"
+#include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
@@ -64,7 +66,10 @@ struct LandLevelData {
     std::shared_ptr<const AnimatorController> intro;
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
+    land::LandPlay play;  // the creatures, the scenery and the mesh of the level being played
 };
+
+std::shared_ptr<Heightfield> landField(const LandLevelData& d);
 
 LandLevelData readLandLevel() {
     DataFile file = DataFile::load(kFile);
@@ -112,9 +117,17 @@ LandLevelData readLandLevel() {
     // The levels: one panel per level in environment order; Jungle intro texts; the records.
     const level::Bounds ground{d.origin, d.origin + d.size};
     d.book = std::make_shared<game::state::LevelBook>();
+    std::vector<land::EnvironmentRosters> rosters;
     for (const LandEnvironment& land : kLandEnvironments) {
         level::EnvironmentLevelData env =
             level::readEnvironmentLevels(*game::state::environmentFor(land.env), ground);
+        land::EnvironmentRosters& r = rosters.emplace_back();
+        r.env = land.env;
+        r.file = "levels/" + land::lowerCase(game::state::environmentFor(land.env)->name) + ".json";
+        for (const level::LevelData& l : env.levels) {
+            r.levels.push_back(l.roster);
+            r.starts.push_back(l.record.start);
+        }
         for (size_t i = 0; i < env.levels.size(); ++i) {
             level::LevelData& l = env.levels[i];
             l.record.panel = static_cast<int>(d.panels.size());
@@ -132,6 +145,7 @@ LandLevelData readLandLevel() {
         }
         d.book->environments.push_back(env.records());
     }
+    d.play = land::readLandPlay(rosters, {landField(d), &d.water, d.shoreWidth, d.waterLevel, &d.starts});
     return d;
 }
 
@@ -250,6 +264,7 @@ void buildLand(const LandLevelData& d) {
     deathCamera->setActive(false);
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
+    level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, false);
     director.env1 = beach;
     director.env2 = forest;
     director.terr = terrain;
@@ -258,6 +273,9 @@ void buildLand(const LandLevelData& d) {
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
     result.thir = hints;
+
+    land::LandScene play{&rig, &hud, controls, landLevel, director.MineLevels_, beach, forest, terrain};
+    land::buildLandPlay(d.play, play);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/models/creature_models.h"
+#include "content/scenes/ad_content.h"
 #include "content/scenes/menu_widgets.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -668,6 +669,7 @@ void buildMainMenu(const menu::MenuData& menuData, const menu::StoreData& storeD
     Menu m;
     m.root = createObject("Menu");
     m.screen = &m.root->add<game::PlayScreen>();
+    addShareApp(*m.root);  // the share button's text share, beside the start screen
     m.flow = &m.root->add<game::Bus_Selection>();
     auto& backKey = m.root->add<game::MenuBackKey>();
     m.root->add<game::FullScreenOption>();

@@ -1,9 +1,11 @@
 #include "content/scenes/scene_list.h"
 
+#include "content/scenes/ad_content.h"
 #include "content/scenes/frontend_scenes.h"
 #include "content/scenes/level_scenes.h"
 #include "content/sounds/game_sounds.h"
 #include "engine/core/scene_manager.h"
+#include "game/ads/ads_operations.h"
 #include "game/frontend/frontend_operations.h"
 #include "game/levels/land/land_operations.h"
 #include "game/levels/water/water_operations.h"
@@ -25,6 +27,8 @@ void registerGame(engine::SceneManager& scenes) {
     game::registerLandOperations();
     game::registerOutcomeOperations();
     game::registerPauseOperations();
+    game::registerAdsOperations();
+    installLinkSettings();
 
     namespace names = game::state::scenes;
     // Build positions: the splash first (the app starts there), the main menu at 1.

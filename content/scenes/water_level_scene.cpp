@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/scenes/level_parts.h"
+#include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/scenery.h"
@@ -236,6 +237,7 @@ void buildWater(const WaterLevelData& d) {
     deathCamera->setActive(false);
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
+    level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, true);
     director.terr = seabed;
     director.levelBook = d.book;
     result.levelBook = d.book;

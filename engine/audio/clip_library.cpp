@@ -34,8 +34,12 @@ void buildPending(Library& lib) {
             built[i] = std::make_shared<AudioClip>(std::string(pending[i].first), Mixer::kSampleRate,
                                                    pending[i].second());
     };
+#ifdef __EMSCRIPTEN__
+    unsigned helpers = 0;  // the browser build has no threads
+#else
     unsigned helpers =
         std::min(3u, std::thread::hardware_concurrency() > 1 ? std::thread::hardware_concurrency() - 1 : 0u);
+#endif
     helpers = std::min<unsigned>(helpers, unsigned(pending.size() - 1));
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < helpers; ++t)

@@ -5,8 +5,8 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sdl_audio_device.h"
 #include "engine/audio/silent_audio_device.h"
+#include "engine/audio/sound_card.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -27,7 +27,7 @@ Mixer::Mixer(std::unique_ptr<AudioDevice> device)
 std::unique_ptr<Mixer> Mixer::open(bool soundCard) {
     if (soundCard) {
         std::string error;
-        if (auto device = SdlAudioDevice::open(error)) return std::make_unique<Mixer>(std::move(device));
+        if (auto device = openSoundCard(error)) return std::make_unique<Mixer>(std::move(device));
         Log::warning("audio: ", error, "; the game runs without sound");
     }
     return std::make_unique<Mixer>();

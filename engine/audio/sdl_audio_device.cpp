@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/audio/mixer.h"
+#include "engine/audio/sound_card.h"
 
 namespace engine {
 
@@ -54,6 +55,10 @@ void SdlAudioDevice::submit(const float* samples, size_t count) {
 void SdlAudioDevice::callback(void* self, uint8_t* stream, int bytes) {
     auto* dev = static_cast<SdlAudioDevice*>(self);
     dev->ring_.pop(reinterpret_cast<float*>(stream), size_t(bytes) / sizeof(float));
+}
+
+std::unique_ptr<AudioDevice> openSoundCard(std::string& error) {
+    return SdlAudioDevice::open(error);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/audio/silent_audio_device.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

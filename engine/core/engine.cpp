@@ -47,6 +47,10 @@ void Engine::startWith(std::string_view scene) {
 
 void Engine::frame(float realDeltaTime) {
     TimeState& t = time_;
+    const auto started = std::chrono::steady_clock::now();
+    if (t.lastFrameStart.time_since_epoch().count() != 0)
+        t.measuredIntervalSeconds = std::chrono::duration<double>(started - t.lastFrameStart).count();
+    t.lastFrameStart = started;
     float real = std::clamp(realDeltaTime, 0.f, t.maxRealDeltaTime);
     t.unscaledDeltaTime = real;
     t.deltaTime = real * t.timeScale;
@@ -97,6 +101,8 @@ void Engine::frame(float realDeltaTime) {
     for (EngineSystem* s : systems_)
         s->endOfFrame();
     ++t.frameCount;
+    t.measuredFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Engine::destroy(Object* object, float delay) {
@@ -122,6 +128,12 @@ float Time::deltaTime() {
 }
 float Time::unscaledDeltaTime() {
     return currentEngine ? currentEngine->time().unscaledDeltaTime : 0.f;
+}
+double Time::measuredFrameTime() {
+    return currentEngine ? currentEngine->time().measuredFrameSeconds : 0.0;
+}
+double Time::measuredFrameInterval() {
+    return currentEngine ? currentEngine->time().measuredIntervalSeconds : 0.0;
 }
 float Time::timeScale() {
     return currentEngine ? currentEngine->time().timeScale : 1.f;

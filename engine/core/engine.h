@@ -11,6 +11,8 @@
 //      load takes effect, the dispatch lists are compacted, systems' endOfFrame (preference flush)
 #pragma once
 
+#include <chrono>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +39,11 @@ struct TimeState {
     uint64_t frameCount = 0;
     bool inPhysicsStep = false;
     double accumulator = 0.0;
+    // Measured by the wall clock, for the developer overlay only (never for the game): how long the
+    // last frame took to run, drawing included, and the real time between the last two frame starts.
+    double measuredFrameSeconds = 0.0;
+    double measuredIntervalSeconds = 0.0;
+    std::chrono::steady_clock::time_point lastFrameStart{};
 };
 
 class Engine {
@@ -98,6 +105,10 @@ class Time {
     static double unscaledTime();
     static float fixedDeltaTime();
     static uint64_t frameCount();
+    // Wall-clock measurements of the last frame (its run time, drawing included) and of the time
+    // between the last two frames; the game's own time never depends on them.
+    static double measuredFrameTime();
+    static double measuredFrameInterval();
 };
 
 class Scenes {

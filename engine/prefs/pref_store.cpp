@@ -1,8 +1,8 @@
 #include "engine/prefs/pref_store.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -13,7 +13,7 @@ namespace {
 bool sameValue(const PrefValue& a, const PrefValue& b) {
     if (a.kind != b.kind) return false;
     if (a.kind == PrefKind::Int) return a.intValue == b.intValue;
-    return std::bit_cast<uint32_t>(a.floatValue) == std::bit_cast<uint32_t>(b.floatValue);
+    return std::memcmp(&a.floatValue, &b.floatValue, sizeof(float)) == 0;
 }
 }  // namespace
 

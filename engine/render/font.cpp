@@ -1,12 +1,16 @@
 #include "engine/render/font.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+
+#include "engine/core/share_folder.h"
 
 namespace engine {
 
@@ -14,6 +18,14 @@ namespace {
 constexpr float kBakeSizes[2] = {22.f, 60.f};
 constexpr int kFirst = 32, kCount = 95;  // ' ' .. '~'
 }  // namespace
+
+std::string Font::defaultPath() {
+    std::filesystem::path share = shareFolder();
+    std::error_code ec;
+    if (!share.empty() && std::filesystem::is_regular_file(share / "fonts" / "DejaVuSans.ttf", ec))
+        return (share / "fonts" / "DejaVuSans.ttf").string();
+    return kDefaultPath;
+}
 
 bool Font::load(const std::string& path, std::vector<uint8_t>& atlasAlpha, int atlasWidth, int atlasHeight,
                 int regionX, int regionY, int regionWidth, int regionHeight, std::string* error) {

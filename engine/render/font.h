@@ -17,6 +17,9 @@ namespace engine {
 class Font {
   public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The game's own copy in its share folder (installed, packed into the browser build, or linked
+    // by the build tree), else the system's at kDefaultPath.
+    static std::string defaultPath();
 
     struct Glyph {
         float u0, v0, u1, v1;  // atlas rectangle, normalised

@@ -1,7 +1,5 @@
 #include "engine/render/render_system.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -253,6 +251,7 @@ class RenderSystem::OffscreenScreen : public ScreenBackend {
 RenderSystem::RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height)
     : context_(std::move(context)),
       window_(window),
+      onScreen_(window != nullptr),
       width_(std::max(width, 1)),
       height_(std::max(height, 1)) {}
 
@@ -285,6 +284,20 @@ std::unique_ptr<RenderSystem> RenderSystem::createForWindow(SDL_Window* window, 
     int w = 0, h = 0;
     context->drawableSize(w, h);
     std::unique_ptr<RenderSystem> system(new RenderSystem(std::move(context), window, w, h));
+    if (!system->init(error)) return nullptr;
+    return system;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::createOnScreen(std::unique_ptr<GpuContext> context,
+                                                           std::string* error) {
+    if (!context) {
+        if (error) *error = "no GPU context";
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    context->drawableSize(w, h);
+    std::unique_ptr<RenderSystem> system(new RenderSystem(std::move(context), nullptr, w, h));
+    system->onScreen_ = true;
     if (!system->init(error)) return nullptr;
     return system;
 }
@@ -402,7 +415,7 @@ void RenderSystem::render() {
     drewLast_ = false;
     if (!context_ || !drawEnabled) return;
     context_->makeCurrent();
-    if (window_) {
+    if (onScreen_) {
         int w = 0, h = 0;
         context_->drawableSize(w, h);
         if (w > 0 && h > 0 && (w != width_ || h != height_)) resize(w, h);
@@ -441,7 +454,7 @@ void RenderSystem::render() {
     painter_->flush();
     drewFrame_ = true;
     drewLast_ = true;
-    if (window_) blitToWindow();
+    if (onScreen_) blitToWindow();
 }
 
 void RenderSystem::blitToWindow() {

@@ -43,6 +43,9 @@ class RenderSystem : public EngineSystem {
     // On an SDL window made with SDL_WINDOW_OPENGL; follows the window's size.
     static std::unique_ptr<RenderSystem> createForWindow(SDL_Window* window, bool vsync,
                                                          std::string* error = nullptr);
+    // On a context that shows on screen by itself (the browser's canvas); follows its size.
+    static std::unique_ptr<RenderSystem> createOnScreen(std::unique_ptr<GpuContext> context,
+                                                        std::string* error = nullptr);
     ~RenderSystem() override;
 
     // The render system that exists now, or null.
@@ -111,6 +114,7 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<OffscreenScreen> offscreenScreen_;
     std::unique_ptr<GpuContext> context_;
     SDL_Window* window_ = nullptr;
+    bool onScreen_ = false;  // drawn frames are copied to the default framebuffer
     int width_ = 0, height_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

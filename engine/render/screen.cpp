@@ -24,10 +24,7 @@ void Screen::setFullScreen(bool on) {
 
 void Screen::toggleFullScreen() {
     if (!screenBackend) return;
-    if (screenBackend->fullScreen())
-        screenBackend->setResolution(kDefaultWidth, kDefaultHeight, false);
-    else
-        screenBackend->setFullScreen(true);
+    screenBackend->setFullScreen(!screenBackend->fullScreen());
 }
 
 void Screen::setResolution(int width, int height, bool fullScreen) {

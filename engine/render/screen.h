@@ -26,7 +26,8 @@ class Screen {
     static int height();
     static bool fullScreen();
     static void setFullScreen(bool on);
-    // F5: full screen at the desktop resolution <-> a 1280 x 720 window.
+    // F5 and F11: full screen at the desktop resolution <-> the window at the size the player had
+    // before going full screen (1280 x 720 when the game started in full screen).
     static void toggleFullScreen();
     static void setResolution(int width, int height, bool fullScreen);
 

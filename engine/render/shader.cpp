@@ -7,7 +7,12 @@
 namespace engine {
 
 namespace {
+// Desktop GLSL 3.30, or GLSL ES 3.00 for WebGL 2; the shaders are written in what both accept.
+#ifdef __EMSCRIPTEN__
+const char* kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
 const char* kPrelude = "#version 330 core\nprecision highp float;\n";
+#endif
 
 unsigned compile(GLenum type, const char* source, std::string* error) {
     unsigned shader = glCreateShader(type);

@@ -130,7 +130,7 @@ void UiPainter::buildAtlas() {
     atlas_.assign(static_cast<size_t>(atlasSize_) * atlasSize_ * 4, 0);
     std::vector<uint8_t> alpha;
     std::string error;
-    if (!font_.load(Font::kDefaultPath, alpha, atlasSize_, atlasSize_, 0, 0, atlasSize_, kIconTop, &error)) {
+    if (!font_.load(Font::defaultPath(), alpha, atlasSize_, atlasSize_, 0, 0, atlasSize_, kIconTop, &error)) {
         Log::error("UI font: ", error, "; texts will not show");
     } else {
         for (int y = 0; y < kIconTop; ++y)

@@ -35,6 +35,8 @@ class Button : public UiControl {
 
     // A key (or gamepad button) that presses the button like a finger on desktop; Key::None for none.
     Key key = Key::None;
+    // A second key that works it the same way (a gamepad button beside a keyboard key); None for none.
+    Key altKey = Key::None;
 
     void addClick(Object& target, std::string operation) {
         onClick.push_back({ObjectRef(&target), std::move(operation)});

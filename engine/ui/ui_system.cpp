@@ -169,7 +169,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
         hittable = true;
         if (auto* button = dynamic_cast<Button*>(control)) {
             button->refreshLook();
-            if (button->key != Key::None) keyed_.emplace_back(button);
+            if (button->key != Key::None || button->altKey != Key::None) keyed_.emplace_back(button);
         } else if (auto* slider = dynamic_cast<Slider*>(control)) {
             slider->placeParts();
         } else if (auto* bar = dynamic_cast<ScrollBar*>(control)) {
@@ -364,14 +364,17 @@ void UiSystem::routeKeys() {
         e.rect = button->screenRect();
         e.position = e.rect.center();
         e.scale = button->canvasScale();
-        if (Input::getKeyDown(button->key) && !button->held() && reachable(*button)) {
+        auto keyDown = [&](Key k) { return k != Key::None && Input::getKeyDown(k); };
+        auto keyUp = [&](Key k) { return k != Key::None && Input::getKeyUp(k); };
+        if ((keyDown(button->key) || keyDown(button->altKey)) && !button->held() && reachable(*button)) {
             // A key works its button only when a finger could: a covered button stays untouched.
             if (hitDraw(e.position).control != button) continue;
             captures_.push_back({UiControl::kKeyHolder, Ref<UiControl>(button)});
             button->setHolder(UiControl::kKeyHolder);
             button->pointerDown(e);
             dirty_ = true;
-        } else if (Input::getKeyUp(button->key) && button->holder() == UiControl::kKeyHolder) {
+        } else if ((keyUp(button->key) || keyUp(button->altKey)) &&
+                   button->holder() == UiControl::kKeyHolder) {
             std::erase_if(captures_, [&](const Capture& c) { return c.control.get() == button; });
             button->setHolder(UiControl::kNone);
             button->pointerUp(e, reachable(*button));
@@ -494,12 +497,18 @@ void UiSystem::drawDevOverlay() {
     UiDrawList& list = lists_[listCount_++];
     list.reset(nullptr, 1 << 30, 1.f);
 
-    float dt = Time::unscaledDeltaTime();
-    smoothedFrame_ = smoothedFrame_ <= 0.f ? dt : smoothedFrame_ + (dt - smoothedFrame_) * 0.1f;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.2f ms (%.0f fps)  scale %.3g  %d x %d", smoothedFrame_ * 1000.f,
-                  smoothedFrame_ > 0.f ? 1.f / smoothedFrame_ : 0.f, static_cast<double>(Time::timeScale()),
-                  screenW_, screenH_);
+    // The measured time of a frame's work (the last one drawn included) and the real rate of
+    // frames, both smoothed; the fixed step the game advances by is shown beside them.
+    float work = static_cast<float>(Time::measuredFrameTime());
+    float interval = static_cast<float>(Time::measuredFrameInterval());
+    smoothedFrame_ = smoothedFrame_ <= 0.f ? work : smoothedFrame_ + (work - smoothedFrame_) * 0.1f;
+    smoothedInterval_ =
+        smoothedInterval_ <= 0.f ? interval : smoothedInterval_ + (interval - smoothedInterval_) * 0.1f;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "frame %.2f ms  %.0f fps  step %.1f ms  scale %.3g  %d x %d",
+                  smoothedFrame_ * 1000.f, smoothedInterval_ > 0.f ? 1.f / smoothedInterval_ : 0.f,
+                  Time::unscaledDeltaTime() * 1000.f, static_cast<double>(Time::timeScale()), screenW_,
+                  screenH_);
     devGui_.begin(list, {8.f, 8.f}, std::min(720.f, static_cast<float>(screenW_) - 16.f), "Developer (F1)");
     devGui_.text(buf);
     for (auto& [id, rows] : devRows_)

@@ -141,7 +141,8 @@ class UiSystem : public EngineSystem {
 
     bool devVisible_ = false;
     DevGui devGui_;
-    float smoothedFrame_ = 0.f;
+    float smoothedFrame_ = 0.f;     // measured seconds of a frame's work
+    float smoothedInterval_ = 0.f;  // measured seconds between frames
     std::vector<std::pair<int, std::function<void(DevGui&)>>> devRows_;
     int nextDevRows_ = 1;
     std::string devLine_;

@@ -1,5 +1,6 @@
 // FullScreenOption: F5 on a desktop build switches between full screen at the screen's own
-// resolution and a 1280 x 720 window. While one is live the window loop leaves F5 to it.
+// resolution and the window at the size the player had (Screen::toggleFullScreen). While one is
+// live the window loop leaves F5 to it.
 #pragma once
 
 #include "engine/core/component.h"

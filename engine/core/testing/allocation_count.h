@@ -21,6 +21,9 @@ inline long allocationCount() {
 
 }  // namespace engine::testing
 
+// A second source file of a binary that already has the counter reads it without the replacements:
+// it defines SNAPMIRE_ALLOCATION_COUNT_READ_ONLY before including this header.
+#ifndef SNAPMIRE_ALLOCATION_COUNT_READ_ONLY
 // The replacements pair malloc with free on purpose.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -36,3 +39,4 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif

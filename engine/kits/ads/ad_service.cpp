@@ -68,24 +68,30 @@ uint32_t AdService::create(bool interstitial, std::string adUnitId, AdSize size,
     Ad ad;
     ad.id = nextId_++;
     ad.interstitial = interstitial;
-    ad.label = interstitial ? "Test interstitial: " + adUnitId + " (click or press a key to close)"
-                            : "Test ad: " + adUnitId;
+    ad.label = interstitial ? "Test interstitial: " + adUnitId : "Test ad: " + adUnitId;
     ad.adUnitId = std::move(adUnitId);
     ad.size = size;
     ad.position = position;
+    ad.placed = position;
     ads_.push_back(std::move(ad));
     return ads_.back().id;
 }
 
-AdService::Ad* AdService::find(uint32_t id) {
+AdService::Ad* AdService::findAny(uint32_t id) {
     for (Ad& ad : ads_)
         if (ad.id == id) return &ad;
     return nullptr;
 }
 
+// Handles see only ads their owner has not released.
+AdService::Ad* AdService::find(uint32_t id) {
+    Ad* ad = findAny(id);
+    return ad && !ad->released ? ad : nullptr;
+}
+
 const AdService::Ad* AdService::find(uint32_t id) const {
     for (const Ad& ad : ads_)
-        if (ad.id == id) return &ad;
+        if (ad.id == id) return ad.released ? nullptr : &ad;
     return nullptr;
 }
 
@@ -97,6 +103,12 @@ void AdService::load(uint32_t id) {
 }
 
 void AdService::destroy(uint32_t id) {
+    // An interstitial on screen stays there until the player closes it, as the full-screen ad of a
+    // real service does; only the handle goes.
+    if (Ad* ad = find(id); ad && ad->showing) {
+        ad->released = true;
+        return;
+    }
     ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [id](const Ad& a) { return a.id == id; }),
                ads_.end());
 }
@@ -119,6 +131,7 @@ bool AdService::showInterstitial(uint32_t id) {
     // An interstitial is shown once; it needs a new load afterwards.
     ad->loaded = false;
     ad->showing = true;
+    ad->shownAt = clock_;
     queue(id, Event::Opening);
     return true;
 }
@@ -152,11 +165,12 @@ void AdService::beginFrame() {
     clock_ += Time::unscaledDeltaTime();
     for (Ad& ad : ads_)
         if (ad.loading && clock_ >= ad.loadDoneAt) finishLoad(ad);
+    placeBanners();
 
     // Handlers may create, load or destroy ads; what they queue is delivered next frame.
     delivering_.swap(pending_);
     for (Pending& p : delivering_) {
-        Ad* ad = find(p.id);
+        Ad* ad = findAny(p.id);
         if (!ad) continue;
         AdEventHandlers& h = ad->handlers;
         switch (p.event) {
@@ -178,25 +192,52 @@ void AdService::beginFrame() {
         }
     }
     delivering_.clear();
+    // Released interstitials leave once they are closed and their last event is delivered.
+    if (pending_.empty())
+        ads_.erase(
+            std::remove_if(ads_.begin(), ads_.end(), [](const Ad& a) { return a.released && !a.showing; }),
+            ads_.end());
 }
+
+bool AdService::closable(const Ad& ad) const {
+    return ad.showing && clock_ - ad.shownAt >= settings_.interstitialCloseDelaySeconds;
+}
+
+void AdService::dismiss(Ad& ad) {
+    ad.showing = false;
+    queue(ad.id, Event::Closed);
+}
+
+namespace {
+// The close button: a square in the top-right corner of the screen.
+AdRect closeButtonRect(int screenWidth, int screenHeight) {
+    float side = std::max(32.f, 64.f * std::min(screenWidth / 1280.f, screenHeight / 720.f));
+    return {float(screenWidth) - side * 1.25f, side * 0.25f, side, side};
+}
+}  // namespace
 
 bool AdService::handleKey() {
     for (Ad& ad : ads_)
         if (ad.showing) {
-            ad.showing = false;
-            queue(ad.id, Event::Closed);
+            // Until its close button appears the ad takes the key and stays.
+            if (closable(ad)) dismiss(ad);
             return true;
         }
     return false;
 }
 
 bool AdService::handleClick(float x, float y, int screenWidth, int screenHeight) {
-    if (handleKey()) return true;
+    for (Ad& ad : ads_)
+        if (ad.showing) {
+            // A full-screen ad takes every click; only its close button closes it.
+            if (closable(ad) && closeButtonRect(screenWidth, screenHeight).contains(x, y)) dismiss(ad);
+            return true;
+        }
     // The last banner drawn is on top.
     for (auto it = ads_.rbegin(); it != ads_.rend(); ++it) {
         const Ad& ad = *it;
         if (ad.interstitial || !ad.loaded || ad.hidden) continue;
-        if (!bannerRect(ad.size, ad.position, screenWidth, screenHeight).contains(x, y)) continue;
+        if (!bannerRect(ad.size, ad.placed, screenWidth, screenHeight).contains(x, y)) continue;
         // Following a banner: the simulated landing page opens and closes at once; nothing leaves.
         queue(ad.id, Event::Opening);
         queue(ad.id, Event::LeavingApplication);
@@ -233,13 +274,81 @@ void AdService::layout(int screenWidth, int screenHeight, std::vector<AdDrawable
     for (const Ad& ad : ads_)
         if (!ad.interstitial && ad.loaded && !ad.hidden)
             out.push_back({AdDrawable::Kind::Banner,
-                           bannerRect(ad.size, ad.position, screenWidth, screenHeight), ad.label, ad.id});
+                           bannerRect(ad.size, ad.placed, screenWidth, screenHeight), ad.label, ad.id});
     for (const Ad& ad : ads_)
         if (ad.showing)
             out.push_back({AdDrawable::Kind::Interstitial,
                            {0, 0, float(screenWidth), float(screenHeight)},
                            ad.label,
-                           ad.id});
+                           ad.id,
+                           closeButtonRect(screenWidth, screenHeight),
+                           closable(ad)});
+}
+
+int AdService::addKeepOut(KeepOutSource source) {
+    int id = nextKeepOut_++;
+    keepOut_.emplace_back(id, std::move(source));
+    return id;
+}
+
+void AdService::removeKeepOut(int id) {
+    keepOut_.erase(
+        std::remove_if(keepOut_.begin(), keepOut_.end(), [id](const auto& k) { return k.first == id; }),
+        keepOut_.end());
+}
+
+AdPosition AdService::freePosition(AdSize size, AdPosition wanted, const std::vector<AdRect>& zones,
+                                   int screenWidth, int screenHeight) {
+    auto overlaps = [&](const AdRect& a) {
+        for (const AdRect& z : zones)
+            if (a.x < z.x + z.width && z.x < a.x + a.width && a.y < z.y + z.height && z.y < a.y + a.height)
+                return true;
+        return false;
+    };
+    AdRect asked = bannerRect(size, wanted, screenWidth, screenHeight);
+    if (!overlaps(asked)) return wanted;
+    constexpr AdPosition kAll[] = {AdPosition::Top,      AdPosition::Bottom,     AdPosition::TopLeft,
+                                   AdPosition::TopRight, AdPosition::BottomLeft, AdPosition::BottomRight};
+    AdPosition best = wanted;
+    float bestDistance = 0.f;
+    bool found = false;
+    for (AdPosition p : kAll) {
+        AdRect r = bannerRect(size, p, screenWidth, screenHeight);
+        if (overlaps(r)) continue;
+        float dx = (r.x + r.width / 2) - (asked.x + asked.width / 2);
+        float dy = (r.y + r.height / 2) - (asked.y + asked.height / 2);
+        float d = dx * dx + dy * dy;
+        if (!found || d < bestDistance) {
+            best = p;
+            bestDistance = d;
+            found = true;
+        }
+    }
+    return best;
+}
+
+AdPosition AdService::placedPosition(uint32_t id) const {
+    const Ad* ad = find(id);
+    return ad ? ad->placed : AdPosition::Top;
+}
+
+void AdService::placeBanners() {
+    zones_.clear();
+    for (auto& [id, source] : keepOut_)
+        if (source) source(settings_.referenceWidth, settings_.referenceHeight, zones_);
+    for (Ad& ad : ads_) {
+        if (ad.interstitial) continue;
+        AdPosition at =
+            freePosition(ad.size, ad.position, zones_, settings_.referenceWidth, settings_.referenceHeight);
+        if (at != ad.placed) {
+            ad.placed = at;
+            ad.placeLogged = false;
+        }
+        if (at == ad.position || ad.placeLogged || !ad.loaded) continue;
+        ad.placeLogged = true;
+        Log::info("ad service: the banner '", ad.adUnitId, "' asked for the ", toString(ad.position),
+                  " would cover the level's controls; shown at the ", toString(at), " instead");
+    }
 }
 
 std::vector<AdDrawable> AdService::drawables() const {

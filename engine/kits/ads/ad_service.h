@@ -6,15 +6,24 @@
 // five events. A load completes after a set latency of real (unscaled) time, so pausing the game
 // does not hold ads back; it fails when the service is offline (or the internet is unreachable), or
 // when the simulated fill rate, drawn from the service's own seeded random, finds no ad. A loaded
-// banner appears on screen by itself; a shown interstitial covers the screen until a click or a key
-// dismisses it. The ads on screen are listed as drawables for the renderer.
+// banner appears on screen by itself; a shown interstitial covers the screen and takes every click
+// and key until its close button appears (after `interstitialCloseDelaySeconds` of real time); then
+// the close button or a key (the phone's back button) dismisses it. The ads on screen are listed as
+// drawables for the renderer.
+//
+// Keep-out zones: the game may name parts of the screen a banner must never cover (the on-screen
+// controls of a running level). A banner whose position would cover one is shown at the nearest
+// position that is free (the closest by the distance between the two placements' centres), and the
+// log says so once per move; when no position is free it stays where it was asked for.
 //
 // The handles (BannerView, InterstitialAd) are plain ids: copying them is free, and every call on a
 // handle whose ad was destroyed, or when no service runs, does nothing.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -33,6 +42,8 @@ struct AdServiceSettings {
     double fillRate = 1.0;  // chance, 0..1, that a load finds an ad
     bool offline = false;
     uint64_t seed = 1;
+    // Real seconds a shown interstitial waits before its close button appears.
+    double interstitialCloseDelaySeconds = 2.0;
     // The screen the drawables are laid out on (the renderer passes the real size to layout()).
     int referenceWidth = AdDensity::kReferenceWidth;
     int referenceHeight = AdDensity::kReferenceHeight;
@@ -77,6 +88,17 @@ class AdService : public EngineSystem {
     bool interstitialShowing() const;
     size_t liveAdCount() const { return ads_.size(); }
 
+    // Keep-out zones: a source fills `out` with screen rectangles (pixels from the top left, on a
+    // screen of the given size) no banner may cover. Returns an id for removeKeepOut.
+    using KeepOutSource = std::function<void(int screenWidth, int screenHeight, std::vector<AdRect>& out)>;
+    int addKeepOut(KeepOutSource source);
+    void removeKeepOut(int id);
+    // Where a banner asked for at `wanted` is shown, given the zones on the reference screen.
+    static AdPosition freePosition(AdSize size, AdPosition wanted, const std::vector<AdRect>& zones,
+                                   int screenWidth, int screenHeight);
+    // Where the banner with this handle id is shown now (its asked-for position until it is placed).
+    AdPosition placedPosition(uint32_t id) const;
+
     // --- Used by the handles. ---
     struct Ad;
     uint32_t create(bool interstitial, std::string adUnitId, AdSize size, AdPosition position);
@@ -100,7 +122,11 @@ class AdService : public EngineSystem {
         double loadDoneAt = 0.0;  // service clock
         bool loaded = false;
         bool hidden = false;
-        bool showing = false;  // interstitial on screen
+        bool showing = false;                 // interstitial on screen
+        double shownAt = 0.0;                 // service clock when the interstitial came on screen
+        bool released = false;                // destroyed by its owner while on screen; goes when dismissed
+        AdPosition placed = AdPosition::Top;  // where the banner is drawn (see keep-out zones)
+        bool placeLogged = false;             // the move away from `position` was logged
     };
 
   private:
@@ -112,6 +138,10 @@ class AdService : public EngineSystem {
     };
     void queue(uint32_t id, Event event, std::string message = {});
     void finishLoad(Ad& ad);
+    void placeBanners();
+    bool closable(const Ad& ad) const;
+    Ad* findAny(uint32_t id);
+    void dismiss(Ad& ad);
     bool reachable() const;
     float nextRandom();
 
@@ -120,6 +150,9 @@ class AdService : public EngineSystem {
     std::string appId_;
     std::vector<Ad> ads_;
     std::vector<Pending> pending_, delivering_;
+    std::vector<std::pair<int, KeepOutSource>> keepOut_;
+    std::vector<AdRect> zones_;
+    int nextKeepOut_ = 1;
     uint32_t nextId_ = 1;
     double clock_ = 0.0;  // unscaled seconds this service has seen
     uint64_t random_;

@@ -51,6 +51,9 @@ struct AdDrawable {
     // "Test ad: <ad unit id>"; points into the service, valid until the next change to its ads.
     std::string_view label;
     uint32_t id = 0;  // the ad's handle id
+    // Interstitial: its close button, which appears (closable) a short while after it was shown.
+    AdRect close;
+    bool closable = false;
 };
 
 }  // namespace engine::ads

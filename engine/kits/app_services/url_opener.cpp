@@ -1,12 +1,11 @@
 #include "engine/kits/app_services/url_opener.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/process_reset.h"
+#include "engine/kits/app_services/system_opener.h"
 
 namespace engine {
 
@@ -73,13 +72,7 @@ void UrlOpener::setBackend(Backend backend) {
 }
 
 void UrlOpener::useSystemOpener() {
-    setBackend([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) {
-            Log::warning("SDL could not open ", url, ": ", SDL_GetError());
-            return false;
-        }
-        return true;
-    });
+    setBackend([](const std::string& url) { return openWithSystem(url); });
 }
 
 void UrlOpener::useLogOnly() {

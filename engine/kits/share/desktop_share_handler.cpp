@@ -1,24 +1,16 @@
 #include "engine/kits/share/desktop_share_handler.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/kits/share/share_platform.h"
 
 namespace engine {
 
 DesktopShareHandler::DesktopShareHandler() {
-    setClipboard = [](const std::string& text) {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-        return SDL_SetClipboardText(text.c_str()) == 0;
-    };
-    revealFolder = [](const std::string& url) {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-        // SDL starts the desktop's opener directly, without a shell.
-        return SDL_OpenURL(url.c_str()) == 0;
-    };
+    setClipboard = platformSetClipboard;
+    revealFolder = platformRevealFolder;
 }
 
 std::string DesktopShareHandler::fileUrl(const std::string& absolutePath) {

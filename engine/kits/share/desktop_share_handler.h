@@ -17,7 +17,8 @@ class DesktopShareHandler : public ShareHandler {
   public:
     using TextSink = std::function<bool(const std::string&)>;
 
-    // By default: SDL's clipboard and SDL's URL opener, each only while SDL video runs.
+    // By default the platform's clipboard and opener (SDL on the desktop, only while its video
+    // runs; the page's clipboard in the browser, which cannot open folders).
     DesktopShareHandler();
 
     bool start(const ShareRequest& request) override;

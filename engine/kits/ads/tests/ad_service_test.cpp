@@ -92,7 +92,8 @@ TEST_F(AdServiceTest, LoadsRunOnRealTimeWhileTheGameIsPaused) {
     EXPECT_TRUE(banner.visible());
 }
 
-TEST_F(AdServiceTest, InterstitialNotLoadedYetThenShownUntilDismissed) {
+TEST_F(AdServiceTest, InterstitialNotLoadedYetThenShownUntilClosed) {
+    service_->settings().interstitialCloseDelaySeconds = 1.0;
     EventLog log;
     InterstitialAd ad("unit-interstitial");
     ad.setHandlers(log.handlers());
@@ -113,13 +114,85 @@ TEST_F(AdServiceTest, InterstitialNotLoadedYetThenShownUntilDismissed) {
     EXPECT_EQ(shown[0].kind, AdDrawable::Kind::Interstitial);
     EXPECT_EQ(shown[0].rect.width, 1280.f);
     EXPECT_EQ(shown[0].rect.height, 720.f);
+    EXPECT_FALSE(shown[0].closable);
 
+    // Before its close button appears, the ad takes every click and key and stays.
     frames(1);
-    EXPECT_TRUE(service_->handleClick(600, 300));
+    AdRect close = shown[0].close;
+    EXPECT_TRUE(service_->handleClick(close.x + close.width / 2, close.y + close.height / 2));
+    EXPECT_TRUE(service_->handleKey());
+    EXPECT_TRUE(ad.isShowing());
+
+    frames(10);  // past the delay
+    shown = service_->drawables();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].closable);
+    EXPECT_TRUE(service_->handleClick(600, 300));  // off the close button: taken, still on screen
+    EXPECT_TRUE(ad.isShowing());
+    EXPECT_TRUE(service_->handleClick(close.x + close.width / 2, close.y + close.height / 2));
     EXPECT_FALSE(ad.isShowing());
     EXPECT_FALSE(service_->handleKey());  // nothing left to dismiss
     frames(1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
+TEST_F(AdServiceTest, InterstitialDestroyedWhileShownStaysUntilClosed) {
+    // The game replaces its interstitial right after showing it; the one on screen must stay.
+    service_->settings().interstitialCloseDelaySeconds = 0.0;
+    EventLog log;
+    InterstitialAd ad("unit");
+    ad.setHandlers(log.handlers());
+    ad.loadAd(AdRequest{});
+    frames(6);
+    ad.show();
+    ad.destroy();
+    EXPECT_FALSE(ad.alive());
+    EXPECT_TRUE(service_->interstitialShowing());
+    frames(1);
+    EXPECT_TRUE(service_->handleKey());
+    frames(2);
+    EXPECT_FALSE(service_->interstitialShowing());
+    EXPECT_EQ(service_->liveAdCount(), 0u);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
+TEST_F(AdServiceTest, BannersKeepOffTheKeepOutZones) {
+    // A joystick in the bottom-left corner, buttons in the bottom-right one.
+    std::vector<AdRect> zones = {{50, 410, 260, 260}, {975, 545, 250, 120}};
+    int id = service_->addKeepOut(
+        [&zones](int, int, std::vector<AdRect>& out) { out.insert(out.end(), zones.begin(), zones.end()); });
+    BannerView large("unit", AdSize{280, 250}, AdPosition::BottomLeft);
+    large.loadAd(AdRequest{});
+    BannerView small("unit", AdSize::standard(), AdPosition::TopLeft);
+    small.loadAd(AdRequest{});
+    frames(6);
+    EXPECT_EQ(service_->placedPosition(large.id()), AdPosition::TopLeft);  // nearest free corner
+    EXPECT_EQ(service_->placedPosition(small.id()), AdPosition::TopLeft);  // free where it was asked
+    EXPECT_EQ(service_->drawables()[0].rect.y, 0.f);
+
+    // Once the controls are gone the banner goes back where it was asked for.
+    service_->removeKeepOut(id);
+    frames(1);
+    EXPECT_EQ(service_->placedPosition(large.id()), AdPosition::BottomLeft);
+}
+
+TEST(AdLayoutTest, FreePositionIsTheNearestOneThatCoversNoZone) {
+    const AdSize large{280, 250};
+    struct Case {
+        const char* name;
+        std::vector<AdRect> zones;
+        AdPosition wanted, expected;
+    };
+    const Case cases[] = {
+        {"nothing in the way", {}, AdPosition::BottomLeft, AdPosition::BottomLeft},
+        {"bottom-left taken", {{50, 410, 260, 260}}, AdPosition::BottomLeft, AdPosition::TopLeft},
+        {"left column taken", {{0, 0, 300, 720}}, AdPosition::BottomLeft, AdPosition::Bottom},
+        {"whole screen taken", {{0, 0, 1280, 720}}, AdPosition::BottomRight, AdPosition::BottomRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AdService::freePosition(large, c.wanted, c.zones, 1280, 720), c.expected);
+    }
 }
 
 TEST_F(AdServiceTest, LoadFailuresCarryAMessage) {

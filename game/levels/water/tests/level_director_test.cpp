@@ -70,8 +70,11 @@ TEST_F(LevelDirectorTest, LandTargetTextNamesTheKillCountEvenOutsideTheTable) {
     EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 7 Number of Men..!");
     EXPECT_FALSE(active("/LandLevel"));
     EXPECT_FALSE(active("/Player/IntroCamera"));
-    startLevel(4, 2);
+    startLevel(4, 11);
     EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 7 Number of Animals..!");
+    // Inside the table the land crocodile writes the level's own target first.
+    startLevel(4, 2);
+    EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 2 Number of Animals..!");
 }
 
 TEST_F(LevelDirectorTest, WaterLevelsShowTargetBarsPanelAndRootButLeaveTheRig) {
@@ -262,7 +265,7 @@ TEST_F(LevelDirectorTest, TargetTextsComeFromTheRecordsWithTheKillTargetFilledIn
     Prefs::setInt(keys::kKilling, 12);
     startLevel(1, 10);
     EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 12 Number of Men..!");
-    startLevel(2, 1);
+    startLevel(2, 10);
     EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 12 Number of Animals..!");
     startLevel(3, 13);
     EXPECT_EQ(director().Targets_.get()->text, " Fight with  1 Sharks..");

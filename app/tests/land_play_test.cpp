@@ -1,0 +1,335 @@
+// The land levels played through the real input path: a steering axis held toward the nearest
+// victim, the Run button held through the pointer, the Play and Bite buttons pressed on screen. One
+// level is won by eating, one is lost to the predators with the land death, each ending in "GAME5".
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/script_input.h"
+#include "app/tests/headless_game.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/kits/character/third_person_camera.h"
+#include "engine/kits/character/third_person_controller.h"
+#include "engine/navigation/nav_mesh_system.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/contracts/level_director.h"
+#include "game/contracts/level_hand_off.h"
+#include "game/levels/land/crocanicontrol.h"
+#include "game/levels/land/thirdpe.h"
+#include "game/state/pref_keys.h"
+
+namespace {
+
+using namespace engine;
+namespace keys = game::state::keys;
+constexpr float kDt = 1.f / 60.f;
+
+class LandPlayTest : public HeadlessGame {
+  protected:
+    void startLand(int env, const char* levelKey, int level) {
+        Prefs::setInt(keys::kEnv, env);
+        Prefs::setInt(levelKey, level);
+        Prefs::setInt(keys::kInsone, 1);
+        Prefs::setInt(keys::kInstwo, 1);
+        startScene("Game4");
+        ASSERT_TRUE(input().press("manage.instremove", why)) << why;
+        // The intro camera flies in; the controls come on at the hand-over.
+        run(6.f);
+    }
+    app::ScriptInput input() { return {game_->engine(), kDt}; }
+    Object* at(const char* path) { return game_->engine().world().findPath(path); }
+    void run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kDt); i < n; ++i)
+            game_->engine().frame(kDt);
+    }
+    Object& player() { return *at("/Player"); }
+    // Holds the steering axes toward `target`, relative to the play camera.
+    void steerTo(Vec3 target) {
+        Vec3 d = target - player().transform().position();
+        d.y = 0.f;
+        float h = 0.f, v = 0.f;
+        if (glm::dot(d, d) > 1e-4f) {
+            auto* cam = at("/Player/PlayCamera")->get<ThirdPersonCamera>();
+            Vec3 fwd = cam->transform().forward();
+            fwd.y = 0.f;
+            fwd = glm::normalize(fwd);
+            Vec3 right(fwd.z, 0.f, -fwd.x);
+            Vec3 u = glm::normalize(d);
+            h = glm::dot(u, right);
+            v = glm::dot(u, fwd);
+            float m = std::max(std::abs(h), std::abs(v));
+            h /= m;
+            v /= m;
+        }
+        Input::instance()->setScriptAxis("Horizontal", h);
+        Input::instance()->setScriptAxis("Vertical", v);
+    }
+    // The nearest active object tagged with one of `tags` (its parent: the creature).
+    Object* nearest(const std::vector<std::string>& tags) {
+        Object* best = nullptr;
+        float bestDistance = 1e9f;
+        std::vector<Object*> found;
+        for (const std::string& tag : tags) {
+            found.clear();
+            game_->engine().world().findAllWithTag(tag, found);
+            for (Object* o : found) {
+                Object* creature = o->parent() ? o->parent() : o;
+                float dist = glm::distance(creature->transform().position(), player().transform().position());
+                if (dist < bestDistance) {
+                    bestDistance = dist;
+                    best = creature;
+                }
+            }
+        }
+        return best;
+    }
+    std::string text(const char* path) {
+        Object* o = at(path);
+        return o && o->get<Text>() ? o->get<Text>()->text : "";
+    }
+    float health() { return game::contracts::LevelDirector::health(); }
+    // The live predators within `range` of the crocodile.
+    std::vector<Object*> predatorsNear(float range) {
+        std::vector<Object*> out;
+        game_->engine().world().forEachActive([&](Object& o) {
+            if ((o.name() == "Snake" || o.name() == "Crocodile") && o.tag() != "Finish" &&
+                glm::distance(o.transform().position(), player().transform().position()) < range)
+                out.push_back(&o);
+            return false;
+        });
+        return out;
+    }
+    // Runs until the level scene is replaced; the name of the scene that followed it.
+    std::string runUntilTheSceneChanges(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kDt); i < n; ++i) {
+            game_->engine().frame(kDt);
+            if (game_->engine().scenes().activeName() != "Game4") break;
+        }
+        return game_->engine().scenes().activeName();
+    }
+
+    std::string why;
+};
+
+}  // namespace
+
+TEST_F(LandPlayTest, BeachLevelIsWonByWalkingToThePeopleAndEatingThem) {
+    Prefs::setInt(keys::kTotalCoins, 0);
+    startLand(1, keys::kLevelNumber, 1);
+    EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "2");
+    EXPECT_EQ(text("/HUD/KillCounter/Target/Text"), "/2");
+    const std::vector<std::string> people = {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6"};
+    bool sprinting = false;
+    int meals = 0;
+    for (int frame = 0;
+         frame < static_cast<int>(90.f / kDt) && game_->engine().scenes().activeName() == "Game4"; ++frame) {
+        Object* victim = nearest(people);
+        if (!victim) break;
+        steerTo(victim->transform().position());
+        const float gap = glm::distance(victim->transform().position(), player().transform().position());
+        // Sprint the last stretch to catch a runner.
+        if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why))
+            sprinting = true;
+        if ((gap >= 12.f) && sprinting && input().release("ThirdPersonController.startSprint", why))
+            sprinting = false;
+        game_->engine().frame(kDt);
+        const int coins = Prefs::getInt(keys::kTotalCoins);
+        if (coins / 20 > meals) {
+            meals = coins / 20;
+            EXPECT_EQ(Prefs::getInt(keys::kTempReward), coins);
+            if (meals == 1) {
+                run(3.2f);  // the bite hold, then the kill counts
+                EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "1");
+            }
+        }
+        if (meals >= 2) break;
+    }
+    Input::instance()->clearScriptAxes();
+    ASSERT_EQ(meals, 2) << "the crocodile caught two people";
+    run(3.5f);
+    EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "0");
+    EXPECT_EQ(Prefs::getInt(keys::kLevelNumber), 2) << "won: the next level is current";
+    EXPECT_EQ(runUntilTheSceneChanges(10.f), "GAME5");
+    EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
+}
+
+TEST_F(LandPlayTest, PredatorsEmptyTheBarAndTheCrocodileDiesOnLand) {
+    startLand(1, keys::kLevelNumber, 10);
+    Object* rig = at("/Player/Crocodile1");
+    ASSERT_NE(rig, nullptr);
+    Ref<Animator> anim = rig->get<Animator>();
+    // Walk up to the nearest predator and stand by it, biting back now and then.
+    bool died = false;
+    for (int frame = 0; frame < static_cast<int>(120.f / kDt); ++frame) {
+        if (!died) {
+            Object* target = nullptr;
+            float best = 1e9f;
+            Object* group = at("/LandLevel/Predators");
+            ASSERT_NE(group, nullptr) << "still in the level";
+            for (Object* p : group->children()) {
+                if (!p->activeInHierarchy() || p->tag() == "Finish") continue;
+                float dist = glm::distance(p->transform().position(), player().transform().position());
+                if (dist < best) {
+                    best = dist;
+                    target = p;
+                }
+            }
+            if (target && best > 1.5f)
+                steerTo(target->transform().position());
+            else
+                Input::instance()->clearScriptAxes();
+        }
+        game_->engine().frame(kDt);
+        if (anim && anim.get()->getBool("death")) {
+            died = true;
+            Input::instance()->clearScriptAxes();
+            EXPECT_LT(health(), 0.01f);
+            run(1.f);
+            ASSERT_TRUE(anim);
+            EXPECT_EQ(anim.get()->currentStateName(), "dead") << "the crocodile rolls over";
+            break;
+        }
+    }
+    EXPECT_TRUE(died);
+    EXPECT_EQ(runUntilTheSceneChanges(10.f), "GAME5");
+    EXPECT_FALSE(game::contracts::LevelHandOff::winsc);
+}
+
+TEST_F(LandPlayTest, KeysAndGamepadButtonsBiteAndSprintAsTheButtonsDo) {
+    startLand(2, keys::kLevelNumber1, 1);
+    auto* rig = at("/Player/Crocodile1")->get<game::crocanicontrol>();
+    auto* move = at("/Player")->get<ThirdPersonController>();
+    struct Case {
+        Key bite, sprint;
+    };
+    for (Case c : {Case{Key::Space, Key::LeftShift}, Case{Key::GamepadA, Key::GamepadB}}) {
+        SCOPED_TRACE(static_cast<int>(c.bite));
+        Input::instance()->injectKey(c.bite, true);
+        game_->engine().frame(kDt);
+        EXPECT_TRUE(rig->Attack_);
+        Input::instance()->injectKey(c.bite, false);
+        Input::instance()->injectKey(c.sprint, true);
+        game_->engine().frame(kDt);
+        EXPECT_TRUE(move->sprintHeld);
+        Input::instance()->injectKey(c.sprint, false);
+        game_->engine().frame(kDt);
+        EXPECT_FALSE(move->sprintHeld);
+        run(1.5f);
+    }
+    // The Bite button on screen, through the pointer.
+    ASSERT_TRUE(input().press("crocanicontrol.AttackCroco", why)) << why;
+    EXPECT_TRUE(rig->Attack_);
+}
+
+TEST_F(LandPlayTest, WalkingIntoTheSeaSwimsAndWalkingOutWalksAgain) {
+    startLand(1, keys::kLevelNumber, 1);
+    auto* croc = at("/Player")->get<game::thirdpe>();
+    Ref<Animator> anim = at("/Player/Crocodile1")->get<Animator>();
+    const Vec3 shore = player().transform().position();
+    steerTo(shore + Vec3(0.f, 0.f, -40.f));  // the sea lies south of the Beach
+    run(1.f);
+    EXPECT_TRUE(croc->walk1.get()->isPlaying()) << "footsteps on land";
+    run(9.f);
+    EXPECT_TRUE(croc->swim);
+    EXPECT_TRUE(game::thirdpe::water111);
+    EXPECT_TRUE(croc->swim1.get()->isPlaying());
+    EXPECT_FALSE(croc->walk1.get()->isPlaying());
+    EXPECT_TRUE(at("/Player/Crocodile1/Stream")->activeSelf());
+    EXPECT_EQ(anim.get()->currentStateName(), "swim");
+    EXPECT_GT(player().transform().position().y, 4.7f - 0.6f) << "at the surface, not on the seabed";
+    steerTo(shore);
+    run(10.f);
+    EXPECT_FALSE(croc->swim);
+    EXPECT_FALSE(game::thirdpe::water111);
+    EXPECT_EQ(anim.get()->currentStateName(), "walk");
+}
+
+// A player who heads for the nearest victim that still counts, sprints the last stretch and bites
+// back at a predator that gets close wins even the last level of each environment before the bar
+// runs out.
+TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
+    // Coarser frames than the game's keep this long play short; the rules do not depend on them.
+    constexpr float kBotDt = 1.f / 30.f;
+    struct Case {
+        int env;
+        const char* key;
+    };
+    for (Case c : {Case{1, keys::kLevelNumber}, Case{2, keys::kLevelNumber1}, Case{4, keys::kLevelNumber3}}) {
+        SCOPED_TRACE(c.env);
+        SetUp();
+        startLand(c.env, c.key, 10);
+        auto* croc = at("/Player")->get<game::thirdpe>();
+        std::vector<std::string> tags;
+        for (const char* t : {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken", "horse",
+                              "stag", "cow", "sheep", "goat", "zebra"}) {
+            if (c.env == 4 && game::thirdpe::jungleQuota(10, t) == 0) continue;
+            tags.push_back(t);
+        }
+        bool sprinting = false;
+        float playTime = 0.f, stuck = 0.f;
+        Vec3 lastPlace(0.f);
+        std::vector<Vec3> corners;
+        for (; playTime < 240.f; playTime += kBotDt) {
+            if (c.env == 4) {  // a quota met: that animal counts no more
+                std::erase_if(tags, [](const std::string& t) {
+                    const char* counter = game::thirdpe::speciesCounter(t);
+                    return counter && Prefs::getInt(counter) >= game::thirdpe::jungleQuota(10, t);
+                });
+            }
+            Object* victim = nearest(tags);
+            if (!victim) {  // every quota met: the last bite hold is running
+                Input::instance()->clearScriptAxes();
+                game_->engine().frame(kBotDt);
+                if (croc->win) break;
+                continue;
+            }
+            const Vec3 here = player().transform().position();
+            const float gap = glm::distance(victim->transform().position(), here);
+            // Pressed against a victim the jaws touched during the last bite hold, or against an
+            // obstacle: back off and come again, as a player would.
+            stuck = (gap < 3.f || glm::distance(here, lastPlace) < 0.02f) ? stuck + kBotDt : 0.f;
+            lastPlace = here;
+            if (stuck > 1.5f) {
+                const Vec3 away = here - victim->transform().position();
+                steerTo(here + Vec3(away.z, 0.f, -away.x) + away);
+                for (int k = 0; k < 30; ++k)
+                    game_->engine().frame(kBotDt);
+                playTime += 1.f;
+                stuck = 0.f;
+                continue;
+            }
+            // Round trees, rocks and houses along the navigation mesh.
+            Vec3 goal = victim->transform().position();
+            if (NavMeshSystem* nav = NavMeshSystem::current()) {
+                nav->findPath(here, goal, corners);
+                for (const Vec3& corner : corners)
+                    if (glm::distance(Vec2(corner.x, corner.z), Vec2(here.x, here.z)) > 1.f) {
+                        goal = corner;
+                        break;
+                    }
+            }
+            steerTo(goal);
+            if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why))
+                sprinting = true;
+            if (gap >= 12.f && sprinting && input().release("ThirdPersonController.startSprint", why))
+                sprinting = false;
+            // A predator at the jaws gets bitten back.
+            if (!predatorsNear(3.f).empty()) {
+                Input::instance()->injectKey(Key::Space, true);
+                game_->engine().frame(kBotDt);
+                Input::instance()->injectKey(Key::Space, false);
+            }
+            game_->engine().frame(kBotDt);
+            if (croc->win) break;
+        }
+        Input::instance()->clearScriptAxes();
+        EXPECT_TRUE(croc->win) << "after " << playTime << " s, health " << health();
+        EXPECT_GT(health(), 0.2f) << "time to spare, after " << playTime << " s";
+        TearDown();
+    }
+}
