@@ -2,9 +2,11 @@
 // victim, the Run button held through the pointer, the Play and Bite buttons pressed on screen. One
 // level is won by eating, one is lost to the predators with the land death, each ending in "GAME5".
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/play_script.h"
 #include "app/script_input.h"
 #include "app/tests/headless_game.h"
 #include "engine/animation/animator.h"
@@ -113,6 +115,52 @@ class LandPlayTest : public HeadlessGame {
         return game_->engine().scenes().activeName();
     }
 
+    // Steers to the nearest person and eats until `count` meals are paid (or 90 s pass); the
+    // number eaten. With `checkCounter`, the kill counter is checked after the first meal's hold.
+    int eatPeople(int count, bool checkCounter) {
+        const std::vector<std::string> people = {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6"};
+        bool sprinting = false;
+        int meals = 0;
+        const int coinsBefore = Prefs::getInt(keys::kTotalCoins);
+        for (int frame = 0;
+             frame < static_cast<int>(90.f / kDt) && game_->engine().scenes().activeName() == "Game4";
+             ++frame) {
+            Object* victim = nearest(people);
+            if (!victim) break;
+            steerTo(victim->transform().position());
+            const float gap = glm::distance(victim->transform().position(), player().transform().position());
+            // Sprint the last stretch to catch a runner.
+            if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why))
+                sprinting = true;
+            if ((gap >= 12.f) && sprinting && input().release("ThirdPersonController.startSprint", why))
+                sprinting = false;
+            game_->engine().frame(kDt);
+            const int earned = Prefs::getInt(keys::kTotalCoins) - coinsBefore;
+            if (earned / 20 > meals) {
+                meals = earned / 20;
+                EXPECT_EQ(Prefs::getInt(keys::kTempReward), earned);
+                if (meals == 1 && checkCounter) {
+                    run(3.2f);  // the bite hold, then the kill counts
+                    EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "1");
+                }
+            }
+            if (meals >= count) break;
+        }
+        if (sprinting) input().release("ThirdPersonController.startSprint", why);
+        Input::instance()->clearScriptAxes();
+        return meals;
+    }
+    // Runs a play script of app/tests/scripts/ on the running game; a failing line fails the test.
+    void runScriptFile(const std::string& name) {
+        std::string error;
+        auto script = app::PlayScript::load(
+            std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "app/tests/scripts" / name, error);
+        ASSERT_TRUE(script) << error;
+        std::string failure;
+        app::ScriptHooks hooks;
+        EXPECT_TRUE(script->run(game_->engine(), kDt, hooks, failure)) << failure;
+    }
+
     std::string why;
 };
 
@@ -123,39 +171,27 @@ TEST_F(LandPlayTest, BeachLevelIsWonByWalkingToThePeopleAndEatingThem) {
     startLand(1, keys::kLevelNumber, 1);
     EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "2");
     EXPECT_EQ(text("/HUD/KillCounter/Target/Text"), "/2");
-    const std::vector<std::string> people = {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6"};
-    bool sprinting = false;
-    int meals = 0;
-    for (int frame = 0;
-         frame < static_cast<int>(90.f / kDt) && game_->engine().scenes().activeName() == "Game4"; ++frame) {
-        Object* victim = nearest(people);
-        if (!victim) break;
-        steerTo(victim->transform().position());
-        const float gap = glm::distance(victim->transform().position(), player().transform().position());
-        // Sprint the last stretch to catch a runner.
-        if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why))
-            sprinting = true;
-        if ((gap >= 12.f) && sprinting && input().release("ThirdPersonController.startSprint", why))
-            sprinting = false;
-        game_->engine().frame(kDt);
-        const int coins = Prefs::getInt(keys::kTotalCoins);
-        if (coins / 20 > meals) {
-            meals = coins / 20;
-            EXPECT_EQ(Prefs::getInt(keys::kTempReward), coins);
-            if (meals == 1) {
-                run(3.2f);  // the bite hold, then the kill counts
-                EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "1");
-            }
-        }
-        if (meals >= 2) break;
-    }
-    Input::instance()->clearScriptAxes();
-    ASSERT_EQ(meals, 2) << "the crocodile caught two people";
+    ASSERT_EQ(eatPeople(2, /*checkCounter=*/true), 2) << "the crocodile caught two people";
     run(3.5f);
     EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "0");
     EXPECT_EQ(Prefs::getInt(keys::kLevelNumber), 2) << "won: the next level is current";
     EXPECT_EQ(runUntilTheSceneChanges(10.f), "GAME5");
     EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
+}
+
+// The whole run a new player makes, by the fingers and the stick alone: the menus and the store by
+// presses on their buttons (the first script), Beach level 1 won by steering to its two people and
+// eating them, then the reward screen and its next button back to the level selection (the second).
+TEST_F(LandPlayTest, FromTheSplashThroughTheStoreIntoALevelWonAndBackToTheNextLevel) {
+    ASSERT_TRUE(game_->startFirstScene(why)) << why;
+    runScriptFile("played/menu_into_beach_level_1.txt");
+    ASSERT_EQ(game_->engine().scenes().activeName(), "Game4");
+    run(6.f);  // the intro camera hands over
+    const int coinsBefore = Prefs::getInt(keys::kTotalCoins);
+    ASSERT_EQ(eatPeople(2, /*checkCounter=*/false), 2) << "the crocodile caught two people";
+    EXPECT_EQ(Prefs::getInt(keys::kTotalCoins), coinsBefore + 40);
+    run(3.5f);  // the last bite hold ends and the target is met
+    runScriptFile("played/reward_back_to_level_select.txt");
 }
 
 TEST_F(LandPlayTest, PredatorsEmptyTheBarAndTheCrocodileDiesOnLand) {

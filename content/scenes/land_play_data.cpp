@@ -6,6 +6,7 @@
 
 #include "content/scenes/land_play.h"
 #include "engine/core/log.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/prefs.h"
@@ -56,11 +57,6 @@ int storedLevel(int env) {
 
 bool isPredator(const std::string& kind) {
     return kind == "snake" || kind == "crocodile";
-}
-
-// The victim tag a roster kind is eaten by (civilians: any of civil1 to civil6).
-std::string victimTag(const std::string& kind) {
-    return kind == "civilian" ? "civil1" : kind;
 }
 
 models::CreatureKind modelOf(const DataField& field) {
@@ -327,7 +323,10 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     geometry.terrain = crop(*play.swimField, bounds);
     for (const PlacedItem& item : play.scenery)
         addObstacle(item, geometry);
-    if (NavMeshSystem* system = NavMeshSystem::current()) {
+    // Without a mesh builder (the browser build) the creatures stand where the roster puts them, so
+    // there is no mesh to check their points against.
+    NavMeshSystem* system = NavMesh::canBuild() ? NavMeshSystem::current() : nullptr;
+    if (system) {
         NavBuildReport report;
         if (!system->buildMesh(geometry, settings, dataFolder() / "navmesh", &report))
             region.fail("no navigation mesh could be built over this region");

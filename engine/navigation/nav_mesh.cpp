@@ -42,6 +42,10 @@ uint64_t NavMesh::cacheKey(const NavGeometry& geometry, const NavMeshSettings& s
     return NavMeshCache::key(geometry, settings);
 }
 
+bool NavMesh::canBuild() {
+    return true;
+}
+
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings,
                                         const std::filesystem::path& cacheDir, NavBuildReport* report) {
     auto t0 = std::chrono::steady_clock::now();

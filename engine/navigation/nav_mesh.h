@@ -45,6 +45,9 @@ class NavMesh {
     // Builds a mesh, or loads it from `cacheDir` when a cache file of the same geometry and settings
     // is there (an empty path means no cache). A new build is written to the cache folder. Returns
     // null, with a log line naming the problem, when nothing walkable was produced.
+    // False where the platform has no mesh builder (the browser build): `build` then always fails
+    // and agents stand where they are placed.
+    static bool canBuild();
     static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavMeshSettings& settings,
                                           const std::filesystem::path& cacheDir = {},
                                           NavBuildReport* report = nullptr);

@@ -36,6 +36,10 @@ uint64_t NavMesh::cacheKey(const NavGeometry&, const NavMeshSettings&) {
     return 0;
 }
 
+bool NavMesh::canBuild() {
+    return false;
+}
+
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry&, const NavMeshSettings&,
                                         const std::filesystem::path&, NavBuildReport* report) {
     if (report) *report = NavBuildReport{};
