@@ -48,6 +48,12 @@ const fs::path& contentCopy() {
         engine::Log::setEcho(false);
         return d;
     }();
+    // Registered once the folder's name exists, so it is removed before the name is destroyed.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ec;
+                                          fs::remove_all(contentCopy(), ec);
+                                      }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,12 @@ const fs::path& workDir() {
         engine::Log::setEcho(false);
         return d;
     }();
+    // Registered once the folder's name exists, so it is removed before the name is destroyed.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ec;
+                                          fs::remove_all(workDir(), ec);
+                                      }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 }  // namespace
