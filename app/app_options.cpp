@@ -3,19 +3,25 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 
 namespace {
+// The C parsers skip leading blanks and take a sign ("  -1" reads as 2^64 - 1 unsigned), so a value
+// must start with a digit (or a point) and be read to its end.
+bool startsLikeANumber(const std::string& s) {
+    return !s.empty() && ((s[0] >= '0' && s[0] <= '9') || s[0] == '.');
+}
 bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (!startsLikeANumber(s)) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtod(s.c_str(), &end);
     return errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 bool parseUnsigned(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] == '-') return false;
+    if (!startsLikeANumber(s) || s[0] == '.') return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtoull(s.c_str(), &end, 10);
@@ -32,7 +38,7 @@ const char* usageText() {
            "       snapmire [--prefs PATH] prefs dump | get KEY | set KEY int|float VALUE\n"
            "options:\n"
            "  --headless          run without a window or sound, at a fixed frame time\n"
-           "  --dt SECONDS        frame time of the headless loop (default 1/60)\n"
+           "  --dt SECONDS        frame time of the headless loop (default 1/60; 0.0001 to 1)\n"
            "  --realtime          pace the headless loop to real time\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --frames N          stop after N frames\n"
@@ -94,8 +100,12 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             const std::string* v = value(a);
             double d;
             if (!v) return false;
-            if (!parseDouble(*v, d) || d <= 0 || (a == "--dt" && d > 1.0)) {
-                error = a + " takes a positive number of seconds" + (a == "--dt" ? " up to 1" : "") +
+            // A frame time too small for game time to advance would never reach --seconds.
+            const bool parsed = parseDouble(*v, d);
+            if (!parsed || (a == "--dt" ? d < kMinFrameTime || d > kMaxFrameTime : d <= 0)) {
+                error = a +
+                        (a == "--dt" ? " takes seconds from 0.0001 to 1"
+                                     : " takes a positive number of seconds") +
                         ", not '" + *v + "'";
                 return false;
             }
@@ -118,6 +128,14 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         } else if (a == "--scene" || a == "--script" || a == "--prefs" || a == "--screenshot") {
             const std::string* v = value(a);
             if (!v) return false;
+            if (v->empty()) {
+                error = a + " needs a value, not an empty one";
+                return false;
+            }
+            if (a == "--script" && std::filesystem::is_directory(*v)) {
+                error = "--script takes a script file, and " + *v + " is a folder";
+                return false;
+            }
             if (a == "--scene") o.scene = *v;
             if (a == "--script") o.script = *v;
             if (a == "--prefs") o.prefsPath = *v;

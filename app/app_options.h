@@ -8,6 +8,11 @@
 
 namespace app {
 
+// The frame times --dt accepts, in seconds: below the minimum, float game time would stop advancing
+// over a long run; above the maximum, a frame is longer than the game's time cap.
+inline constexpr double kMinFrameTime = 1e-4;
+inline constexpr double kMaxFrameTime = 1.0;
+
 struct AppOptions {
     bool headless = false;
     bool realtime = false;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/store_notice.h"
 #include "content/sounds/game_sounds.h"
 #include "engine/animation/animation_operations.h"
 #include "engine/audio/audio_operations.h"
@@ -80,6 +81,7 @@ void EngineServices::attachRenderer(engine::Engine& engine, engine::RenderSystem
     attachLate(engine, renderer);
     engine::addMinimapOverlay(renderer);
     engine::ads::addAdOverlay(renderer);
+    addStoreNoticeOverlay(renderer);  // over the ads: a store that cannot save matters more
     // The screenshot share reads the last finished frame of whichever renderer is current, so a
     // renderer that is gone is never read.
     engine::ScreenCapture::setProvider([](engine::RgbaImage& out) {

@@ -12,8 +12,14 @@
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
+#include "game/state/pref_keys.h"
 
 namespace app {
+
+std::optional<engine::PrefKind> gameKindOf(std::string_view key) {
+    const game::state::keys::KeyInfo* info = game::state::keys::keyInfo(key);
+    return info ? std::optional<engine::PrefKind>(info->kind) : std::nullopt;
+}
 
 struct GameApp::Services {
     explicit Services(const EngineServiceOptions& o) : engine(o) {}
@@ -43,6 +49,9 @@ bool GameApp::init(std::string& error) {
         // Never refuses to run: an unusable store is set aside, an unreachable one gives a memory store.
         engine::Prefs::use(openGamePrefStore(options_.prefsPath));
     }
+    // The game's key table decides each key's kind: a value another build or tool stored with the
+    // other kind is converted now, so later writes of it are not refused.
+    engine::Prefs::store().convertKinds(gameKindOf);
 
     EngineServiceOptions serviceOptions;
     serviceOptions.soundCard = !options_.headless;

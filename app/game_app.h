@@ -3,17 +3,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_options.h"
 #include "engine/core/engine.h"
+#include "engine/prefs/pref_value.h"
 
 namespace engine {
 class RenderSystem;
 }
 
 namespace app {
+
+// The kind the game keeps `key` in, from its key table; nullopt for a key the game does not use.
+std::optional<engine::PrefKind> gameKindOf(std::string_view key);
 
 class GameApp {
   public:

@@ -6,14 +6,24 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/core/process_reset.h"
+
 namespace app {
 
 namespace {
 std::atomic<bool> stopRequested{false};
+std::atomic<int> stopSignal{0};
 
-void onInterrupt(int) {
+void onInterrupt(int signal) {
     if (stopRequested.exchange(true)) std::_Exit(130);
+    stopSignal.store(signal);
 }
+
+// Tests that send themselves a signal start the next test without it.
+SNAPMIRE_ON_PROCESS_RESET([] {
+    stopRequested.store(false);
+    stopSignal.store(0);
+});
 }  // namespace
 
 void installInterruptHandler() {
@@ -23,6 +33,17 @@ void installInterruptHandler() {
 
 bool interrupted() {
     return stopRequested.load();
+}
+
+const char* interruptName() {
+    switch (stopSignal.load()) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "a stop signal";
+    }
 }
 
 uint64_t runHeadlessLoop(engine::Engine& engine, const HeadlessLoopOptions& options) {

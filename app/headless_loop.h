@@ -19,8 +19,11 @@ struct HeadlessLoopOptions {
 // Returns the number of frames run.
 uint64_t runHeadlessLoop(engine::Engine& engine, const HeadlessLoopOptions& options);
 
-// Installs the Ctrl-C handler the loops poll; a second Ctrl-C ends the process at once.
+// Installs the SIGINT (Ctrl-C) and SIGTERM handler the loops and play scripts poll; a second signal
+// ends the process at once.
 void installInterruptHandler();
 bool interrupted();
+// "SIGINT" or "SIGTERM": the signal that asked to stop, for messages.
+const char* interruptName();
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/game_app.h"
+#include "app/headless_loop.h"
 #include "app/script_input.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_registry.h"
@@ -77,6 +79,15 @@ std::vector<std::string> splitWords(const std::string& text) {
     while (in >> w)
         words.push_back(w);
     return words;
+}
+
+// A whole number of frames, digits only: "1e30" or "-1" must never wrap to a count that ends at once.
+bool parseFrameCount(const std::string& s, long& out) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    out = std::stol(s);
+    return out <= PlayScript::kMaxFrames;
 }
 
 // A count of objects: a whole number >= 0.
@@ -160,11 +171,20 @@ std::optional<PlayScript> PlayScript::parse(const std::string& source, const std
                                             std::string& error) {
     PlayScript script;
     script.name_ = name;
-    std::istringstream in(source);
+    // An editor's UTF-8 byte-order mark before the first command is not part of it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(source.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                              ? source.substr(kByteOrderMark.size())
+                              : source);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
+        if (raw.find('\0') != std::string::npos) {
+            error = name + ":" + std::to_string(number) +
+                    ": the line holds a NUL byte (is this a text file?); a script is plain text";
+            return std::nullopt;
+        }
         if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::vector<std::string> words = splitWords(raw);
         if (words.empty()) continue;
@@ -178,7 +198,12 @@ std::optional<PlayScript> PlayScript::parse(const std::string& source, const std
 }
 
 std::optional<PlayScript> PlayScript::load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path.string() + ": is a folder, not a script";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + ": cannot read the script";
         return std::nullopt;
@@ -188,9 +213,25 @@ std::optional<PlayScript> PlayScript::load(const std::filesystem::path& path, st
     return parse(buffer.str(), path.string(), error);
 }
 
-void PlayScript::frames(long count) {
-    for (long i = 0; i < count; ++i)
+bool PlayScript::frames(long count) {
+    for (long i = 0; i < count; ++i) {
+        if (interrupted() || framesRun_ >= frameBudget_) return false;
         engine_->frame(dt_);
+        ++framesRun_;
+    }
+    return !interrupted();
+}
+
+bool PlayScript::stopped(std::string& why) const {
+    if (interrupted()) {
+        why = std::string("stopped by ") + interruptName();
+        return true;
+    }
+    if (framesRun_ >= frameBudget_) {
+        why = "stopped after its budget of " + std::to_string(frameBudget_) + " frames";
+        return true;
+    }
+    return false;
 }
 
 void PlayScript::sceneUnloading() {
@@ -213,7 +254,7 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
     bool ok = true;
     for (const Line& line : lines_) {
         std::string why;
-        if (!execute(line, 0, why)) {
+        if (!execute(line, 0, why) || (interrupted() && stopped(why))) {
             failure = name_ + ":" + std::to_string(line.number) + ": " + joinFrom(line.words, 0) + ": " + why;
             ok = false;
             break;
@@ -318,24 +359,23 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              }
              // One frame for the load to take effect, one for the new scene's components to start.
              s.engine_->scenes().load(a[0]);
-             s.frames(2);
-             return true;
+             return s.frames(2) || !s.stopped(why);
          }},
-        {"frames", "N", 1, 1, "run N frames",
+        {"frames", "N", 1, 1, "run N frames (a whole number, at most 10000000)",
          [](PlayScript& s, Args a, std::string& why) {
-             double n;
-             if (!parseFloat(a[0], n) || n < 0 || n != std::floor(n)) {
-                 why = "frames takes a whole number, not " + a[0];
+             long n;
+             if (!parseFrameCount(a[0], n)) {
+                 why =
+                     "frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + a[0];
                  return false;
              }
-             s.frames(static_cast<long>(n));
-             return true;
+             return s.frames(n) || !s.stopped(why);
          }},
-        {"wait", "SECONDS", 1, 1, "run until SECONDS of game time have passed",
+        {"wait", "SECONDS", 1, 1, "run until SECONDS of game time have passed (at most 86400)",
          [](PlayScript& s, Args a, std::string& why) {
              double seconds;
-             if (!parseFloat(a[0], seconds) || seconds < 0) {
-                 why = "wait takes seconds of game time, not " + a[0];
+             if (!parseFloat(a[0], seconds) || seconds < 0 || seconds > kMaxWaitSeconds) {
+                 why = "wait takes seconds of game time from 0 to " + fmt(kMaxWaitSeconds) + ", not " + a[0];
                  return false;
              }
              double end = engine::Time::time() + seconds;
@@ -346,7 +386,7 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
                      why = "game time did not advance (time scale " + fmt(engine::Time::timeScale()) + ")";
                      return false;
                  }
-                 s.frames(1);
+                 if (!s.frames(1)) return !s.stopped(why);
              }
              return true;
          }},
@@ -430,6 +470,13 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
         {"set pref", "KEY int|float VALUE", 3, 3, "write a preference",
          [](PlayScript&, Args a, std::string& why) {
              const std::string &key = a[0], &kind = a[1], &value = a[2];
+             // As the prefs tool does: the game's key table decides the kind of a key it uses.
+             if (std::optional<engine::PrefKind> known = gameKindOf(key);
+                 known && (kind == "int" || kind == "float") && engine::kindName(*known) != kind) {
+                 why = "the game uses " + key + " as " + std::string(engine::kindName(*known)) + ", not " +
+                       kind;
+                 return false;
+             }
              if (kind == "int") {
                  int32_t v;
                  if (!parseInt32(value, v)) {

@@ -2,9 +2,12 @@
 //
 // One command a line, '#' starts a comment. The commands are the rows of commands() (see
 // script_command.h); `snapmire --script-help` lists them and README.md ("Play scripts") copies that
-// list. A script fails at the first malformed line or failed expectation, naming the line.
+// list. A script fails at the first malformed line or failed expectation, naming the line, and stops
+// at the first SIGINT or SIGTERM. A UTF-8 byte-order mark at the start is skipped; a NUL byte is an
+// error.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,6 +32,11 @@ class PlayScript : public engine::EngineSystem {
         std::vector<std::string> words;
     };
 
+    // The most a "frames" or "wait" line may ask for: beyond any real run, so a larger value is a
+    // mistake in the script rather than a long test.
+    static constexpr long kMaxFrames = 10'000'000;
+    static constexpr double kMaxWaitSeconds = 86400;
+
     static std::optional<PlayScript> parse(const std::string& source, const std::string& name,
                                            std::string& error);
     static std::optional<PlayScript> load(const std::filesystem::path& path, std::string& error);
@@ -38,6 +46,9 @@ class PlayScript : public engine::EngineSystem {
     bool run(engine::Engine& engine, float dt, const ScriptHooks& hooks, std::string& failure);
 
     void sceneUnloading() override;
+    // Stops the script with a failure once it has run `frames` frames in all (the fuzzer and the
+    // monkey test bound each run this way; a normal run has no limit).
+    void limitFrames(uint64_t frames) { frameBudget_ = frames; }
 
     // The language: every command and check, in the order the help lists them.
     static const std::vector<ScriptCommand>& commands();
@@ -52,12 +63,17 @@ class PlayScript : public engine::EngineSystem {
     static const ScriptCommand* lookup(const std::vector<std::string>& words, size_t at, std::string& why);
     // Runs the command whose name starts at word `at` of the line (0, or past "at switch").
     bool execute(const Line& line, size_t at, std::string& why);
-    void frames(long count);
+    // Runs `count` frames; false when a SIGINT or SIGTERM or the frame budget stopped them.
+    bool frames(long count);
+    // True, with the reason in `why`, once a stop signal has arrived or the budget is spent.
+    bool stopped(std::string& why) const;
 
     std::string name_;
     std::vector<Line> lines_;
     engine::Engine* engine_ = nullptr;
     float dt_ = 1.f / 60.f;
+    uint64_t frameBudget_ = UINT64_MAX;
+    uint64_t framesRun_ = 0;
     const ScriptHooks* hooks_ = nullptr;
     struct Deferred {
         Line line;

@@ -76,6 +76,7 @@ std::unique_ptr<engine::SqlitePrefStore> openStore(const std::filesystem::path& 
     engine::SqlitePrefStore::Options options;
     options.createIfMissing = create;
     options.setAsideBadFile = false;
+    options.allowReadOnly = !create;  // dump and get only read
     std::string error;
     auto store = engine::SqlitePrefStore::open(path, options, &error);
     if (!store) err << "snapmire prefs: " << error << '\n';
@@ -114,6 +115,10 @@ int set(const std::filesystem::path& path, const std::string& key, const std::st
         err << "snapmire prefs: the key must not be empty\n";
         return kUsage;
     }
+    if (!engine::PrefStore::validKey(key)) {
+        err << "snapmire prefs: the key must not hold control characters (tab, newline, ...)\n";
+        return kUsage;
+    }
     PrefKind kind;
     if (kindWord == "int") {
         kind = PrefKind::Int;
@@ -139,6 +144,11 @@ int set(const std::filesystem::path& path, const std::string& key, const std::st
 
     auto store = openStore(path, true, err);
     if (!store) return kFailed;
+    // A key the game uses takes the game's kind, whatever an older build stored it as.
+    if (known)
+        store->convertKinds([known](std::string_view k) {
+            return k == known->key ? std::optional<PrefKind>(known->kind) : std::nullopt;
+        });
     if (const PrefValue* stored = store->find(key); stored && stored->kind != kind) {
         err << "snapmire prefs: \"" << key << "\" is stored as " << engine::kindName(stored->kind) << ", not "
             << kindWord << '\n';

@@ -1,5 +1,8 @@
-// The command line: the version, and the prefs subcommand with options before or after it.
+// The command line: the version, the prefs subcommand with options before or after it, and values
+// that would run forever, wrap around or point nowhere, refused with a message naming the option.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "app/app_options.h"
 
@@ -11,6 +14,12 @@ std::optional<AppOptions> parse(std::vector<std::string> args, std::string* erro
     auto o = parseOptions(args, e);
     if (error) *error = e;
     return o;
+}
+
+std::string errorOf(std::vector<std::string> args) {
+    std::string error;
+    auto parsed = parseOptions(args, error);
+    return parsed ? std::string() : error;
 }
 
 TEST(AppOptions, VersionIsTheProjectVersion) {
@@ -45,6 +54,52 @@ TEST(AppOptions, MistakesAreNamed) {
     EXPECT_FALSE(parse({"dump"}, &error));  // a tool word without the subcommand
     EXPECT_NE(error.find("unknown option 'dump'"), std::string::npos);
     EXPECT_FALSE(parse({"--fresh", "--prefs", "x"}, &error));
+}
+
+TEST(AppOptions, RefusesValuesThatCannotWork) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        // Game time cannot advance with frames this short: the run would never end.
+        {{"--dt", "1e-50"}, "--dt takes seconds from 0.0001 to 1, not '1e-50'"},
+        {{"--dt", "4e-320"}, "--dt takes seconds from 0.0001 to 1, not '4e-320'"},
+        {{"--dt", "0.00005"}, "--dt takes seconds from 0.0001 to 1, not '0.00005'"},
+        {{"--dt", "2"}, "--dt takes seconds from 0.0001 to 1, not '2'"},
+        {{"--dt", " 0.1"}, "--dt takes seconds from 0.0001 to 1, not ' 0.1'"},
+        {{"--seconds", "nan"}, "--seconds takes a positive number of seconds, not 'nan'"},
+        // A sign or blank before a count used to wrap to 2^64 - 1.
+        {{"--frames", " -1"}, "--frames takes a whole number, not ' -1'"},
+        {{"--frames", "-1"}, "--frames takes a whole number, not '-1'"},
+        {{"--frames", "+5"}, "--frames takes a whole number, not '+5'"},
+        {{"--frames", "5 "}, "--frames takes a whole number, not '5 '"},
+        {{"--seed", "\t7"}, "--seed takes a whole number, not '\t7'"},
+        {{"--frames", "99999999999999999999"}, "--frames takes a whole number, not '99999999999999999999'"},
+        {{"--scene", ""}, "--scene needs a value, not an empty one"},
+        {{"--prefs", ""}, "--prefs needs a value, not an empty one"},
+        {{"--script", folder}, "--script takes a script file, and " + folder + " is a folder"},
+        {{"--frames"}, "--frames needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " '" + (c.args.size() > 1 ? c.args[1] : "") + "'");
+        EXPECT_EQ(errorOf(c.args), c.error);
+    }
+}
+
+TEST(AppOptions, AcceptsTheValuesItDocuments) {
+    std::string error;
+    auto o = parseOptions({"--dt", "0.0001", "--frames", "0", "--seed", "18446744073709551615",
+                                "--seconds", ".5", "--scene", "Game4"},
+                               error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FLOAT_EQ(o->dt, 0.0001f);
+    EXPECT_EQ(*o->frames, 0u);
+    EXPECT_EQ(o->seed, 18446744073709551615u);
+    EXPECT_DOUBLE_EQ(*o->seconds, 0.5);
+    EXPECT_EQ(o->scene, "Game4");
+    EXPECT_TRUE(parseOptions({"--dt", "1"}, error)) << error;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // that broken scripts fail naming their line.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/headless_loop.h"
 #include "app/play_script.h"
 #include "engine/core/operation_registry.h"
 #include "engine/ui/button.h"
@@ -109,7 +111,16 @@ TEST(PlayScripts, FailuresNameTheLine) {
     };
     const Case cases[] = {
         {"frames 1\nexpect scene Nowhere\n", "t:2: expect scene Nowhere: the scene is Splash"},
-        {"frames x\n", "t:1: frames x: frames takes a whole number, not x"},
+        {"frames x\n", "t:1: frames x: frames takes a whole number from 0 to 10000000, not x"},
+        // Counts beyond any real run used to wrap to zero frames, and the script passed.
+        {"frames 1e30\n", "t:1: frames 1e30: frames takes a whole number from 0 to 10000000, not 1e30"},
+        {"frames 10000001\n",
+         "t:1: frames 10000001: frames takes a whole number from 0 to 10000000, not 10000001"},
+        {"frames -1\n", "t:1: frames -1: frames takes a whole number from 0 to 10000000, not -1"},
+        {"frames 2.5\n", "t:1: frames 2.5: frames takes a whole number from 0 to 10000000, not 2.5"},
+        {"wait 1e30\n", "t:1: wait 1e30: wait takes seconds of game time from 0 to 86400, not 1e30"},
+        {"wait inf\n", "t:1: wait inf: wait takes seconds of game time from 0 to 86400, not inf"},
+        {"wait -2\n", "t:1: wait -2: wait takes seconds of game time from 0 to 86400, not -2"},
         {"# comment\n\nbogus 1\n", "t:3: bogus 1: unknown command bogus"},
         {"load Nowhere\n", "t:1: load Nowhere: there is no scene named Nowhere"},
         {"set pref TotalCoins int 12\nexpect pref TotalCoins 13\n",
@@ -117,6 +128,11 @@ TEST(PlayScripts, FailuresNameTheLine) {
         {"set pref Vol float 0.25\nexpect pref Vol 0.5\n", "t:2: expect pref Vol 0.5: Vol is 0.25"},
         {"set pref A int 3000000000\n", "t:1: set pref A int 3000000000: not a 32-bit integer: 3000000000"},
         {"expect active /Nope\n", "t:1: expect active /Nope: no object at /Nope"},
+        // The game's key table decides the kind, as in the prefs tool.
+        {"set pref TotalCoins float 5\n",
+         "t:1: set pref TotalCoins float 5: the game uses TotalCoins as int, not float"},
+        {"set pref MusicVolume int 1\n",
+         "t:1: set pref MusicVolume int 1: the game uses MusicVolume as float, not int"},
         {"frames 2\ntimescale 0\nwait 1\n", "t:3: wait 1: game time did not advance (time scale 0)"},
         {"call Nobody.nothing\n",
          "t:1: call Nobody.nothing: no operation named Nobody.nothing is registered"},
@@ -124,6 +140,45 @@ TEST(PlayScripts, FailuresNameTheLine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(runScript(c.source, "t"), c.failure) << c.source;
+}
+
+TEST(PlayScripts, TextOfOtherEditorsAndStopSignals) {
+    // A byte-order mark before the first command is skipped; a NUL byte names its line.
+    EXPECT_EQ(runScript("\xEF\xBB\xBF"
+                        "frames 1\nexpect scene Splash\n",
+                        "t"),
+              "");
+    using namespace std::string_literals;
+    EXPECT_EQ(runScript("frames 1\nexp\0ect scene Splash\n"s, "t"),
+              "t:2: the line holds a NUL byte (is this a text file?); a script is plain text");
+
+    // A SIGTERM (or Ctrl-C) stops a long script at once instead of running it to its end.
+    app::installInterruptHandler();
+    struct SignalAfter : engine::EngineSystem {
+        int frames = 0;
+        void endOfFrame() override {
+            if (++frames == 3) std::raise(SIGTERM);
+        }
+    };
+    engine::resetProcessState();
+    app::AppOptions options;
+    options.headless = true;
+    options.fresh = true;
+    app::GameApp game(options);
+    std::string error;
+    ASSERT_TRUE(game.init(error) && game.startFirstScene(error)) << error;
+    SignalAfter signal;
+    game.engine().addSystem(&signal);
+    auto script = app::PlayScript::parse("frames 1\nwait 3600\nexpect scene Nowhere\n", "t", error);
+    ASSERT_TRUE(script) << error;
+    std::string failure;
+    EXPECT_FALSE(script->run(game.engine(), options.dt, {}, failure));
+    EXPECT_EQ(failure, "t:2: wait 3600: stopped by SIGTERM");
+    EXPECT_EQ(signal.frames, 3);
+    game.engine().removeSystem(&signal);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    engine::resetProcessState();
 }
 
 TEST(PlayScripts, ValuesCompareAsTheirStoredKind) {

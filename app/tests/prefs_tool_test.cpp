@@ -84,6 +84,8 @@ TEST_F(PrefsTool, BadValuesAreRefusedAndNothingIsWritten) {
         {{"set", "k", "float", "0.5x"}, "is not a number"},
         {{"set", "k", "double", "1"}, "the kind must be int or float"},
         {{"set", "", "int", "1"}, "the key must not be empty"},
+        {{"set", "Total\tCoins", "int", "1"}, "the key must not hold control characters"},
+        {{"set", "Total\nCoins", "int", "1"}, "the key must not hold control characters"},
         {{"set", "SpeakerVolume", "int", "1"}, "the game uses \"SpeakerVolume\" as float"},
         {{"set", "TotalCoins", "float", "1"}, "the game uses \"TotalCoins\" as int"},
     };
@@ -102,6 +104,17 @@ TEST_F(PrefsTool, AKeyKeepsTheKindItIsStoredWith) {
     EXPECT_NE(err.str().find("\"custom\" is stored as int, not float"), std::string::npos) << err.str();
     EXPECT_EQ(run({"get", "custom"}), 0);
     EXPECT_EQ(out.str(), "custom\tint\t4\n");
+}
+
+TEST_F(PrefsTool, AGameKeyStoredWithTheOtherKindTakesTheGamesKind) {
+    {
+        auto store = engine::SqlitePrefStore::open(path);
+        ASSERT_TRUE(store);
+        store->setFloat("TotalCoins", 300.f);  // as another tool once wrote it
+    }
+    EXPECT_EQ(run({"set", "TotalCoins", "int", "350"}), 0) << err.str();
+    EXPECT_EQ(run({"get", "TotalCoins"}), 0);
+    EXPECT_EQ(out.str(), "TotalCoins\tint\t350\n");
 }
 
 TEST_F(PrefsTool, AbsentKeysAndMissingStores) {

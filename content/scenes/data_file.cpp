@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/share_folder.h"
@@ -29,8 +30,9 @@ std::string kindOf(const nlohmann::json& v) {
 std::string join(const std::string& path, const std::string& key) {
     return path.empty() ? key : path + "." + key;
 }
-std::string fmt(float v) {
+std::string fmt(double v) {
     std::ostringstream s;
+    s.precision(10);  // whole numbers up to the int range print in full
     s << v;
     return s.str();
 }
@@ -86,23 +88,44 @@ const DataField& DataField::expectSize(size_t count) const {
     return *this;
 }
 
-float DataField::number() const {
+size_t DataField::size(size_t max) const {
+    size_t n = size();
+    if (n > max)
+        fail("has " + std::to_string(n) + " entries; at most " + std::to_string(max) + " are allowed");
+    return n;
+}
+
+double DataField::wideNumber() const {
     if (!value_->is_number()) fail("expected a number, found " + kindOf(*value_));
     double v = value_->get<double>();
     if (!std::isfinite(v)) fail("expected a finite number");
+    return v;
+}
+
+float DataField::number() const {
+    double v = wideNumber();
+    // Beyond the float range the value would turn into infinity (or worse) in the game.
+    if (std::fabs(v) > std::numeric_limits<float>::max()) fail(fmt(v) + " is too large for this field");
     return static_cast<float>(v);
 }
 
 float DataField::number(float min, float max) const {
-    float v = number();
-    if (v < min || v > max) fail(fmt(v) + " is outside " + fmt(min) + " to " + fmt(max));
-    return v;
+    double v = wideNumber();
+    // The limits are written as they are in code (0.1, not 0.100000001).
+    auto limit = [](float f) {
+        std::ostringstream s;
+        s << f;
+        return s.str();
+    };
+    if (v < min || v > max) fail(fmt(v) + " is outside " + limit(min) + " to " + limit(max));
+    return static_cast<float>(v);
 }
 
 int DataField::integer(int min, int max) const {
-    float v = number();
+    // Checked as a double, which holds every int exactly, so no large value rounds into range.
+    double v = wideNumber();
     if (v != std::floor(v)) fail("expected a whole number, found " + fmt(v));
-    if (v < static_cast<float>(min) || v > static_cast<float>(max))
+    if (v < static_cast<double>(min) || v > static_cast<double>(max))
         fail(fmt(v) + " is outside " + std::to_string(min) + " to " + std::to_string(max));
     return static_cast<int>(v);
 }
@@ -132,7 +155,8 @@ DataFile DataFile::parse(const std::string& text, const std::string& name) {
     f.name_ = name;
     try {
         f.json_ = std::make_shared<nlohmann::json>(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers beyond the range of a double ("1e400") among them.
         throw DataError(name + ": (file): not valid JSON: " + e.what());
     }
     return f;

@@ -41,9 +41,13 @@ class DataField {
     bool isNull() const { return value_->is_null(); }
     // The number of entries of an array; throws when this is not an array.
     size_t size() const;
+    // The number of entries of an array that may hold at most `max`; more is an error naming both.
+    // Lists that drive allocation or work per pair of entries are read through this.
+    size_t size(size_t max) const;
     // An array of exactly `count` entries.
     const DataField& expectSize(size_t count) const;
 
+    // A finite number within the range of a float.
     float number() const;
     // A number within [min, max].
     float number(float min, float max) const;
@@ -59,6 +63,8 @@ class DataField {
     [[noreturn]] void fail(const std::string& problem) const;
 
   private:
+    double wideNumber() const;
+
     const nlohmann::json* value_;
     std::string file_;
     std::string path_;
@@ -66,7 +72,8 @@ class DataField {
 
 class DataFile {
   public:
-    // Reads and parses `name` from the content folder; throws DataError naming the file.
+    // Reads and parses `name` from the content folder; throws DataError naming the file (every error
+    // of the JSON library becomes one).
     static DataFile load(const std::string& name);
     static DataFile parse(const std::string& text, const std::string& name);
 

@@ -31,6 +31,8 @@ using namespace engine;
 
 namespace {
 
+using scenery::kWorldExtent;
+
 constexpr char kFile[] = "land_level.json";
 
 struct TreeGroup {
@@ -78,23 +80,20 @@ LandLevelData readLandLevel() {
     root.allowOnly({"terrain", "water", "sand", "trees", "introCamera", "playCamera", "rigCamera", "fog",
                     "treeClearance"});
     DataField t = root["terrain"];
-    d.origin = t["origin"].vec2();
-    d.size = t["size"].vec2();
-    d.cellSize = t["cellSize"].number(0.5f, 32.f);
-    if (d.size.x < d.cellSize || d.size.y < d.cellSize) t["size"].fail("must be at least one cell across");
-    d.ground = t["groundHeight"].number();
+    scenery::readGround(t, d.origin, d.size, d.cellSize);
+    d.ground = t["groundHeight"].number(-kWorldExtent, kWorldExtent);
     d.undulation = t["undulation"].number(0.f, 5.f);
     d.seabedDepth = t["seabedDepth"].number(0.f, 50.f);
     d.shoreWidth = t["shoreWidth"].number(0.1f, 100.f);
-    d.waterLevel = t["waterLevel"].number();
+    d.waterLevel = t["waterLevel"].number(-kWorldExtent, kWorldExtent);
     DataField water = root["water"];
-    for (size_t i = 0; i < water.size(); ++i)
+    for (size_t i = 0, n = water.size(scenery::kMaxAreas); i < n; ++i)
         d.water.push_back(scenery::readArea(water[i]));
     DataField sand = root["sand"];
-    for (size_t i = 0; i < sand.size(); ++i)
+    for (size_t i = 0, n = sand.size(scenery::kMaxAreas); i < n; ++i)
         d.sand.push_back(scenery::readArea(sand[i]));
     DataField trees = root["trees"];
-    for (size_t i = 0; i < trees.size(); ++i) {
+    for (size_t i = 0, n = trees.size(scenery::kMaxTreeGroups); i < n; ++i) {
         TreeGroup g;
         g.scenery = trees[i]["scenery"].text();
         g.kind = trees[i]["kind"].text();
@@ -102,8 +101,8 @@ LandLevelData readLandLevel() {
             trees[i]["kind"].fail("must be \"palm\" or \"pine\", not \"" + g.kind + "\"");
         g.count = trees[i]["count"].integer(0, 2000);
         g.seed = static_cast<uint32_t>(trees[i]["seed"].integer(0, 1 << 30));
-        g.min = trees[i]["min"].vec2();
-        g.max = trees[i]["max"].vec2();
+        g.min = scenery::readPlaced2(trees[i]["min"]);
+        g.max = scenery::readPlaced2(trees[i]["max"]);
         d.trees.push_back(g);
     }
     d.intro = level::controllerFrom(root["introCamera"]);

@@ -17,8 +17,11 @@ const std::vector<std::string> kWaterKinds = {"fish",      "diver", "frog",  "tu
 const std::vector<std::string> kLandKinds = {"civilian", "chicken", "horse", "stag",      "cow",
                                              "sheep",    "goat",    "zebra", "crocodile", "snake"};
 
-// The most of one kind a level may count or hold.
+// The most of one kind a level may count or hold, and the longest lists of a level.
 constexpr int kMaxCreatures = 200;
+constexpr size_t kMaxRosterEntries = 64;
+constexpr size_t kMaxPathPoints = 256;
+constexpr size_t kMaxBars = 3;
 
 std::string fileName(const game::state::Environment& env) {
     std::string name(env.name);
@@ -77,7 +80,7 @@ RosterEntry readRosterEntry(const DataField& field, int env, const Bounds& groun
     if (spawn.has("points")) {
         DataField points = spawn["points"];
         if (points.size() == 0) points.fail("needs at least one point");
-        for (size_t i = 0; i < points.size(); ++i) {
+        for (size_t i = 0, n = points.size(kMaxCreatures); i < n; ++i) {
             engine::Vec3 p = points[i].vec3();
             checkOnGround(points[i], {p.x, p.z}, ground);
             e.spawnPoints.push_back(p);
@@ -86,7 +89,7 @@ RosterEntry readRosterEntry(const DataField& field, int env, const Bounds& groun
         e.spawnArea = readArea(spawn["area"], ground);
     }
     DataField path = field["path"];
-    for (size_t i = 0; i < path.size(); ++i)
+    for (size_t i = 0, n = path.size(kMaxPathPoints); i < n; ++i)
         e.path.push_back(path[i].vec3());
     e.speed = field["speed"].number(0.f, 50.f);
     e.damage = field["damage"].number(0.f, 1.f);
@@ -129,7 +132,7 @@ LevelData readLevel(const DataField& field, const game::state::Environment& env,
     }
 
     DataField bars = field["bars"];
-    for (size_t b = 0; b < bars.size(); ++b) {
+    for (size_t b = 0, n = bars.size(kMaxBars); b < n; ++b) {
         std::string bar = bars[b].text();
         if (bar == "fish")
             r.fishBar = true;
@@ -149,7 +152,7 @@ LevelData readLevel(const DataField& field, const game::state::Environment& env,
     }
 
     DataField roster = field["roster"];
-    for (size_t i = 0; i < roster.size(); ++i)
+    for (size_t i = 0, n = roster.size(kMaxRosterEntries); i < n; ++i)
         d.roster.push_back(readRosterEntry(roster[i], env.env, ground));
     // A roster, once given, has to hold every creature the target counts.
     if (!d.roster.empty())

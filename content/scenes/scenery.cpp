@@ -20,11 +20,37 @@ float Area::distance(Vec2 p) const {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+Vec3 readPlaced(const DataField& field) {
+    field.expectSize(3);
+    return {field[size_t{0}].number(-kWorldExtent, kWorldExtent),
+            field[size_t{1}].number(-kWorldExtent, kWorldExtent),
+            field[size_t{2}].number(-kWorldExtent, kWorldExtent)};
+}
+
+Vec2 readPlaced2(const DataField& field) {
+    field.expectSize(2);
+    return {field[size_t{0}].number(-kWorldExtent, kWorldExtent),
+            field[size_t{1}].number(-kWorldExtent, kWorldExtent)};
+}
+
+void readGround(const DataField& field, Vec2& origin, Vec2& size, float& cellSize) {
+    origin = readPlaced2(field["origin"]);
+    size = field["size"].vec2();
+    cellSize = field["cellSize"].number(0.5f, 32.f);
+    if (size.x < cellSize || size.y < cellSize) field["size"].fail("must be at least one cell across");
+    if (size.x > kMaxGroundSide || size.y > kMaxGroundSide)
+        field["size"].fail("must be at most " + std::to_string(static_cast<int>(kMaxGroundSide)) +
+                           " m a side");
+    if (size.x / cellSize > kMaxGroundCells || size.y / cellSize > kMaxGroundCells)
+        field["cellSize"].fail("gives more than " + std::to_string(kMaxGroundCells) +
+                               " cells a side; use larger cells");
+}
+
 Area readArea(const DataField& field) {
     Area a;
     a.name = field["name"].text();
-    a.min = field["min"].vec2();
-    a.max = field["max"].vec2();
+    a.min = readPlaced2(field["min"]);
+    a.max = readPlaced2(field["max"]);
     if (a.max.x <= a.min.x || a.max.y <= a.min.y) field["max"].fail("must lie above and right of min");
     if (field.has("scenery")) a.scenery = field["scenery"].text();
     return a;

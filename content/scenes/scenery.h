@@ -13,6 +13,22 @@
 
 namespace content::scenery {
 
+// Upper bounds of the scene data whose size drives allocation or work per pair of objects, so a
+// mistyped number gives an error instead of a game that runs out of memory or takes minutes to load.
+inline constexpr float kWorldExtent = 10000.f;   // metres: every coordinate of the ground and what is placed
+inline constexpr float kMaxGroundSide = 2000.f;  // metres: each side of a terrain or seabed
+inline constexpr int kMaxGroundCells = 512;      // height cells along each side of a terrain or seabed
+inline constexpr size_t kMaxAreas = 64;          // water areas, sand patches
+inline constexpr size_t kMaxHazards = 64;        // nets, glass cages
+inline constexpr size_t kMaxTreeGroups = 32;
+
+// A position (or size) of the scene: three numbers, each within kWorldExtent.
+engine::Vec3 readPlaced(const DataField& field);
+engine::Vec2 readPlaced2(const DataField& field);
+// Checks a terrain's or seabed's `origin`, `size` and `cellSize` fields: within the world, at least
+// one cell and at most kMaxGroundSide metres and kMaxGroundCells cells a side.
+void readGround(const DataField& field, engine::Vec2& origin, engine::Vec2& size, float& cellSize);
+
 // A rectangle on the map (x, z), named for the objects built from it.
 struct Area {
     std::string name;

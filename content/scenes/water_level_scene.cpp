@@ -65,8 +65,9 @@ struct WaterLevelData {
 
 std::vector<Hazard> readHazards(const DataField& list) {
     std::vector<Hazard> out;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Hazard h{list[i]["name"].text(), list[i]["position"].vec3(), list[i]["size"].vec3()};
+    for (size_t i = 0, n = list.size(scenery::kMaxHazards); i < n; ++i) {
+        Hazard h{list[i]["name"].text(), scenery::readPlaced(list[i]["position"]),
+                 scenery::readPlaced(list[i]["size"])};
         if (h.size.x <= 0.f || h.size.y <= 0.f || h.size.z <= 0.f)
             list[i]["size"].fail("every side must be above 0");
         out.push_back(std::move(h));
@@ -80,21 +81,19 @@ WaterLevelData readWaterLevel() {
     WaterLevelData d;
     root.allowOnly({"playerStart", "seabed", "surfaceHeight", "caustics", "nets", "glassCages", "rocks",
                     "introCamera", "playCamera", "rigCamera", "deathCamera", "mines"});
-    d.start = {root["playerStart"]["position"].vec3(), root["playerStart"]["yaw"].number(0.f, 360.f)};
+    d.start = {scenery::readPlaced(root["playerStart"]["position"]),
+               root["playerStart"]["yaw"].number(0.f, 360.f)};
     DataField bed = root["seabed"];
-    d.origin = bed["origin"].vec2();
-    d.size = bed["size"].vec2();
-    d.cellSize = bed["cellSize"].number(0.5f, 32.f);
-    if (d.size.x < d.cellSize || d.size.y < d.cellSize) bed["size"].fail("must be at least one cell across");
-    d.seabed = bed["height"].number();
+    scenery::readGround(bed, d.origin, d.size, d.cellSize);
+    d.seabed = bed["height"].number(-scenery::kWorldExtent, scenery::kWorldExtent);
     d.bumps = bed["bumps"].number(0.f, 20.f);
-    d.surface = root["surfaceHeight"].number();
+    d.surface = root["surfaceHeight"].number(-scenery::kWorldExtent, scenery::kWorldExtent);
     if (d.surface <= d.seabed + d.bumps) root["surfaceHeight"].fail("must lie above the seabed");
     DataField c = root["caustics"];
     d.causticFrames = c["frames"].integer(1, 64);
     d.fps = c["fps"].integer(1, 120);
     d.causticSize = c["size"].integer(8, 256);
-    d.causticPosition = c["position"].vec3();
+    d.causticPosition = scenery::readPlaced(c["position"]);
     d.nets = readHazards(root["nets"]);
     d.cages = readHazards(root["glassCages"]);
     d.rocks = root["rocks"]["count"].integer(0, 1000);

@@ -1,6 +1,8 @@
 // Reading animator controllers and transform clips from JSON content files.
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -58,9 +60,15 @@ class Reader {
             if (required) fail(key, "is missing");
             return fallback;
         }
-        const json& v = node_.at(key);
+        return toFloat(node_.at(key), key);
+    }
+    // A JSON number as a float: finite and within the float range, else an error naming the field.
+    float toFloat(const json& v, std::string_view key) const {
         if (!v.is_number()) fail(key, "must be a number");
-        return v.get<float>();
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            fail(key, "is too large for a 32-bit float");
+        return static_cast<float>(d);
     }
     bool flag(const char* key, bool fallback) const {
         if (!has(key)) return fallback;
@@ -73,7 +81,7 @@ class Reader {
         const json& v = node_.at(key);
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(key, "must be an array of three numbers");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return {toFloat(v[0], key), toFloat(v[1], key), toFloat(v[2], key)};
     }
     const json* list(const char* key) const {
         if (!has(key)) return nullptr;
@@ -261,6 +269,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::stri
     } catch (const json::parse_error& e) {
         throw AnimationAssetError(std::string(file), "(syntax)",
                                   "not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const json::exception& e) {
+        // A number beyond the range of a double ("1e400") and the library's other refusals.
+        throw AnimationAssetError(std::string(file), "(syntax)", std::string("not valid JSON: ") + e.what());
     }
     return fromJson(data, file);
 }

@@ -59,9 +59,20 @@ bool PrefStore::setFloat(std::string_view key, float value) {
     return set(key, PrefValue::ofFloat(value));
 }
 
+bool PrefStore::validKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char c : key)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 bool PrefStore::set(std::string_view key, PrefValue value) {
     if (key.empty()) {
         Log::error("preferences: a value was written under an empty key; ignored");
+        return false;
+    }
+    if (!validKey(key)) {
+        Log::error("preferences: a key with a control character was written; ignored");
         return false;
     }
     // NaN cannot be stored (the database turns it into a missing value), and it is never a
@@ -123,6 +134,42 @@ std::vector<std::pair<std::string, PrefValue>> PrefStore::entries() const {
 void PrefStore::loadEntry(std::string key, PrefValue value) {
     // A value already in memory is newer than the file's.
     entries_.try_emplace(std::move(key), Slot{value});
+}
+
+int PrefStore::convertKinds(const std::function<std::optional<PrefKind>(std::string_view)>& kindOf) {
+    int converted = 0;
+    for (auto& entry : entries_) {
+        std::optional<PrefKind> kind = kindOf(entry.first);
+        Slot& slot = entry.second;
+        if (!kind || *kind == slot.value.kind) continue;
+        const PrefValue before = slot.value;
+        if (*kind == PrefKind::Float) {
+            slot.value = PrefValue::ofFloat(static_cast<float>(before.intValue));
+        } else {
+            const float f = before.floatValue;
+            const bool whole =
+                std::isfinite(f) && f == std::floor(f) && f >= -2147483648.f && f < 2147483648.f;
+            slot.value = PrefValue::ofInt(whole ? static_cast<int32_t>(f) : 0);
+        }
+        Log::warning("preferences: \"", entry.first, "\" was stored as ", kindName(before.kind), " ",
+                     before.kind == PrefKind::Int ? std::to_string(before.intValue)
+                                                  : std::to_string(before.floatValue),
+                     "; the game keeps it as ", kindName(*kind), " ",
+                     *kind == PrefKind::Int ? std::to_string(slot.value.intValue)
+                                            : std::to_string(slot.value.floatValue));
+        slot.wrongKindReported = false;
+        if (!slot.pending) {
+            slot.pending = true;
+            pending_.push_back(&entry);
+        }
+        ++converted;
+    }
+    return converted;
+}
+
+void PrefStore::discardAll() {
+    pending_.clear();
+    entries_.clear();
 }
 
 void PrefStore::requestFullRewrite() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ class PrefStore {
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
+    // Keys that a store accepts: not empty, no control characters.
+    static bool validKey(std::string_view key);
+
     // Absent keys (and keys of the other kind) read 0 / 0.0.
     int32_t getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
@@ -42,7 +46,8 @@ class PrefStore {
     // The stored value, or nullptr when the key is absent.
     const PrefValue* find(std::string_view key) const;
 
-    // Returns false (and logs) when the key holds the other kind or the value cannot be stored.
+    // Returns false (and logs) when the key holds the other kind or the value cannot be stored: NaN,
+    // or a key that is empty or holds control characters (tab, newline, ...).
     bool setInt(std::string_view key, int32_t value);
     bool setFloat(std::string_view key, float value);
     bool set(std::string_view key, PrefValue value);
@@ -57,6 +62,14 @@ class PrefStore {
 
     // Where the values are kept, for log lines and the prefs tool ("memory" or a file path).
     virtual std::string describe() const = 0;
+    // A problem the player should see (once, on screen): empty when the store works as it should.
+    virtual std::string notice() const { return {}; }
+    // Gives every key the kind `kindOf` names (nullopt: a key it does not know, left alone). A value
+    // stored with the other kind, by an older build or another tool, is converted and saved again,
+    // with one log line per key; a float that is no whole number in the int range becomes 0.
+    // Returns the number of keys converted.
+    int convertKinds(const std::function<std::optional<PrefKind>(std::string_view)>& kindOf);
+
     // Makes what has been flushed safe against a power cut too, where flushes alone only guard
     // against the process dying. Slower than a flush; meant for quiet moments such as scene loads.
     virtual void makeDurable() {}
@@ -69,6 +82,8 @@ class PrefStore {
     // Called from persist by a backend that lost its file and has to rewrite everything: every
     // key becomes pending and flush retries once at once with the full batch.
     void requestFullRewrite();
+    // Forgets every value (a file found unreadable half way through its rows).
+    void discardAll();
 
   private:
     struct Slot {

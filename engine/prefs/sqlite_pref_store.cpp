@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -38,9 +39,25 @@ bool isCorruption(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// SQLite's reports (an integrity check above all) can run to many lines of page numbers; a log
+// line keeps the first of them, cut to a readable length.
+std::string oneLine(std::string text) {
+    constexpr size_t kMaxLength = 160;
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    if (out.size() > kMaxLength) out = out.substr(0, kMaxLength) + "...";
+    return out;
+}
+
 std::string describeError(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text.empty() ? sqlite3_errstr(rc) : text;
+    return oneLine(text.empty() ? sqlite3_errstr(rc) : text);
 }
 
 // Runs a statement that returns at most one text row of interest; rc is the final result code.
@@ -134,9 +151,15 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
     std::string& err = error ? *error : local;
     err.clear();
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    const bool exists = std::filesystem::exists(status);
     if (!exists && !options.createIfMissing) {
         err = "there is no preference store at " + path.string();
+        return nullptr;
+    }
+    // A device, pipe or folder is never a store, and SQLite must not lay its log files beside it.
+    if (exists && !std::filesystem::is_regular_file(status)) {
+        err = "the preference store " + path.string() + " is not a regular file";
         return nullptr;
     }
     if (!exists && path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
@@ -145,22 +168,37 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
     std::optional<OpenFailure> failure = store->openFile(options.createIfMissing);
     if (!failure) return store;
     store->closeFile();
+    if (!failure->badFile && exists && options.allowReadOnly) {
+        // Readable but not writable (a read-only folder or file, a store held by another run).
+        store->discardAll();
+        if (!store->openReadOnly()) {
+            store->readOnly_ = true;
+            store->notice_ =
+                "Progress cannot be saved: " + path.string() + " cannot be written (" + failure->reason + ")";
+            Log::warning("preferences: ", store->notice_, "; this run uses its values read-only");
+            return store;
+        }
+        store->closeFile();
+    }
     if (!failure->badFile || !options.setAsideBadFile) {
         err = "the preference store " + path.string() + " could not be opened: " + failure->reason;
         return nullptr;
     }
-    if (!store->replaceBadFile(failure->reason, false, &err)) return nullptr;
+    if (!store->replaceBadFile(failure->reason, false, failure->valuesRead, &err)) return nullptr;
     return store;
 }
 
 std::unique_ptr<PrefStore> SqlitePrefStore::openForGame(const std::filesystem::path& path) {
     std::string error;
-    if (auto store = open(path, Options{}, &error)) return store;
+    Options options;
+    options.allowReadOnly = true;
+    if (auto store = open(path, options, &error)) return store;
     Log::warning("preferences: ", error, "; this run keeps its preferences in memory only");
     return std::make_unique<MemoryPrefStore>();
 }
 
-bool SqlitePrefStore::replaceBadFile(const std::string& reason, bool whileRunning, std::string* error) {
+bool SqlitePrefStore::replaceBadFile(const std::string& reason, bool whileRunning, bool keepValues,
+                                     std::string* error) {
     std::string moveError;
     std::optional<std::filesystem::path> aside = moveAside(path_, moveError);
     if (!aside) {
@@ -170,15 +208,23 @@ bool SqlitePrefStore::replaceBadFile(const std::string& reason, bool whileRunnin
         return false;
     }
     setAsidePath_ = *aside;
-    Log::warning("preferences: ", path_.string(), " could not be read (", reason, "); it was kept as ",
-                 aside->string(),
+    // Values half read from a damaged file are not trusted; those of a whole file of a foreign
+    // shape are, and go into the fresh one.
+    if (!whileRunning && !keepValues) discardAll();
+    Log::warning("preferences: ", path_.string(), " could not be ", keepValues ? "used" : "read", " (",
+                 reason, "); it was kept as ", aside->string(),
                  whileRunning ? " and the values in use are saved to a fresh file"
+                 : keepValues ? " and its values are saved to a fresh file"
                               : " and the game starts with fresh preferences");
     if (std::optional<OpenFailure> again = openFile(true)) {
         closeFile();
         if (error)
             *error = "a fresh preference store " + path_.string() + " could not be made: " + again->reason;
         return false;
+    }
+    if (keepValues && !whileRunning) {
+        requestFullRewrite();
+        if (!flush()) Log::warning("preferences: the values of ", aside->string(), " could not be saved yet");
     }
     return true;
 }
@@ -190,8 +236,62 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::openFile(bool creat
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 250);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // SQLite opens a write-protected file read-only without saying so; every save would then fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) return OpenFailure{false, "the file is read-only"};
     if (auto failure = checkAndLoad()) return failure;
-    return prepareStatements();
+    if (auto failure = prepareStatements()) {
+        // Every value is read, but this layout takes no writes (a prefs table without its key, ...).
+        failure->badFile = true;
+        failure->valuesRead = true;
+        failure->reason = "it cannot be written as a preference store: " + failure->reason;
+        return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::openReadOnly() {
+    readOnly_ = true;  // checkAndLoad leaves the journal mode alone
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        // A log-mode file needs its shared-memory file, which a read-only folder cannot get. With
+        // no log left beside it (the last run closed cleanly), the file alone is the whole store
+        // and can be read as unchanging.
+        int probe = SQLITE_OK;
+        firstText(db_, "PRAGMA user_version", probe);
+        std::error_code ec;
+        const bool logLeft = std::filesystem::exists(path_.string() + "-wal", ec) &&
+                             std::filesystem::file_size(path_.string() + "-wal", ec) > 0;
+        if (probe != SQLITE_OK && !logLeft) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            std::string uri = "file:";
+            for (unsigned char c : path_.string()) {
+                if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, "%%%02X", c);
+                    uri += hex;
+                } else {
+                    uri += static_cast<char>(c);
+                }
+            }
+            uri += "?immutable=1";
+            rc = sqlite3_open_v2(uri.c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+        }
+    }
+    std::optional<OpenFailure> failure;
+    if (rc != SQLITE_OK) {
+        failure = OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    } else {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 250);
+        failure = checkAndLoad();
+    }
+    if (failure) {
+        readOnly_ = false;
+        discardAll();
+    }
+    return failure;
 }
 
 std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::useWriteAheadLog() {
@@ -210,14 +310,14 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
     std::optional<std::string> check = firstText(db_, "PRAGMA quick_check", rc);
     if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
     if (!check || *check != "ok")
-        return OpenFailure{true, "integrity check failed: " + check.value_or("no result")};
+        return OpenFailure{true, "integrity check failed: " + oneLine(check.value_or("no result"))};
 
     std::optional<std::string> version = firstText(db_, "PRAGMA user_version", rc);
     if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
     std::optional<std::string> objects = firstText(db_, "SELECT count(*) FROM sqlite_schema", rc);
     if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
 
-    if (version == "0" && objects == "0") {
+    if (version == "0" && objects == "0" && !readOnly_) {
         // A new file: lay out the table.
         if (auto failure = useWriteAheadLog()) return failure;
         char* message = nullptr;
@@ -262,7 +362,7 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
                                   : std::string();
         const int kind = sqlite3_column_int(rows, 1);
         const int type = sqlite3_column_type(rows, 2);
-        bool ok = !key.empty();
+        bool ok = validKey(key);
         if (ok && kind == 0 && type == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(rows, 2);
             ok = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
@@ -279,7 +379,8 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
     sqlite3_finalize(rows);
     if (rc != SQLITE_DONE) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
     // Only now that the file is known to be ours may it be changed.
-    if (auto failure = useWriteAheadLog()) return failure;
+    if (!readOnly_)
+        if (auto failure = useWriteAheadLog()) return failure;
     if (skipped > 0)
         Log::warning("preferences: ", skipped, " damaged entr", skipped == 1 ? "y" : "ies", " in ",
                      path_.string(), " could not be read and were left out");
@@ -341,6 +442,8 @@ bool SqlitePrefStore::writeBatch(std::span<const PrefChange> changes, int& rc) {
 }
 
 bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
+    // Read-only: the changes live in memory for this run (the warning was given at open).
+    if (readOnly_) return true;
     if (!db_) {
         // The file was lost earlier (kept aside, fresh one not creatable): try again.
         if (openFile(true)) {
@@ -365,7 +468,7 @@ bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
         // The file went bad under us: keep it aside and rewrite everything into a fresh one.
         closeFile();
         std::string error;
-        if (replaceBadFile(reason, true, &error)) {
+        if (replaceBadFile(reason, true, false, &error)) {
             requestFullRewrite();
         } else {
             Log::warning("preferences: ", error);
@@ -381,7 +484,7 @@ bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
 }
 
 void SqlitePrefStore::makeDurable() {
-    if (!db_) return;
+    if (!db_ || readOnly_) return;
     int logFrames = 0;
     int folded = 0;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);

@@ -4,7 +4,11 @@
 // committed flush intact and loses at most the flush in progress. A file that cannot be read as a
 // preference store (not a database, damaged pages, an unknown table layout) is never fatal: it is
 // kept aside under a new name ("prefs.db.corrupt-YYYYMMDD-HHMMSS"), one warning says so, and the
-// store starts empty. Keys only ever reach SQL as bound parameters.
+// store starts empty. A file that reads as ours but cannot be written in our layout (a table of a
+// foreign shape) is kept aside the same way, after its values have been read into the fresh file.
+// A store that can be read but not written (a read-only folder or file) is used read-only: the run
+// keeps its changes in memory, and notice() says once that progress cannot be saved. Only regular
+// files are opened. Keys only ever reach SQL as bound parameters.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +33,8 @@ class SqlitePrefStore : public PrefStore {
         // Also sync every commit to the device, so that a power cut cannot lose the last flushes.
         // Off, a committed flush survives the process dying at any moment but not the machine.
         bool syncEveryCommit = false;
+        // When the file can be read but not written, use it read-only instead of failing.
+        bool allowReadOnly = false;
     };
 
     // The store in `path` (its folder is created), or nullptr with `error` filled when the file
@@ -39,8 +45,8 @@ class SqlitePrefStore : public PrefStore {
                                                  std::string* error = nullptr) {
         return open(path, Options{}, error);
     }
-    // What the game installs: the store in `path`, or, when no file can be used at all, an
-    // in-memory store (with a warning), so that the game always runs.
+    // What the game installs: the store in `path` (read-only when it cannot be written), or, when no
+    // file can be used at all, an in-memory store (with a warning), so that the game always runs.
     static std::unique_ptr<PrefStore> openForGame(const std::filesystem::path& path);
 
     // Flushes what is pending and closes the file.
@@ -49,7 +55,11 @@ class SqlitePrefStore : public PrefStore {
     const std::filesystem::path& path() const { return path_; }
     // Where an unreadable file found by this store was moved to (empty when none was).
     const std::filesystem::path& setAsidePath() const { return setAsidePath_; }
-    std::string describe() const override { return path_.string(); }
+    std::string describe() const override {
+        return readOnly_ ? path_.string() + " (read-only)" : path_.string();
+    }
+    std::string notice() const override { return notice_; }
+    bool readOnly() const { return readOnly_; }
     // Folds the log into the main file, syncing both.
     void makeDurable() override;
 
@@ -60,15 +70,18 @@ class SqlitePrefStore : public PrefStore {
     struct OpenFailure {
         bool badFile = false;  // the file is not a usable store (as opposed to not reachable)
         std::string reason;
+        bool valuesRead = false;  // every value was read before the failure: carry them over
     };
 
     SqlitePrefStore(std::filesystem::path path, Options options);
     std::optional<OpenFailure> openFile(bool create);
+    // Opens the file for reading only and reads its values; used when it cannot be written.
+    std::optional<OpenFailure> openReadOnly();
     std::optional<OpenFailure> checkAndLoad();
     std::optional<OpenFailure> useWriteAheadLog();
     std::optional<OpenFailure> prepareStatements();
     // Keeps the current file aside and opens a fresh one; false when that fails too.
-    bool replaceBadFile(const std::string& reason, bool whileRunning, std::string* error);
+    bool replaceBadFile(const std::string& reason, bool whileRunning, bool keepValues, std::string* error);
     void closeFile();
     void rollbackIfOpen();
     bool writeBatch(std::span<const PrefChange> changes, int& rc);
@@ -82,6 +95,8 @@ class SqlitePrefStore : public PrefStore {
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool failing_ = false;  // the last flush failed (logged once until one succeeds again)
+    bool readOnly_ = false;
+    std::string notice_;
 };
 
 // The game's store file: dataFolder() / "prefs.db".

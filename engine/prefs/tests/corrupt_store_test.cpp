@@ -82,6 +82,9 @@ TEST_P(DamagedStore, IsKeptAsideAndTheGameStartsFresh) {
     EXPECT_TRUE(readFile(aside[0]) == damaged) << "the bad file must be kept as it was";
     ASSERT_EQ(Log::history().size(), 1u);
     const std::string& line = Log::history()[0];
+    // One line, not a page of the integrity check's findings.
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_LT(line.size(), 500u) << line;
     EXPECT_EQ(line.rfind("warning: preferences: " + path.string() + " could not be read (", 0), 0u) << line;
     EXPECT_NE(
         line.find("it was kept as " + aside[0].string() + " and the game starts with fresh preferences"),
