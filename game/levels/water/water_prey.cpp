@@ -11,18 +11,6 @@
 
 namespace game {
 
-namespace {
-// The manager among the parents, looked up once (the creatures never change manager).
-template <class Manager>
-Manager* managerOf(const engine::Component& self, engine::Ref<Manager>& cache, bool& searched) {
-    if (!searched) {
-        cache = self.object().getInParent<Manager>(true);
-        searched = cache.get() != nullptr;
-    }
-    return cache.get();
-}
-}  // namespace
-
 // ---- Shared rules.
 
 void WaterPrey::start() {
@@ -72,7 +60,7 @@ void WaterPrey::setSpeed(float speed) {
 // ---- Fish.
 
 int FishAI::speciesCounter() const {
-    const FishManager* m = managerOf(*this, manager_, searched_);
+    const FishManager* m = manager_.get(*this);
     return m ? m->NumberOfFishesToEat : 0;
 }
 
@@ -98,7 +86,7 @@ void FishAI::update() {
 // ---- Turtle.
 
 int TurtleAI::speciesCounter() const {
-    const TurtleManager* m = managerOf(*this, manager_, searched_);
+    const TurtleManager* m = manager_.get(*this);
     return m ? m->NumberofTurtlesToEat : 0;
 }
 
@@ -122,7 +110,7 @@ void TurtleAI::update() {
 // ---- Jellyfish.
 
 int JellyFishAI::speciesCounter() const {
-    const JellyManager* m = managerOf(*this, manager_, searched_);
+    const JellyManager* m = manager_.get(*this);
     return m ? m->NumberofJellyFishesToEat : 0;
 }
 
@@ -141,7 +129,7 @@ void JellyFishAI::update() {
 // ---- Frog.
 
 int FrogAI::speciesCounter() const {
-    const FrogManager* m = managerOf(*this, manager_, searched_);
+    const FrogManager* m = manager_.get(*this);
     return m ? m->NumberofFrogsToEat : 0;
 }
 
@@ -194,7 +182,7 @@ void FrogAI::StopHere() {
 // ---- Diver.
 
 int DiverAI::speciesCounter() const {
-    const DiverManager* m = managerOf(*this, manager_, searched_);
+    const DiverManager* m = manager_.get(*this);
     return m ? m->NumberofDiversToEat : 0;
 }
 
@@ -250,7 +238,7 @@ void DiverAI::update() {
 // ---- Whale (and dolphin).
 
 int WhaleAI::speciesCounter() const {
-    const WhaleManager* m = managerOf(*this, manager_, searched_);
+    const WhaleManager* m = manager_.get(*this);
     return m ? m->NumberofWhalesToEat : 0;
 }
 
@@ -296,7 +284,7 @@ void WhaleAI::Damage() {
     if (h->fillAmount() > 0.f || object().compareTag("Finish")) return;
 
     if (ChrocodileController* croc = crocodile()) croc->WhaleDeath(object());
-    if (WhaleManager* m = managerOf(*this, manager_, searched_)) --m->NumberofWhalesToEat;
+    if (WhaleManager* m = manager_.get(*this)) --m->NumberofWhalesToEat;
     const bool whale = object().compareTag("Whale");
     object().setTag("Finish");
     if (engine::PathFollower* f = sp_.get()) {

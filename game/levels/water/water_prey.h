@@ -10,6 +10,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -30,6 +31,23 @@ class WhaleManager;
 class ChrocodileController;
 
 enum class LifeType { Eatable = 0, NotEatable = 1 };
+
+// The species manager among a creature's parents, looked up once (creatures never change manager).
+template <class Manager>
+class SpeciesLink {
+  public:
+    Manager* get(const engine::Component& self) const {
+        if (!searched_) {
+            manager_ = self.object().getInParent<Manager>(true);
+            searched_ = manager_.get() != nullptr;
+        }
+        return manager_.get();
+    }
+
+  private:
+    mutable engine::Ref<Manager> manager_;
+    mutable bool searched_ = false;
+};
 
 // What every member shares: the player, its follower, the flight distance and the target status.
 class WaterPrey : public engine::Component {
@@ -78,8 +96,7 @@ class FishAI : public WaterPrey {
     int speciesCounter() const override;
 
   private:
-    mutable engine::Ref<FishManager> manager_;
-    mutable bool searched_ = false;
+    SpeciesLink<FishManager> manager_;
 };
 
 class TurtleAI : public WaterPrey {
@@ -93,8 +110,7 @@ class TurtleAI : public WaterPrey {
     int speciesCounter() const override;
 
   private:
-    mutable engine::Ref<TurtleManager> manager_;
-    mutable bool searched_ = false;
+    SpeciesLink<TurtleManager> manager_;
 };
 
 // No flight state: near the crocodile it always swims at 4, far from it at 2.
@@ -106,8 +122,7 @@ class JellyFishAI : public WaterPrey {
     int speciesCounter() const override;
 
   private:
-    mutable engine::Ref<JellyManager> manager_;
-    mutable bool searched_ = false;
+    SpeciesLink<JellyManager> manager_;
 };
 
 // Swims its path, rests when told to while the player is far, sets off again on its jump timer,
@@ -127,8 +142,7 @@ class FrogAI : public WaterPrey {
     int speciesCounter() const override;
 
   private:
-    mutable engine::Ref<FrogManager> manager_;
-    mutable bool searched_ = false;
+    SpeciesLink<FrogManager> manager_;
 };
 
 class DiverAI : public WaterPrey {
@@ -144,8 +158,7 @@ class DiverAI : public WaterPrey {
     int speciesCounter() const override;
 
   private:
-    mutable engine::Ref<DiverManager> manager_;
-    mutable bool searched_ = false;
+    SpeciesLink<DiverManager> manager_;
 };
 
 class WhaleAI : public WaterPrey {
@@ -172,8 +185,7 @@ class WhaleAI : public WaterPrey {
     int speciesCounter() const override;
 
   private:
-    mutable engine::Ref<WhaleManager> manager_;
-    mutable bool searched_ = false;
+    SpeciesLink<WhaleManager> manager_;
 };
 
 }  // namespace game
