@@ -7,7 +7,6 @@
 #include "content/scenes/main_menu_scene.h"
 #include "content/scenes/menu_data.h"
 #include "engine/core/engine.h"
-#include "engine/kits/app_services/url_opener.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -17,7 +16,6 @@
 #include "game/frontend/loading.h"
 #include "game/frontend/mainmenuslider.h"
 #include "game/frontend/splash_screen.h"
-#include "game/state/link_settings.h"
 #include "game/state/scene_names.h"
 
 namespace content {
@@ -105,11 +103,6 @@ void buildMainMenuScene() {
         game::state::scenes::kMainMenu,
         [] { return std::make_pair(menu::readMenuData(), menu::readStoreData()); },
         [](const std::pair<menu::MenuData, menu::StoreData>& d) { buildMainMenu(d.first, d.second); });
-}
-
-void allowLinkAddresses() {
-    for (const char* address : game::state::links::kAll)
-        engine::UrlOpener::allow(address);
 }
 
 }  // namespace content

@@ -7,6 +7,5 @@ void buildSplashScene();
 void buildLoadingScene();
 void buildMainMenuScene();
 // Lets the link buttons open the store pages of the build (and nothing else).
-void allowLinkAddresses();
 
 }  // namespace content

@@ -22,7 +22,6 @@ void registerGame(engine::SceneManager& scenes) {
     game::registerFrontendOperations();
     game::registerStoreOperations();
     game::registerRewardOperations();
-    allowLinkAddresses();
     game::registerWaterOperations();
     game::registerLandOperations();
     game::registerOutcomeOperations();

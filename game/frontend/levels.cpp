@@ -11,7 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "game/frontend/menu_helpers.h"
 #include "game/state/environments.h"
-#include "game/state/link_settings.h"
+#include "game/contracts/link_settings.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 
@@ -190,15 +190,15 @@ void Levels::waterPrevious() {
 }
 
 void Levels::Ad1() {
-    menu::openLink(state::links::kPromoPage1);
+    contracts::LinkSettings::open("PromoPage1");
 }
 
 void Levels::Ad2() {
-    menu::openLink(state::links::kPromoPage2);
+    contracts::LinkSettings::open("PromoPage2");
 }
 
 void Levels::Ad3() {
-    menu::openLink(state::links::kPromoPage3);
+    contracts::LinkSettings::open("PromoPage3");
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
-#include "engine/kits/app_services/url_opener.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -55,10 +54,6 @@ void setActive(const engine::Ref<engine::Object>& object, bool active) {
 bool isActiveSelf(const engine::Ref<engine::Object>& object) {
     engine::Object* o = object.get();
     return o && o->activeSelf();
-}
-
-void openLink(std::string_view address) {
-    engine::UrlOpener::open(address);
 }
 
 }  // namespace game::menu

@@ -28,7 +28,4 @@ bool isEnabled(const engine::Ref<engine::Canvas>& canvas);
 void setActive(const engine::Ref<engine::Object>& object, bool active);
 bool isActiveSelf(const engine::Ref<engine::Object>& object);
 
-// Opens one of the configured link addresses (see game/state/link_settings.h).
-void openLink(std::string_view address);
-
 }  // namespace game::menu

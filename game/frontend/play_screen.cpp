@@ -12,7 +12,7 @@
 #include "game/contracts/ad_manager.h"
 #include "game/contracts/level_hand_off.h"
 #include "game/frontend/menu_helpers.h"
-#include "game/state/link_settings.h"
+#include "game/contracts/link_settings.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
@@ -174,17 +174,17 @@ void PlayScreen::NoBtn() {
 
 void PlayScreen::Rate() {
     menu::click(button);
-    menu::openLink(state::links::kThisGameStorePage);
+    contracts::LinkSettings::open("ThisGameStorePage");
 }
 
 void PlayScreen::extralink() {
     menu::click(button);
-    menu::openLink(state::links::kThisGameStorePage);
+    contracts::LinkSettings::open("ThisGameStorePage");
 }
 
 void PlayScreen::MoreGames() {
     menu::click(button);
-    menu::openLink(state::links::kDeveloperPage);
+    contracts::LinkSettings::open("DeveloperPage");
 }
 
 void PlayScreen::privacy() {

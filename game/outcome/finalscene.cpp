@@ -9,13 +9,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/kits/app_services/url_opener.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/contracts/ad_manager.h"
 #include "game/contracts/level_hand_off.h"
 #include "game/state/environments.h"
-#include "game/state/link_settings.h"
+#include "game/contracts/link_settings.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 
@@ -286,7 +285,7 @@ void finalscene::GoMain() {
 }
 
 void finalscene::RateUsButton() {
-    engine::UrlOpener::open(state::links::kCrocPromoPage);
+    contracts::LinkSettings::open("CrocPromoPage");
 }
 
 void finalscene::time12() {
