@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 
 namespace engine {
@@ -26,16 +28,23 @@ Vec3 Transform::lossyScale() const {
     return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
+uint64_t Transform::lastChangeInChain() const {
+    uint64_t latest = changedAt_;
+    for (const Transform* p = parentOf(*this); p; p = parentOf(*p))
+        latest = std::max(latest, p->changedAt_);
+    return latest;
+}
+
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parentOf(*this);
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
-    ++poseChanges_;
+    noteOwnPoseChange();
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parentOf(*this);
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
-    ++poseChanges_;
+    noteOwnPoseChange();
 }
 
 Mat4 Transform::localMatrix() const {

@@ -21,15 +21,15 @@ class Transform {
     Vec3 localScale() const { return localScale_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++poseChanges_;
+        noteOwnPoseChange();
     }
     void setLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
-        ++poseChanges_;
+        noteOwnPoseChange();
     }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        ++poseChanges_;
+        noteOwnPoseChange();
     }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEuler(degrees)); }
@@ -72,10 +72,16 @@ class Transform {
     // so a cache of world poses (the physics queries' index) can tell that it is still current.
     static uint64_t poseChanges() { return poseChanges_; }
     static void notePoseChange() { ++poseChanges_; }
+    // Records a change of this transform's own pose or parent (stamped with the new count).
+    void noteOwnPoseChange() { changedAt_ = ++poseChanges_; }
+    // The count at the latest change of this transform or any of its ancestors (0: never changed),
+    // so a cache of this object's world pose taken at count N is current while this is <= N.
+    uint64_t lastChangeInChain() const;
 
   private:
     static inline uint64_t poseChanges_ = 0;
     Object& owner_;
+    uint64_t changedAt_ = 0;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};

@@ -64,7 +64,7 @@ void Object::setActive(bool active) {
 }
 void Object::setParent(Object* parent, bool keepWorldPose) {
     world_.reparent(*this, parent, keepWorldPose);
-    Transform::notePoseChange();  // the world pose of the subtree may have changed
+    transform().noteOwnPoseChange();  // the world pose of the subtree may have changed
 }
 void Object::attach(std::unique_ptr<Component> c, uint8_t hookMask) {
     world_.attachComponent(*this, std::move(c), hookMask);

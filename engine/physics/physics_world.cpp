@@ -7,8 +7,11 @@
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/spatial_hash.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/physics/world_shape.h"
 
 namespace engine {
@@ -28,7 +31,8 @@ struct Tables {
     std::vector<Rigidbody*> bodies;
     std::vector<uint32_t> freeBodies;
     uint64_t bodyEpoch = 1;
-    uint64_t colliderEpoch = 1;  // changes whenever a collider enters or leaves the table
+    uint64_t colliderEpoch = 1;     // changes whenever a collider enters or leaves the table
+    std::vector<uint64_t> entered;  // per slot: colliderEpoch when its collider entered
 };
 
 Tables& tables() {
@@ -54,6 +58,61 @@ bool passes(const Collider* c, const QueryFilter& filter) {
     return true;
 }
 
+// Per collider slot: its world shape as last built, with what it was built from, so a collider
+// whose transform chain and fields have not changed since (static scenery) is not rebuilt by the
+// step or the query index. Terrain is always rebuilt (its bounds read the grid, which the key does
+// not cover).
+struct ShapeCache {
+    struct CachedShape {
+        uint64_t entered = 0;  // Tables::entered of the slot when built; 0: nothing cached
+        uint64_t poses = 0;    // Transform::poseChanges() when built
+        Vec3 center{0.f};
+        Vec3 params{0.f};
+        physics::WorldShape shape;
+    };
+    std::vector<CachedShape> slots;
+
+    // The shape fields buildShape reads besides the pose and centre.
+    static Vec3 shapeParams(const Collider& c) {
+        switch (c.shape()) {
+            case Collider::Shape::Sphere:
+                return Vec3(static_cast<const SphereCollider&>(c).radius, 0.f, 0.f);
+            case Collider::Shape::Capsule: {
+                const auto& cc = static_cast<const CapsuleCollider&>(c);
+                return Vec3(cc.radius, cc.height, static_cast<float>(static_cast<int>(cc.direction)));
+            }
+            case Collider::Shape::Box:
+                return static_cast<const BoxCollider&>(c).size;
+            case Collider::Shape::Terrain:
+                break;
+        }
+        return Vec3(0.f);
+    }
+
+    // The world shape of the collider in slot id as it is now, from the cache when still current.
+    void get(uint32_t id, const Collider& c, physics::WorldShape& out) {
+        if (c.shape() == Collider::Shape::Terrain) {
+            physics::buildShape(c, out);
+            return;
+        }
+        uint64_t entered = tables().entered[id];
+        if (slots.size() <= id) slots.resize(tables().colliders.size());
+        CachedShape& cached = slots[id];
+        Vec3 params = shapeParams(c);
+        if (cached.entered == entered && c.transform().lastChangeInChain() <= cached.poses &&
+            cached.center == c.center && cached.params == params) {
+            out = cached.shape;
+            return;
+        }
+        physics::buildShape(c, out);
+        cached.entered = entered;
+        cached.poses = Transform::poseChanges();
+        cached.center = c.center;
+        cached.params = params;
+        cached.shape = out;
+    }
+};
+
 // The spatial hash of the queries (raycast, overlapSphere): every collider's bounds as they were
 // when it was built, kept until a pose changes anywhere or a collider comes or goes, so a run of
 // queries with nothing moving in between builds it once. A candidate found through it is tested
@@ -72,7 +131,7 @@ struct QueryIndex {
     uint32_t query = 0;
     std::vector<uint32_t> found;  // slots of an overlap query, sorted before they are handed out
 
-    void refresh(float fixedCellSize) {
+    void refresh(float fixedCellSize, ShapeCache& shapes) {
         const Tables& t = tables();
         if (poses == Transform::poseChanges() && colliders == t.colliderEpoch && builtCell == fixedCellSize)
             return;
@@ -88,7 +147,7 @@ struct QueryIndex {
                 terrains.push_back(id);
                 continue;
             }
-            physics::buildShape(*c, s);
+            shapes.get(id, *c, s);
             all = bounds.empty() ? s.aabb
                                  : Bounds{glm::min(all.min, s.aabb.min), glm::max(all.max, s.aabb.max)};
             slot.push_back(id);
@@ -165,6 +224,8 @@ struct PhysicsWorld::Impl {
     float cellSize = 0.f;
     uint32_t layerMatrix[32];
 
+    ShapeCache shapeCache;
+
     // Per collider slot, rebuilt each step.
     std::vector<physics::WorldShape> shapes;
     std::vector<Bounds> bounds;
@@ -203,7 +264,7 @@ struct PhysicsWorld::Impl {
         auto k = static_cast<uint32_t>(dense.size());
         dense.push_back(id);
         physics::WorldShape& shape = shapes[k];
-        physics::buildShape(*c, shape);
+        shapeCache.get(id, *c, shape);
         bounds[k] = shape.aabb;
         Proxy& px = proxies[k];
         px.body = kNone;
@@ -704,7 +765,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     float len = glm::length(direction);
     if (len < 1e-9f || !(maxDistance > 0.f)) return false;
     QueryIndex& q = impl_->queries;
-    q.refresh(impl_->cellSize);
+    q.refresh(impl_->cellSize, impl_->shapeCache);
     RayBest ray{origin, direction / len, maxDistance, kNone, &hit, {}};
     for (uint32_t id : q.terrains)
         ray.test(id, filter);
@@ -767,7 +828,7 @@ int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*
                                 QueryFilter filter) const {
     const physics::WorldShape ball = ballShape(center, radius);
     QueryIndex& q = impl_->queries;
-    q.refresh(impl_->cellSize);
+    q.refresh(impl_->cellSize, impl_->shapeCache);
     q.found.clear();
     const uint32_t stamp = q.nextQuery();
     auto candidate = [&](uint32_t e) {
@@ -846,8 +907,9 @@ void PhysicsWorld::addCollider(Collider& c) {
     } else {
         c.proxyId_ = static_cast<uint32_t>(t.colliders.size());
         t.colliders.push_back(&c);
+        t.entered.push_back(0);
     }
-    ++t.colliderEpoch;
+    t.entered[c.proxyId_] = ++t.colliderEpoch;
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
