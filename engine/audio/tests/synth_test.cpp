@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/clip_library.h"
@@ -25,7 +26,8 @@ TEST(SynthTest, SineMatchesTheLibraryAcrossTurns) {
         EXPECT_NEAR(synth::sine(x), std::sin(x), 1e-6) << x;
 }
 
-int builds = 0;
+// Recipes are built on several threads at once.
+std::atomic<int> builds{0};
 std::vector<float> beepRecipe() {
     ++builds;
     std::vector<float> b(synth::frames(0.05));
@@ -46,16 +48,16 @@ TEST(ClipLibraryTest, RecipesAreBuiltOnceAndAddedClipsSitBesideThem) {
     builds = 0;
     ClipLibrary::addRecipe("test_beep", beepRecipe);
     ClipLibrary::addRecipe("test_hiss", hissRecipe);
-    EXPECT_EQ(builds, 0);  // nothing is built before it is needed
+    EXPECT_EQ(builds.load(), 0);  // nothing is built before it is needed
 
     ClipRef beep = ClipLibrary::find("test_beep");
     ASSERT_TRUE(beep);
-    EXPECT_EQ(builds, 2);  // the first look-up builds every pending recipe
+    EXPECT_EQ(builds.load(), 2);  // the first look-up builds every pending recipe
     EXPECT_EQ(beep->sampleRate(), Mixer::kSampleRate);
     EXPECT_EQ(beep->frameCount(), synth::frames(0.05));
     EXPECT_EQ(ClipLibrary::find("test_beep"), beep);  // built once, shared
     ClipLibrary::buildAll();
-    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(builds.load(), 2);
     EXPECT_EQ(ClipLibrary::find("missing"), nullptr);
 
     ClipLibrary::add(std::make_shared<AudioClip>("beep", Mixer::kSampleRate, std::vector<float>(10, 0.1f)));
@@ -65,7 +67,7 @@ TEST(ClipLibraryTest, RecipesAreBuiltOnceAndAddedClipsSitBesideThem) {
     ClipLibrary::clear();
     EXPECT_EQ(ClipLibrary::find("beep"), nullptr);
     ASSERT_TRUE(ClipLibrary::find("test_hiss"));
-    EXPECT_EQ(builds, 4);
+    EXPECT_EQ(builds.load(), 4);
 }
 
 }  // namespace
