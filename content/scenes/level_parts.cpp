@@ -37,20 +37,6 @@ const Vec4 kPanelColor{0.06f, 0.14f, 0.1f, 0.92f};
 const Vec4 kButtonColor{0.95f, 0.62f, 0.12f, 1.f};
 const Vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
 
-Object* element(const char* name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size, bool active = true) {
-    Object* o = createObject(name, parent);
-    o->add<UiRect>().pin(anchor, position, size);
-    o->setActive(active);
-    return o;
-}
-
-Image& image(Object* o, Vec4 color, float radius = 0.f) {
-    Image& i = o->add<Image>();
-    i.color = color;
-    i.cornerRadius = radius;
-    return i;
-}
-
 Text& label(Object* parent, const char* name, std::string value, float size,
             UiTextAlign align = UiTextAlign::Center, Vec4 color = Vec4(1.f)) {
     Object* o = createObject(name, parent);
@@ -428,6 +414,20 @@ void buildErrorScene(const std::string& scene, const std::string& message) {
     image(root, {0.12f, 0.04f, 0.04f, 1.f});
     Object* text = element("Message", root, {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 500.f});
     label(text, "Text", "This level could not be loaded:\n" + message, 28.f).wrap = true;
+}
+
+Object* element(const char* name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size, bool active) {
+    Object* o = createObject(name, parent);
+    o->add<UiRect>().pin(anchor, position, size);
+    o->setActive(active);
+    return o;
+}
+
+Image& image(Object* o, Vec4 color, float radius) {
+    Image& i = o->add<Image>();
+    i.color = color;
+    i.cornerRadius = radius;
+    return i;
 }
 
 }  // namespace content::level

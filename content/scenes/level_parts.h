@@ -138,4 +138,10 @@ void buildFromData(const std::string& scene, Read read, Build build) {
     build(data);
 }
 
+// A UI object pinned at `anchor` of its parent, `position` and `size` in reference pixels.
+engine::Object* element(const char* name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 position,
+                        engine::Vec2 size, bool active = true);
+// A filled (optionally rounded) image on `o`.
+engine::Image& image(engine::Object* o, engine::Vec4 color, float radius = 0.f);
+
 }  // namespace content::level

@@ -1,6 +1,7 @@
 #include "content/scenes/level_pause_camera.h"
 
 #include "content/scenes/ad_content.h"
+#include "content/scenes/level_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
@@ -34,20 +35,6 @@ const Vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
 const Vec4 kRound{1.f, 1.f, 1.f, 0.8f};
 const Vec4 kDark{0.1f, 0.1f, 0.1f, 1.f};
 
-Object* element(const char* name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size, bool active = true) {
-    Object* o = createObject(name, parent);
-    o->add<UiRect>().pin(anchor, position, size);
-    o->setActive(active);
-    return o;
-}
-
-Image& fill(Object* o, Vec4 color, float radius = 0.f) {
-    Image& i = o->add<Image>();
-    i.color = color;
-    i.cornerRadius = radius;
-    return i;
-}
-
 void caption(Object* parent, const std::string& text, float size, Vec4 color = Vec4(1.f), bool wrap = false) {
     Object* o = createObject("Label", parent);
     Text& t = o->add<Text>();
@@ -62,7 +49,7 @@ Button& button(Object* parent, const char* name, const std::string& text, Vec2 a
                Vec2 size, Object& target, const char* operation, Vec4 color = kOrange,
                Vec4 textColor = Vec4(1.f)) {
     Object* o = element(name, parent, anchor, position, size);
-    Image& face = fill(o, color, std::min(size.x, size.y) * 0.5f);
+    Image& face = image(o, color, std::min(size.x, size.y) * 0.5f);
     Button& b = o->add<Button>();
     b.targetGraphic = &face;
     b.addClick(target, operation);
@@ -100,7 +87,7 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     Object* wait = overlayCanvas("PauseWaitCanvas", 45, {0.f, 0.f, 0.f, 0.35f});
     parts.waitCanvas = wait->get<Canvas>();
     Object* loading = element("Loading", wait, {0.5f, 0.5f}, {0.f, 0.f}, {360.f, 90.f}, false);
-    fill(loading, kPanel, 20.f);
+    image(loading, kPanel, 20.f);
     caption(loading, "Pausing...", 36.f, kGold);
     setting.loading = loading;
     setting.Endcanvas = parts.waitCanvas;
@@ -109,7 +96,7 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     parts.pauseCanvas = root->get<Canvas>();
     setting.pauseCanvas = parts.pauseCanvas;
     Object* panel = element("Panel", root, {0.5f, 0.5f}, {0.f, 10.f}, {520.f, 560.f});
-    fill(panel, kPanel, 28.f);
+    image(panel, kPanel, 28.f);
     Object* title = element("Title", panel, {0.5f, 1.f}, {0.f, -50.f}, {460.f, 70.f});
     caption(title, "PAUSED", 52.f, kGold);
     struct Row {
@@ -135,9 +122,9 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     // The settings panel and the object shown with it: a mark on the settings button, which stays
     // after the panel's back button until the settings button is pressed again.
     Object* strip = element("SettingsMark", &set.object(), {1.f, 1.f}, {-8.f, -8.f}, {20.f, 20.f}, false);
-    fill(strip, kGold, 10.f);
+    image(strip, kGold, 10.f);
     Object* settings = element("SettingsPanel", root, {0.5f, 0.5f}, {0.f, 10.f}, {480.f, 260.f}, false);
-    fill(settings, kSolidPanel, 24.f);
+    image(settings, kSolidPanel, 24.f);
     Object* st = element("Title", settings, {0.5f, 1.f}, {0.f, -40.f}, {420.f, 60.f});
     caption(st, "SETTINGS", 40.f, kGold);
     Object* note = element("Note", settings, {0.5f, 0.5f}, {0.f, 5.f}, {420.f, 70.f});
@@ -151,11 +138,11 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     // Leaving the level: a confirmation over a shade that keeps the panel under it from the pointer.
     Object* confirm = createObject("Confirm", root);
     confirm->add<UiRect>().stretch();
-    fill(confirm, {0.f, 0.f, 0.f, 0.45f});
+    image(confirm, {0.f, 0.f, 0.f, 0.45f});
     confirm->add<game::PanelSwitch>();
     confirm->setActive(false);
     Object* question = element("Panel", confirm, {0.5f, 0.5f}, {0.f, 10.f}, {480.f, 240.f});
-    fill(question, kSolidPanel, 24.f);
+    image(question, kSolidPanel, 24.f);
     Object* ct = element("Question", question, {0.5f, 1.f}, {0.f, -60.f}, {440.f, 80.f});
     caption(ct, "Leave the level for the main menu?", 30.f, Vec4(1.f), true);
     button(question, "Yes", "YES", {0.5f, 0.f}, {-90.f, 55.f}, {150.f, 60.f}, pause, "PauseSetting.YesBtn");
@@ -229,14 +216,14 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     if (!row) return;
     row->get<UiRect>()->pin({1.f, 1.f}, {-60.f, -300.f}, {80.f, 80.f});
     Object* camButton = element("CameraButton", row, {0.5f, 0.5f}, {-90.f, 0.f}, {72.f, 72.f});
-    Image& camFace = fill(camButton, kRound, 36.f);
+    Image& camFace = image(camButton, kRound, 36.f);
     Button& camB = camButton->add<Button>();
     camB.targetGraphic = &camFace;
     camB.key = Key::C;
     camB.addClick(*cam, "SU_CameraFollow.camera1rotataiononoff");
     caption(camButton, "CAM", 22.f, kDark);
     Object* mapButton = element("MapButton", row, {0.5f, 0.5f}, {-180.f, 0.f}, {72.f, 72.f});
-    Image& mapFace = fill(mapButton, kRound, 36.f);
+    Image& mapFace = image(mapButton, kRound, 36.f);
     Button& mapB = mapButton->add<Button>();
     mapB.targetGraphic = &mapFace;
     mapB.key = Key::M;
