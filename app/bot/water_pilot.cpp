@@ -6,9 +6,6 @@
 // the bar runs low it eats whatever prey is nearest, counted or not, for the refill.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
 
 #include "app/bot/level_pilot.h"
 #include "app/bot/pilot_hud.h"
@@ -18,6 +15,7 @@
 #include "engine/kits/minimap/minimap_marker.h"
 #include "engine/ui/slider.h"
 #include "game/levels/water/chrocodile_controller.h"
+#include "game/levels/water/water_predators.h"
 
 namespace app::bot {
 
@@ -68,9 +66,6 @@ class WaterPilot : public LevelPilot {
         const Vec3 there = target->transform().position();
         const float distance = glm::distance(there, here);
         watch_.chase(*target, distance, now);
-        if (std::getenv("PILOT_DEBUG") && static_cast<int>(now * 60) % 300 == 0)
-            std::fprintf(stderr, "t=%.0f target %s d=%.1f fight=%d hud=%d health=%.2f y=%.1f ty=%.1f\n", now,
-                         target->tag().c_str(), distance, fight, hudCounters(world), health(world), here.y, there.y);
         steerToward(input, *player, there);
         const float reach = big(*target) ? kWhaleReach : kBiteReach;
         if (fight && distance <= reach && now - lastBite_ >= kBiteEvery) {
@@ -92,6 +87,12 @@ class WaterPilot : public LevelPilot {
     }
 
   private:
+    static bool isPrey(const Object& o) {
+        for (const char* tag : kPreyTags)
+            if (o.compareTag(tag)) return true;
+        return false;
+    }
+
     // Whales and dolphins are too big to swallow: they are bitten until they die.
     static bool big(const Object& prey) { return prey.compareTag("Whale") || prey.compareTag("Dolphin"); }
 
@@ -118,25 +119,22 @@ class WaterPilot : public LevelPilot {
             const float d = glm::distance(o->transform().position(), from) - bonus + watch_.bias(*o, 4.f);
             if (d < bestDistance) bestDistance = d, best = o, fight = isFight;
         };
-        for (const char* tag : kPreyTags) {
-            found_.clear();
-            world.findAllWithTag(tag, found_);
-            for (Object* o : found_) {
-                const bool isWhale = big(*o);
-                if (counted(*o, fishCount))
-                    consider(o, isWhale, 0.f);
-                else if (hungry && !isWhale && o->get<engine::MinimapMarker>())
-                    consider(o, false, 0.f);
+        // One walk over the live objects: prey by their tags, then the predators.
+        world.forEachActive([&](Object& o) {
+            if (isPrey(o)) {
+                const bool isBig = big(o);
+                if (counted(o, fishCount))
+                    consider(&o, isBig, 0.f);
+                else if (hungry && !isBig && o.get<engine::MinimapMarker>())
+                    consider(&o, false, 0.f);
+            } else if (o.compareTag("Shark") && o.get<game::SharkAI>()) {
+                consider(&o, true, 0.f);
+            } else if (o.compareTag("Crocodile") && o.get<game::CrocodileAI>() &&
+                       glm::distance(o.transform().position(), from) < kCrocodileFightRange) {
+                consider(&o, true, 1000.f);
             }
-        }
-        found_.clear();
-        world.findAllWithTag("Shark", found_);
-        for (Object* o : found_)
-            consider(o, true, 0.f);
-        found_.clear();
-        world.findAllWithTag("Crocodile", found_);
-        for (Object* o : found_)
-            if (glm::distance(o->transform().position(), from) < kCrocodileFightRange) consider(o, true, 1000.f);
+            return false;
+        });
         return best;
     }
 
@@ -187,7 +185,6 @@ class WaterPilot : public LevelPilot {
     double lastBite_ = 0.0;
     double now_ = 0.0;
     PilotWatch watch_;
-    std::vector<Object*> found_;
 };
 
 }  // namespace

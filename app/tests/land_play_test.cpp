@@ -1,6 +1,7 @@
 // The land levels played through the real input path: a steering axis held toward the nearest
 // victim, the Run button held through the pointer, the Play and Bite buttons pressed on screen. One
 // level is won by eating, one is lost to the predators with the land death, each ending in "GAME5".
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -303,17 +304,20 @@ struct LandLevelCase {
 class EveryLandLevel : public LandPlayTest, public ::testing::WithParamInterface<LandLevelCase> {};
 
 TEST_P(EveryLandLevel, IsWonByThePilot) {
+    // Coarser frames than the game's keep these long plays short; the rules do not depend on them.
+    constexpr float kBotDt = 1.f / 30.f;
     const LandLevelCase c = GetParam();
     startLand(c.env, c.key, c.level);
     auto* croc = at("/Player")->get<game::thirdpe>();
     auto pilot = app::bot::makeLandPilot();
-    app::ScriptInput in = input();
+    app::ScriptInput in{game_->engine(), kBotDt};
     pilot->begin(game_->engine(), static_cast<uint64_t>(c.level));
     const double started = game_->engine().time().time;
+    const auto wallStart = std::chrono::steady_clock::now();
     float lowest = 1.f;
-    for (int i = 0; i < static_cast<int>(200.f / kDt) && !croc->win; ++i) {
+    for (int i = 0; i < static_cast<int>(200.f / kBotDt) && !croc->win; ++i) {
         pilot->step(game_->engine(), in);
-        game_->engine().frame(kDt);
+        game_->engine().frame(kBotDt);
         lowest = std::min(lowest, health());
         if (game_->engine().scenes().activeName() != "Game4") break;
     }
@@ -324,7 +328,9 @@ TEST_P(EveryLandLevel, IsWonByThePilot) {
     const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
     EXPECT_GE(stars, 1) << "health " << health();
     if (c.level == 10) EXPECT_GT(health(), 0.2f) << "the last level is won with time to spare";
-    std::printf("%s %d: %s, %d stars, %.1f game s\n", c.name, c.level, croc->win ? "won" : "lost", stars, played);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("%s %d: %s, %d stars, %.1f game s, %.1f real s\n", c.name, c.level, croc->win ? "won" : "lost",
+                stars, played, wall);
 }
 
 std::vector<LandLevelCase> allLandLevels() {

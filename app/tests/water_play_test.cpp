@@ -3,6 +3,7 @@
 // way a player would; the game's rules do the rest.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -182,6 +183,7 @@ TEST_P(EveryWaterLevel, IsWonByThePilot) {
     app::ScriptInput in = input();
     pilot->begin(engine(), static_cast<uint64_t>(level));
     const double started = engine().time().time;
+    const auto wallStart = std::chrono::steady_clock::now();
     float lowest = 1.f;
     for (int step = 0; step < 60 * 200 && Scenes::activeName() == "Game6"; ++step) {
         if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_) break;
@@ -194,11 +196,14 @@ TEST_P(EveryWaterLevel, IsWonByThePilot) {
     pilot->end(engine(), in);
     auto* result = game::contracts::LevelResult::running();
     ASSERT_NE(result, nullptr);
-    EXPECT_FALSE(result->LevelFail_) << "lowest health " << lowest << "; " << pilot->trouble();
+    game::manage* director = game::manage::manageobject.get();
+    const bool won = !result->LevelFail_ && director && !director->tim;
+    EXPECT_TRUE(won) << "after " << played << " s, lowest health " << lowest << "; " << pilot->trouble();
     const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
     EXPECT_GE(stars, 1);
-    std::printf("water %d: %s, %d stars, %.1f game s\n", level, result->LevelFail_ ? "lost" : "won", stars,
-                played);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("water %d: %s, %d stars, %.1f game s, %.1f real s\n", level, won ? "won" : "lost", stars, played,
+                wall);
     for (int i = 0; i < 60 * 6 && Scenes::activeName() == "Game6"; ++i)
         frames(1);
     EXPECT_EQ(Scenes::activeName(), "GAME5");
