@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace app::bot {
 
@@ -31,8 +32,15 @@ void PilotWatch::begin(uint64_t seed, double now, int counters, Limits limits) {
 
 float PilotWatch::bias(const engine::Object& object, float spread) const {
     if (seed_ == 0) return 0.f;
-    const engine::HandleId id = const_cast<engine::Object&>(object).ref().id();
-    const uint64_t h = mix(seed_ ^ mix((uint64_t{id.index} << 32) | id.generation));
+    // Who the creature is in its scene (its name, its group and its place in the group), not its
+    // handle: handles depend on what the process built before, names and places do not.
+    uint64_t who = std::hash<std::string>{}(object.name());
+    if (const engine::Object* parent = object.parent()) {
+        who = mix(who ^ std::hash<std::string>{}(parent->name()));
+        const auto& siblings = parent->children();
+        who ^= static_cast<uint64_t>(std::find(siblings.begin(), siblings.end(), &object) - siblings.begin());
+    }
+    const uint64_t h = mix(seed_ ^ mix(who));
     return spread * static_cast<float>(h >> 40) / static_cast<float>(1ull << 24);
 }
 

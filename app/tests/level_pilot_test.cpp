@@ -72,10 +72,12 @@ Vec3 playWater(uint64_t seed, float seconds) {
     return player ? player->transform().position() : Vec3(0.f);
 }
 
-TEST(LevelPilot, TheSameSeedPlaysTheSameWay) {
+TEST(LevelPilot, TheSameSeedPlaysTheSameWayAndAnotherSeedVariesIt) {
     const Vec3 first = playWater(7, 12.f);
     const Vec3 again = playWater(7, 12.f);
     EXPECT_EQ(first, again);
+    // Seed 0 takes the nearest prey first; seed 7 prefers another of two near ones.
+    EXPECT_NE(playWater(0, 12.f), first);
 }
 
 }  // namespace
