@@ -38,18 +38,23 @@ constexpr std::array<std::string_view, 13> kVictimTags = {
     "civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken",
     "horse",  "stag",   "cow",    "sheep",  "goat",   "zebra"};
 
-// Sprint from this gap on the last stretch, stop beyond the second (a runner is caught, a walk is
-// not wasted); the Run button answers again only once stamina is back above 0.4.
+// Stamina: with a victim within kSprintWithin a sprint starts above kSprintNear and ends at
+// kSprintUntil, short of empty (an empty bar switches the Run button off until it is back above
+// 0.4); further off it starts above kSprintFar and ends at kSprintReserve.
 constexpr float kSprintWithin = 9.f;
-constexpr float kSprintBeyond = 12.f;
-constexpr float kSprintStamina = 0.45f;
+constexpr float kSprintNear = 0.1f;
+constexpr float kSprintUntil = 0.04f;
+constexpr float kSprintFar = 0.8f;
+constexpr float kSprintReserve = 0.5f;
 // A predator this close is bitten back.
 constexpr float kBiteBack = 3.f;
 constexpr double kBiteEvery = 0.55;
 // Below this bar any victim is food.
 constexpr float kHungry = 0.3f;
-// Pressed against something this long: back off for a second.
+// Pressed against a victim this long, or less than kMinProgress metres made in as long: back off
+// for a second.
 constexpr double kStuckAfter = 1.5;
+constexpr float kMinProgress = 1.f;
 constexpr double kBackOffFor = 1.0;
 
 int tagIndex(std::string_view tag) {
@@ -118,10 +123,13 @@ class LandPilot : public LevelPilot {
         eaten_.fill(0);
         readIntro(world);
         sprinting_ = false;
+        settle_ = true;
         stuckFor_ = 0.0;
         backOffUntil_ = -1.0;
         lastBite_ = -1e9;
-        lastPlace_ = Vec3(0.f);
+        anchor_ = Vec3(0.f);
+        anchorTime_ = now_;
+        side_ = 1.f;
         lastStep_ = now_;
         controlsWereOn_ = false;
     }
@@ -143,6 +151,8 @@ class LandPilot : public LevelPilot {
         const bool controls = controlsOn(world);
         if (!controls) {
             if (controlsWereOn_) noteMeal();
+            anchorTime_ = now_;
+            anchor_ = player->transform().position();
             controlsWereOn_ = false;
             stopSprint(input);
             input.axis("Horizontal", 0.f, why);
@@ -166,15 +176,23 @@ class LandPilot : public LevelPilot {
         const float gap = glm::distance(there, here);
         watch_.chase(*victim, gap, now_);
 
-        // Pressed against a victim the jaws touched during the last bite hold, or against an
-        // obstacle: back off to the side and come again, as a player would.
-        const bool still = glm::distance(here, lastPlace_) < 0.02f;
-        stuckFor_ = (gap < 3.f || still) ? stuckFor_ + dt : 0.0;
-        lastPlace_ = here;
-        if (stuckFor_ > kStuckAfter) {
+        // Pressed against a victim the jaws touched during the last bite hold, or held up by an
+        // obstacle (hardly a metre made in the last stretch of time): back off to the side, the
+        // other side each time, and come again, as a player would.
+        stuckFor_ = gap < 3.f ? stuckFor_ + dt : 0.0;
+        bool blocked = false;
+        if (now_ - anchorTime_ >= kStuckAfter) {
+            blocked = glm::distance(Vec2(here.x, here.z), Vec2(anchor_.x, anchor_.z)) < kMinProgress;
+            anchor_ = here;
+            anchorTime_ = now_;
+        }
+        if (stuckFor_ > kStuckAfter || blocked) {
             const Vec3 away = here - there;
-            steerTo(world, input, *player, here + Vec3(away.z, 0.f, -away.x) + away);
+            side_ = -side_;
+            steerTo(world, input, *player, here + side_ * Vec3(away.z, 0.f, -away.x) + away);
             backOffUntil_ = now_ + kBackOffFor;
+            anchorTime_ = backOffUntil_;
+            anchor_ = here;
             stuckFor_ = 0.0;
             return;
         }
@@ -189,13 +207,20 @@ class LandPilot : public LevelPilot {
                     break;
                 }
         }
-        steerTo(world, input, *player, goal);
+        // Right after a sprint the stick eases off for one frame: at full stick the stamina bar
+        // would neither drain nor refill, since the sprint state only clears below full.
+        steerTo(world, input, *player, goal, settle_ ? 0.9f : 0.f);
+        settle_ = false;
 
+        // Sprint to catch a victim close by (a sprint is nearly three times a walk, and fleeing
+        // animals outrun a walk) down to just short of empty, since an empty bar switches the Run
+        // button off; on the way there only with a full bar, keeping a reserve for the catch.
         const float stamina = slider(world, "/HUD/Stamina", 0.f);
-        if (gap < kSprintWithin && !sprinting_ && stamina > kSprintStamina &&
-            input.hold("ThirdPersonController.startSprint", why))
-            sprinting_ = true;
-        if (sprinting_ && (gap >= kSprintBeyond || stamina <= 0.f)) stopSprint(input);
+        const bool close = gap < kSprintWithin;
+        const bool wantSprint = close ? stamina > (sprinting_ ? kSprintUntil : kSprintNear)
+                                      : stamina > (sprinting_ ? kSprintReserve : kSprintFar);
+        if (wantSprint && !sprinting_ && input.hold("ThirdPersonController.startSprint", why)) sprinting_ = true;
+        if (!wantSprint && sprinting_) stopSprint(input);
 
         // A predator at the jaws gets bitten back.
         if (now_ - lastBite_ >= kBiteEvery && predatorNear(here, kBiteBack)) {
@@ -289,10 +314,12 @@ class LandPilot : public LevelPilot {
         std::string why;
         input.release("ThirdPersonController.startSprint", why);
         sprinting_ = false;
+        settle_ = true;
     }
 
     // Holds the steering axes toward `target`, relative to the play camera's view.
-    static void steerTo(engine::World& world, ScriptInput& input, Object& player, Vec3 target) {
+    // With `sum` above 0 the two axes add up to it instead (a stick short of full).
+    static void steerTo(engine::World& world, ScriptInput& input, Object& player, Vec3 target, float sum = 0.f) {
         Vec3 d = target - player.transform().position();
         d.y = 0.f;
         float h = 0.f, v = 0.f;
@@ -306,7 +333,7 @@ class LandPilot : public LevelPilot {
             const Vec3 u = glm::normalize(d);
             h = glm::dot(u, right);
             v = glm::dot(u, fwd);
-            const float m = std::max(std::abs(h), std::abs(v));
+            const float m = sum > 0.f ? (std::abs(h) + std::abs(v)) / sum : std::max(std::abs(h), std::abs(v));
             h /= m;
             v /= m;
         }
@@ -336,13 +363,16 @@ class LandPilot : public LevelPilot {
     std::array<int, kVictimTags.size()> quota_{};
     std::array<int, kVictimTags.size()> eaten_{};
     bool sprinting_ = false;
+    bool settle_ = false;
     bool controlsWereOn_ = false;
     double stuckFor_ = 0.0;
     double backOffUntil_ = -1.0;
     double lastBite_ = 0.0;
     double now_ = 0.0;
     double lastStep_ = 0.0;
-    Vec3 lastPlace_{0.f};
+    Vec3 anchor_{0.f};
+    double anchorTime_ = 0.0;
+    float side_ = 1.f;
 };
 
 }  // namespace
