@@ -6,6 +6,7 @@
 // the bar runs low it eats whatever prey is nearest, counted or not, for the refill.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/bot/level_pilot.h"
 #include "app/bot/pilot_hud.h"
@@ -28,10 +29,13 @@ constexpr const char* kPreyTags[] = {"Fish", "Diver", "Frog", "Turtle", "JellyFi
 // How close a bite reaches: whales and dolphins are long, so their flank is bitten from further off.
 constexpr float kWhaleReach = 8.f;
 constexpr float kBiteReach = 3.5f;
-// Hostile crocodiles are fought when they come this close (they hunt the player themselves).
-constexpr float kCrocodileFightRange = 10.f;
+// Hostile crocodiles count for no target and are slow: they are outswum, and bitten back only
+// once they are this close (in their own reach, where they bite anyway).
+constexpr float kCrocodileFightRange = 4.f;
 // Below this bar the nearest prey, counted or not, is eaten for its refill.
 constexpr float kHungry = 0.3f;
+// Between two walks over the world for the creatures in it, in game seconds.
+constexpr double kRescanEvery = 0.2;
 // Between two presses of the Bite button.
 constexpr double kBiteEvery = 1.0 / 3.0;
 
@@ -41,7 +45,9 @@ class WaterPilot : public LevelPilot {
         seed_ = seed;
         holding_ = 0;
         lastBite_ = -1e9;
+        lastScan_ = -1e9;
         watch_.begin(seed, engine.time().time, hudCounters(engine.world()));
+        tapChase_ = true;
     }
 
     void step(engine::Engine& engine, ScriptInput& input) override {
@@ -52,15 +58,21 @@ class WaterPilot : public LevelPilot {
             if (auto* s = bar->get<engine::Slider>()) watch_.health(s->value());
         Object* player = world.findWithTag("Player");
         if (!player) return;
+        std::string why;
+        // A tap on Chase first: the chase bar dips below full, and from then on, with Chase let
+        // go, the stick's top speed is 8 instead of 5.
+        if (tapChase_) {
+            tapChase_ = false;
+            input.press("ChrocodileController.ChaseButtonPressed", why);
+        }
         bool fight = false;
         Object* target = nextTarget(world, *player, now, fight);
-        std::string why;
         if (!target) {
             // Nothing to hunt this frame (a wave not yet spawned): cruise on and keep level.
             input.axis("Horizontal", 0.f, why);
             input.axis("Vertical", 0.f, why);
             setHold(input, *player, 0);
-            return;
+                return;
         }
         const Vec3 here = player->transform().position();
         const Vec3 there = target->transform().position();
@@ -119,23 +131,39 @@ class WaterPilot : public LevelPilot {
             const float d = glm::distance(o->transform().position(), from) - bonus + watch_.bias(*o, 4.f);
             if (d < bestDistance) bestDistance = d, best = o, fight = isFight;
         };
-        // One walk over the live objects: prey by their tags, then the predators.
-        world.forEachActive([&](Object& o) {
-            if (isPrey(o)) {
-                const bool isBig = big(o);
-                if (counted(o, fishCount))
-                    consider(&o, isBig, 0.f);
-                else if (hungry && !isBig && o.get<engine::MinimapMarker>())
-                    consider(&o, false, 0.f);
-            } else if (o.compareTag("Shark") && o.get<game::SharkAI>()) {
-                consider(&o, true, 0.f);
-            } else if (o.compareTag("Crocodile") && o.get<game::CrocodileAI>() &&
-                       glm::distance(o.transform().position(), from) < kCrocodileFightRange) {
-                consider(&o, true, 1000.f);
+        rescan(world, now);
+        for (const engine::ObjectRef& ref : seen_) {
+            Object* o = ref.get();
+            if (!o || !o->activeInHierarchy()) continue;
+            if (isPrey(*o)) {
+                const bool isBig = big(*o);
+                if (counted(*o, fishCount))
+                    consider(o, isBig, 0.f);
+                else if (hungry && !isBig && o->get<engine::MinimapMarker>())
+                    consider(o, false, 0.f);
+            } else if (o->compareTag("Shark")) {
+                consider(o, true, 0.f);
+            } else if (o->compareTag("Crocodile") &&
+                       glm::distance(o->transform().position(), from) < kCrocodileFightRange) {
+                consider(o, true, 1000.f);
             }
+        }
+        return best;
+    }
+
+    // The creatures in the water, gathered by one walk over the live objects a few times a second
+    // (fish come in waves); a dead predator is tagged "Finish" and an eaten prey is gone, so the
+    // frames between walks only look at what the last walk found.
+    void rescan(engine::World& world, double now) {
+        if (now >= lastScan_ && now - lastScan_ < kRescanEvery) return;
+        lastScan_ = now;
+        seen_.clear();
+        world.forEachActive([&](Object& o) {
+            if (isPrey(o) || (o.compareTag("Shark") && o.get<game::SharkAI>()) ||
+                (o.compareTag("Crocodile") && o.get<game::CrocodileAI>()))
+                seen_.push_back(o.ref());
             return false;
         });
-        return best;
     }
 
     static bool fishStillCount(engine::World& world) {
@@ -151,7 +179,8 @@ class WaterPilot : public LevelPilot {
     }
 
     // Turns toward the target with the stick, climbs or dives with the held buttons, full stick
-    // forward once roughly facing it (half when close, nothing while turning: the cruise alone).
+    // forward once roughly facing it (fleeing fish are as fast as a half stick; half only at the
+// jaws, nothing while turning: the cruise alone turns tightest).
     void steerToward(ScriptInput& input, Object& player, Vec3 target) {
         std::string why;
         const Vec3 offset = target - player.transform().position();
@@ -159,11 +188,12 @@ class WaterPilot : public LevelPilot {
         const float yawError = std::atan2(local.x, local.z);
         input.axis("Horizontal", std::clamp(yawError * 2.f, -1.f, 1.f), why);
         const float distance = glm::length(offset);
-        const float v = std::abs(yawError) < 0.6f ? (distance > 6.f ? 1.f : 0.5f) : 0.f;
+        const float v = std::abs(yawError) < 0.6f ? (distance > 2.5f ? 1.f : 0.5f) : 0.f;
         input.axis("Vertical", v, why);
         const int want = offset.y > 1.5f ? 1 : offset.y < -1.5f ? -1 : 0;
         setHold(input, player, want);
     }
+
 
     // Holds Up (1), Down (-1) or neither. A meal or a bite ends the climb or dive while the button
     // stays held: the pilot lets go and presses again, as a player would.
@@ -182,6 +212,9 @@ class WaterPilot : public LevelPilot {
 
     uint64_t seed_ = 0;
     int holding_ = 0;
+    bool tapChase_ = false;
+    double lastScan_ = -1e9;
+    std::vector<engine::ObjectRef> seen_;
     double lastBite_ = 0.0;
     double now_ = 0.0;
     PilotWatch watch_;
