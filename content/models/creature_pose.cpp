@@ -175,7 +175,9 @@ void CreaturePose::lateUpdate() {
     phase_ = t - std::floor(t);
     // The same motion at the same time is the same pose (a frozen or dead creature).
     if (posed_ && motion_ == posedMotion_ && t == posedTime_) return;
-    interval_ = intervalFromCameras();
+    // The views are looked at every other frame (and on the first), so a creature coming into view
+    // or near is posed every frame from at most one frame later.
+    if (!posed_ || (engine::Time::frameCount() + stagger_) % 2 == 0) interval_ = intervalFromCameras();
     if (interval_ > 1 && posed_ && (engine::Time::frameCount() + stagger_) % static_cast<uint64_t>(interval_) != 0)
         return;
     apply(phase_, motion_, t);

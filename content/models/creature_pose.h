@@ -8,8 +8,9 @@
 // A pose is a function of the motion and the time alone, so it is only written when one of them
 // changed, and creatures the cameras barely see are posed less often: within kNearDistance of a
 // camera that can see them, every frame; farther, every 2nd or (past kFarDistance) every 4th
-// frame; outside every camera's view, every 8th. Which frames is decided by the frame count, so
-// runs repeat exactly; with no camera at all every creature is posed every frame. Only drawing
+// frame; outside every camera's view, every 8th (the views are looked at every other frame, so a
+// change of rate comes at most a frame late). Which frames is decided by the frame count, so runs
+// repeat exactly; with no camera at all every creature is posed every frame. Only drawing
 // reads the parts' poses: nothing of the game's rules hangs below a model.
 #pragma once
 
