@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/process_reset.h"
+#include "engine/kits/path_follower/path_follower.h"
 #include "engine/render/camera.h"
 
 namespace content::models {
@@ -119,6 +120,9 @@ void CreaturePose::start() {
     searched_ = false;
     posed_ = false;
     stagger_ = object().ref().id().index;
+    // A swimmer on a path follower: the follower knows where its creature is without a walk up the
+    // tree (the model sits at the creature's origin, give or take the size margin of the views).
+    follower_ = object().getInParent<engine::PathFollower>();
     // Half the size of the largest creature (a whale) at this model's scale: a creature this close
     // to the edge of the view may still show a part.
     const Vec3 scale = transform().lossyScale();
@@ -128,7 +132,8 @@ void CreaturePose::start() {
 int CreaturePose::intervalFromCameras() const {
     const CameraViews& cams = currentCameraViews();
     if (cams.count == 0 || cams.skipped > 0) return 1;
-    const Vec3 at = transform().position();
+    const engine::PathFollower* follower = follower_.get();
+    const Vec3 at = follower ? follower->worldPosition() : transform().position();
     int best = 8;  // outside every view
     for (size_t i = 0; i < cams.count; ++i) {
         const CameraView& v = cams.views[i];

@@ -25,6 +25,7 @@
 
 namespace engine {
 class Animator;
+class PathFollower;
 }
 
 namespace content::models {
@@ -82,6 +83,7 @@ class CreaturePose : public engine::Component {
 
     std::vector<Joint> joints_;
     engine::Ref<engine::Animator> animator_;
+    engine::Ref<engine::PathFollower> follower_;  // the creature's, when it rides one
     bool searched_ = false;
     Motion motion_ = Motion::Idle;
     float phase_ = 0.f;
