@@ -85,7 +85,8 @@ const CameraViews& currentCameraViews() {
         v.forward = t.forward();
         v.orthographic = c->orthographic;
         const float halfFov = std::clamp(c->fieldOfView, 1.f, 179.f) * 0.5f * engine::kDeg2Rad;
-        const float halfDiagonal = std::atan(std::tan(halfFov) * std::sqrt(1.f + kWidestAspect * kWidestAspect));
+        const float halfDiagonal =
+            std::atan(std::tan(halfFov) * std::sqrt(1.f + kWidestAspect * kWidestAspect));
         v.sinHalf = std::sin(std::min(halfDiagonal, engine::kPi * 0.5f));
         v.cosHalf = std::cos(std::min(halfDiagonal, engine::kPi * 0.5f));
     }
@@ -147,7 +148,8 @@ int CreaturePose::intervalFromCameras() const {
         // surface is the part across the axis times cos, less the part along it times sin.
         const float along = glm::dot(to, v.forward);
         const float across = std::sqrt(std::max(0.f, distance * distance - along * along));
-        const bool inView = distance <= extent_ || v.cosHalf <= 0.f || across * v.cosHalf - along * v.sinHalf <= extent_;
+        const bool inView =
+            distance <= extent_ || v.cosHalf <= 0.f || across * v.cosHalf - along * v.sinHalf <= extent_;
         if (!inView) continue;
         if (distance < kNearDistance) return 1;
         best = std::min(best, distance < kFarDistance ? 2 : 4);
@@ -183,7 +185,8 @@ void CreaturePose::lateUpdate() {
     // The views are looked at every other frame (and on the first), so a creature coming into view
     // or near is posed every frame from at most one frame later.
     if (!posed_ || (engine::Time::frameCount() + stagger_) % 2 == 0) interval_ = intervalFromCameras();
-    if (interval_ > 1 && posed_ && (engine::Time::frameCount() + stagger_) % static_cast<uint64_t>(interval_) != 0)
+    if (interval_ > 1 && posed_ &&
+        (engine::Time::frameCount() + stagger_) % static_cast<uint64_t>(interval_) != 0)
         return;
     apply(phase_, motion_, t);
     posed_ = true;
@@ -238,8 +241,7 @@ void CreaturePose::apply(float phase, Motion motion, float t) {
             case Role::ArmRight: {
                 bool left = j.role == Role::ArmLeft;
                 if (motion == Motion::Walk) rot = aboutX((left ? -35.f : 35.f) * a * wave) * rot;
-                if (motion == Motion::Swim)
-                    rot = aboutX(-150.f + 20.f * wave * (left ? 1.f : -1.f)) * rot;
+                if (motion == Motion::Swim) rot = aboutX(-150.f + 20.f * wave * (left ? 1.f : -1.f)) * rot;
                 if (motion == Motion::Idle) rot = aboutX(3.f * wave) * rot;
                 break;
             }
@@ -263,7 +265,8 @@ void CreaturePose::apply(float phase, Motion motion, float t) {
             case Role::Tentacle: {
                 const float swing = std::sin((phase - j.order * 0.15f) * 2.f * engine::kPi);
                 // The Euler order (Z first, then X) as one turn.
-                rot = aboutX(12.f * swing) * aboutZ(8.f * std::cos((phase + j.order * 0.2f) * 2.f * engine::kPi)) * rot;
+                rot = aboutX(12.f * swing) *
+                      aboutZ(8.f * std::cos((phase + j.order * 0.2f) * 2.f * engine::kPi)) * rot;
                 break;
             }
         }

@@ -26,7 +26,7 @@
 namespace engine {
 class Animator;
 class PathFollower;
-}
+}  // namespace engine
 
 namespace content::models {
 
@@ -94,8 +94,8 @@ class CreaturePose : public engine::Component {
     Motion posedMotion_ = Motion::Idle;
     float posedTime_ = 0.f;
     int interval_ = 1;
-    uint32_t stagger_ = 0;
-    float extent_ = 5.f;  // m: how far a part may reach from the model's origin  // spreads the creatures posed at a lower rate over the frames
+    uint32_t stagger_ = 0;  // spreads the creatures posed at a lower rate over the frames
+    float extent_ = 5.f;    // m: how far a part may reach from the model's origin
 };
 
 }  // namespace content::models
