@@ -39,6 +39,10 @@ struct WindowLoopOptions {
     // place the renderer before the preference flush and to connect its overlays and screen capture.
     std::function<void(engine::Engine&, engine::RenderSystem&)> attachRenderer;
     std::function<void(engine::Engine&, engine::RenderSystem&)> detachRenderer;
+    // A replay drives the frames: called before each one with the frame time to use, it returns
+    // false when the session is over. While it is set the window's own input (keys, mouse,
+    // touches, the gamepad, clicks on ads) does not reach the game; closing the window still works.
+    std::function<bool(float& dt)> beforeFrame;
 };
 
 // Runs until the window is closed, the game quits, Ctrl-C, or a stop condition. Returns 0, or 1 when
