@@ -83,25 +83,40 @@ bool SessionState::apply(const CheckpointDelta& d, std::string& why) {
 
 std::optional<std::string> SessionState::compare(engine::Engine& engine, const std::vector<engine::ObjectHash>& entries,
                                                   const PrefEntries& prefs) const {
+    // The lowest serial that differs (created first, so most likely where the drift began), and how
+    // many differ in all.
     std::string world;
-    // The lowest serial that differs: created first, so most likely where the drift began.
+    size_t differing = 0;
     auto recorded = world_.begin();
     size_t i = 0;
-    while (world.empty() && (recorded != world_.end() || i < entries.size())) {
+    auto note = [&](std::string what) {
+        if (differing++ == 0) world = std::move(what);
+    };
+    while (recorded != world_.end() || i < entries.size()) {
         if (i < entries.size() && (recorded == world_.end() || entries[i].serial < recorded->first)) {
-            world = engine::WorldChecksum::describe(engine, entries[i].serial) + " is there, and not in the recording";
+            if (differing == 0)
+                note(engine::WorldChecksum::describe(engine, entries[i].serial) + " is there, and not in the recording");
+            else
+                ++differing;
+            ++i;
         } else if (i >= entries.size() || recorded->first < entries[i].serial) {
             auto name = names_.find(recorded->first);
             std::string what = "object " + std::to_string(recorded->first);
             if (name != names_.end() && !name->second.empty()) what = "\"" + name->second + "\" (" + what + ")";
-            world = what + " is in the recording, and gone in the replay";
+            note(what + " is in the recording, and gone in the replay");
+            ++recorded;
         } else {
-            if (recorded->second != entries[i].hash)
-                world = engine::WorldChecksum::describe(engine, entries[i].serial) + " differs";
+            if (recorded->second != entries[i].hash) {
+                if (differing == 0)
+                    note(engine::WorldChecksum::describe(engine, entries[i].serial) + " differs");
+                else
+                    ++differing;
+            }
             ++recorded;
             ++i;
         }
     }
+    if (differing > 1) world += " (and " + std::to_string(differing - 1) + " more entries)";
 
     std::string store;
     auto want = prefs_.begin();
