@@ -77,7 +77,10 @@ bool ScriptInput::hold(const std::string& operation, std::string& why) {
         return false;
     }
     // Each held button gets a finger of its own, so several can be held at once.
+    // Back to the first finger with every process reset, so a session run twice in one process (the
+    // tests, a recording and its replay) holds its buttons with the same fingers both times.
     static int nextHoldFinger = 0;
+    SNAPMIRE_RESET_WITH_PROCESS(nextHoldFinger);
     int finger = kFirstHoldFinger + (nextHoldFinger++ % kHoldFingers);
     input->injectPointer(engine::TouchPhase::Began, lookup.position, finger);
     engine.frame(dt);
