@@ -139,8 +139,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 o.frames = n;
             else
                 o.seed = n;
-        } else if (a == "--scene" || a == "--script" || a == "--prefs" || a == "--screenshot" || a == "--record" ||
-                   a == "--replay") {
+        } else if (a == "--scene" || a == "--script" || a == "--prefs" || a == "--screenshot" ||
+                   a == "--record" || a == "--replay") {
             const std::string* v = value(a);
             if (!v) return false;
             if (v->empty()) {

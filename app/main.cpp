@@ -1,8 +1,8 @@
 // snapmire: plays the game in a window, or headless for tests, tools and machines without a screen.
 #include <cstdio>
-#include <memory>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -184,10 +184,12 @@ bool inputInRange(const engine::InputEvent& e, std::string& why) {
             if (e.code == 0 || e.code >= engine::kKeyCount) why = "a key code is out of range";
             break;
         case K::Pointer:
-            if (e.code > static_cast<uint16_t>(engine::TouchPhase::Canceled)) why = "a touch phase is out of range";
+            if (e.code > static_cast<uint16_t>(engine::TouchPhase::Canceled))
+                why = "a touch phase is out of range";
             break;
         case K::GamepadAxis:
-            if (e.code >= static_cast<uint16_t>(engine::GamepadAxis::Count)) why = "a gamepad axis is out of range";
+            if (e.code >= static_cast<uint16_t>(engine::GamepadAxis::Count))
+                why = "a gamepad axis is out of range";
             break;
         case K::ScriptAxis:
             if (e.code >= 4) why = "a virtual axis is out of range";
@@ -403,7 +405,8 @@ std::optional<Recording> Recording::read(const std::filesystem::path& path, std:
     return decode(buffer.str(), path.string(), error);
 }
 
-std::optional<Recording> Recording::decode(const std::string& bytes, const std::string& name, std::string& error) {
+std::optional<Recording> Recording::decode(const std::string& bytes, const std::string& name,
+                                           std::string& error) {
     Recording rec;
     Reader start(bytes.data(), bytes.size());
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
@@ -436,28 +439,29 @@ std::optional<Recording> Recording::decode(const std::string& bytes, const std::
             return std::nullopt;
         }
         if (bytes.size() - pos < 5) {
-            error = name + ": truncated at frame " + std::to_string(frames) +
-                    (pos == bytes.size() ? " (the recording stops without its end; was the session cut short?)"
-                                         : " (the file ends inside chunk " + std::to_string(index) + ")");
+            error =
+                name + ": truncated at frame " + std::to_string(frames) +
+                (pos == bytes.size() ? " (the recording stops without its end; was the session cut short?)"
+                                     : " (the file ends inside chunk " + std::to_string(index) + ")");
             return std::nullopt;
         }
         Reader head(bytes.data() + pos, 5);
         const char type = static_cast<char>(head.u8());
         const uint32_t length = head.u32();
         if (length > kMaxChunkBytes) {
-            error = name + ": corrupt at frame " + std::to_string(frames) + " (chunk " + std::to_string(index) +
-                    " claims " + std::to_string(length) + " bytes)";
+            error = name + ": corrupt at frame " + std::to_string(frames) + " (chunk " +
+                    std::to_string(index) + " claims " + std::to_string(length) + " bytes)";
             return std::nullopt;
         }
         if (bytes.size() - pos < 5ull + length + 4) {
-            error = name + ": truncated at frame " + std::to_string(frames) + " (the file ends inside chunk " +
-                    std::to_string(index) + ")";
+            error = name + ": truncated at frame " + std::to_string(frames) +
+                    " (the file ends inside chunk " + std::to_string(index) + ")";
             return std::nullopt;
         }
         Reader tail(bytes.data() + pos + 5 + length, 4);
         if (tail.u32() != crc32(bytes.data() + pos, 5 + length)) {
-            error = name + ": corrupt at frame " + std::to_string(frames) + " (chunk " + std::to_string(index) +
-                    " fails its check sum)";
+            error = name + ": corrupt at frame " + std::to_string(frames) + " (chunk " +
+                    std::to_string(index) + " fails its check sum)";
             return std::nullopt;
         }
         Reader r(bytes.data() + pos + 5, length);
@@ -484,8 +488,10 @@ std::optional<Recording> Recording::decode(const std::string& bytes, const std::
                 if (r.ok() && !engine::PrefStore::validKey(key)) r.fail("a preference key is not valid");
                 h.store.emplace_back(std::move(key), v);
             }
-            if (r.ok() && !(h.dt >= kMinFrameTime && h.dt <= kMaxFrameTime)) r.fail("the frame time is out of range");
-            if (r.ok() && (h.width < 1 || h.width > kMaxScreenSide || h.height < 1 || h.height > kMaxScreenSide))
+            if (r.ok() && !(h.dt >= kMinFrameTime && h.dt <= kMaxFrameTime))
+                r.fail("the frame time is out of range");
+            if (r.ok() &&
+                (h.width < 1 || h.width > kMaxScreenSide || h.height < 1 || h.height > kMaxScreenSide))
                 r.fail("the screen size is out of range");
             if (r.ok() && h.checkpointEvery == 0) r.fail("the checkpoint interval is 0");
             if (r.ok() && !r.atEnd()) r.fail("the header is longer than its fields");
@@ -520,13 +526,14 @@ std::optional<Recording> Recording::decode(const std::string& bytes, const std::
         }
         if (r.ok() && !r.atEnd()) r.fail("the chunk is longer than its fields");
         if (r.ok() && c.frame != frames)
-            r.fail("it belongs to frame " + std::to_string(c.frame) + " where frame " + std::to_string(frames) +
-                   " comes next");
-        if (r.ok() && c.type == RecordingChunk::Type::Frames && (c.count == 0 || frames + uint64_t{c.count} > UINT32_MAX))
+            r.fail("it belongs to frame " + std::to_string(c.frame) + " where frame " +
+                   std::to_string(frames) + " comes next");
+        if (r.ok() && c.type == RecordingChunk::Type::Frames &&
+            (c.count == 0 || frames + uint64_t{c.count} > UINT32_MAX))
             r.fail("a run of " + std::to_string(c.count) + " frames");
         if (!r.ok()) {
-            error = name + ": corrupt at frame " + std::to_string(frames) + " (chunk " + std::to_string(index) +
-                    ": " + r.why() + ")";
+            error = name + ": corrupt at frame " + std::to_string(frames) + " (chunk " +
+                    std::to_string(index) + ": " + r.why() + ")";
             return std::nullopt;
         }
         if (c.type == RecordingChunk::Type::Frames) frames += c.count;

@@ -72,26 +72,26 @@ struct RecordedEvent {
 using PrefEntries = std::vector<std::pair<std::string, engine::PrefValue>>;
 
 struct RecordingHeader {
-    std::string build;               // the game's version that made it
+    std::string build;  // the game's version that made it
     uint64_t seed = 1;
-    float dt = 1.f / 60.f;           // the first frames' frame time
-    uint32_t checkpointEvery = 60;   // frames between checkpoints
-    std::string scene;               // the first scene; empty for the splash
+    float dt = 1.f / 60.f;          // the first frames' frame time
+    uint32_t checkpointEvery = 60;  // frames between checkpoints
+    std::string scene;              // the first scene; empty for the splash
     bool offline = false;
     int32_t width = 1280, height = 720;
-    bool window = false;             // recorded in a window (for messages only)
-    bool freshStore = true;          // started from an empty store; else from `store`
-    PrefEntries store;               // every key and value the run started with, sorted by key
+    bool window = false;     // recorded in a window (for messages only)
+    bool freshStore = true;  // started from an empty store; else from `store`
+    PrefEntries store;       // every key and value the run started with, sorted by key
 };
 
 // The state at a checkpoint, as changes since the previous one (the first against nothing).
 struct CheckpointDelta {
-    uint64_t total = 0;     // WorldChecksum::combine of every entry
-    uint32_t entries = 0;   // how many entries the world has
+    uint64_t total = 0;    // WorldChecksum::combine of every entry
+    uint32_t entries = 0;  // how many entries the world has
     struct Changed {
         uint64_t serial = 0;
         uint64_t hash = 0;
-        std::string name;   // the object's name, given when the entry is new
+        std::string name;  // the object's name, given when the entry is new
         bool isNew = false;
         bool operator==(const Changed&) const = default;
     };
@@ -105,8 +105,8 @@ struct CheckpointDelta {
 struct RecordingChunk {
     enum class Type : uint8_t { Events = 'E', Frames = 'F', Checkpoint = 'C', End = 'Z' };
     Type type = Type::Frames;
-    uint32_t frame = 0;   // Events: before this frame; Frames: the first; Checkpoint, End: after this many
-    uint32_t count = 0;   // Frames: how many
+    uint32_t frame = 0;  // Events: before this frame; Frames: the first; Checkpoint, End: after this many
+    uint32_t count = 0;  // Frames: how many
     std::vector<RecordedEvent> events;
     CheckpointDelta state;
     bool operator==(const RecordingChunk&) const = default;
@@ -122,7 +122,8 @@ struct Recording {
     // chunk, frames out of order, a value out of its range are refused with a message naming the
     // file and the frame.
     static std::optional<Recording> read(const std::filesystem::path& path, std::string& error);
-    static std::optional<Recording> decode(const std::string& bytes, const std::string& name, std::string& error);
+    static std::optional<Recording> decode(const std::string& bytes, const std::string& name,
+                                           std::string& error);
     // The bytes of a whole recording.
     std::string encode() const;
     bool write(const std::filesystem::path& path, std::string& error) const;

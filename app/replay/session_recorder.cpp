@@ -14,6 +14,16 @@ SessionRecorder* current = nullptr;
 bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+// Events that act at once rather than at the next frame's start: made while a frame runs, they
+// change that frame, which a replay (feeding them before the next one) cannot do.
+bool actsAtOnce(const RecordedEvent& e) {
+    using K = engine::InputEvent::Kind;
+    if (e.kind != RecordedEvent::Kind::Input) return e.kind != RecordedEvent::Kind::FrameTime;
+    return e.input.kind == K::ScriptAxis || e.input.kind == K::GamepadAxis ||
+           e.input.kind == K::ClearScriptAxes || e.input.kind == K::ReleaseAll ||
+           e.input.kind == K::ScreenSize;
+}
 }  // namespace
 
 SessionRecorder* SessionRecorder::active() {
@@ -30,7 +40,8 @@ SessionRecorder::SessionRecorder(engine::Engine& engine, std::filesystem::path p
     pending_.reserve(64);
 }
 
-std::unique_ptr<SessionRecorder> SessionRecorder::start(engine::Engine& engine, const std::filesystem::path& path,
+std::unique_ptr<SessionRecorder> SessionRecorder::start(engine::Engine& engine,
+                                                        const std::filesystem::path& path,
                                                         RecordingHeader header, std::string& error) {
     std::unique_ptr<SessionRecorder> r(new SessionRecorder(engine, path, std::move(header)));
     r->out_.open(path, std::ios::binary | std::ios::trunc);
@@ -61,6 +72,12 @@ void SessionRecorder::note(const RecordedEvent& event) {
     // Input that arrives while a frame runs is seen by the next one.
     const engine::TimeState& t = engine_.time();
     const auto frame = static_cast<uint32_t>(t.frameCount - startFrame_ + (t.inFrame ? 1 : 0));
+    if (t.inFrame && actsAtOnce(event) && !warnedInFrame_) {
+        warnedInFrame_ = true;
+        engine::Log::warning("recording: input that acts at once arrived while frame ", frame - 1,
+                             " ran; the replay gives it to frame ", frame,
+                             " and may diverge there (inject between frames)");
+    }
     pending_.push_back({frame, event});
 }
 

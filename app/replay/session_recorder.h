@@ -7,9 +7,10 @@
 // frame time go to the file, and every `checkpointEvery` frames the world checksum entries and
 // the preferences, as changes since the last checkpoint. finish() writes the final state.
 //
-// Input that arrives while a frame runs takes effect from the next frame on, and is recorded for
-// it; a recorded session therefore has its input arrive between frames, as every loop of the app
-// does.
+// Input that arrives while a frame runs is recorded for the next frame, where queued input (keys,
+// touches) takes effect anyway; input that acts at once (an axis) would change the running frame,
+// which a replay cannot repeat, so the recorder warns once. Every loop of the app injects between
+// frames.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +75,7 @@ class SessionRecorder : public engine::EngineSystem, public engine::InputTap {
     std::vector<engine::ObjectHash> entries_;
     std::vector<const engine::Object*> objects_;
     bool finished_ = false;
+    bool warnedInFrame_ = false;
 };
 
 // Reports an event that reaches the game beside the input service to the running recorder; does

@@ -1,5 +1,6 @@
 #include "app/replay/session_replay.h"
 
+#include "app/headless_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_registry.h"
 #include "engine/input/input.h"
@@ -150,7 +151,8 @@ bool SessionReplay::check(const CheckpointDelta& delta) {
 
 void SessionReplay::runHeadless() {
     float dt = dt_;
-    while (beforeFrame(dt))
+    // Ctrl-C ends it early; finish() then says how far it got.
+    while (!interrupted() && beforeFrame(dt))
         engine_->frame(dt);
 }
 

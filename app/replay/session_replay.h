@@ -43,7 +43,7 @@ class SessionReplay : public engine::EngineSystem {
     // Feeds what comes before the next frame; `dt` is that frame's time. False once every frame
     // has run (the events after the last frame are fed then) or the replay has diverged.
     bool beforeFrame(float& dt);
-    // Runs every frame with the engine's own loop, without a window.
+    // Runs every frame without a window, as fast as it goes, until the end or Ctrl-C.
     void runHeadless();
     // After the last frame: compares the final state. True when the replay ended where the
     // recording did; `report` says what was checked or where it diverged.

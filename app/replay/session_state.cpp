@@ -17,7 +17,8 @@ std::string describePref(const engine::PrefValue& value) {
 }
 
 CheckpointDelta SessionState::diff(const std::vector<engine::ObjectHash>& entries,
-                                   const std::vector<const engine::Object*>& objects, const PrefEntries& prefs) {
+                                   const std::vector<const engine::Object*>& objects,
+                                   const PrefEntries& prefs) {
     CheckpointDelta d;
     d.total = engine::WorldChecksum::combine(entries);
     d.entries = static_cast<uint32_t>(entries.size());
@@ -75,14 +76,16 @@ bool SessionState::apply(const CheckpointDelta& d, std::string& why) {
     for (const auto& [key, value] : d.prefsSet)
         prefs_[key] = value;
     if (world_.size() != d.entries) {
-        why = "it leaves " + std::to_string(world_.size()) + " objects where it says " + std::to_string(d.entries);
+        why = "it leaves " + std::to_string(world_.size()) + " objects where it says " +
+              std::to_string(d.entries);
         return false;
     }
     return true;
 }
 
-std::optional<std::string> SessionState::compare(engine::Engine& engine, const std::vector<engine::ObjectHash>& entries,
-                                                  const PrefEntries& prefs) const {
+std::optional<std::string> SessionState::compare(engine::Engine& engine,
+                                                 const std::vector<engine::ObjectHash>& entries,
+                                                 const PrefEntries& prefs) const {
     // The lowest serial that differs (created first, so most likely where the drift began), and how
     // many differ in all.
     std::string world;
@@ -95,14 +98,16 @@ std::optional<std::string> SessionState::compare(engine::Engine& engine, const s
     while (recorded != world_.end() || i < entries.size()) {
         if (i < entries.size() && (recorded == world_.end() || entries[i].serial < recorded->first)) {
             if (differing == 0)
-                note(engine::WorldChecksum::describe(engine, entries[i].serial) + " is there, and not in the recording");
+                note(engine::WorldChecksum::describe(engine, entries[i].serial) +
+                     " is there, and not in the recording");
             else
                 ++differing;
             ++i;
         } else if (i >= entries.size() || recorded->first < entries[i].serial) {
             auto name = names_.find(recorded->first);
             std::string what = "object " + std::to_string(recorded->first);
-            if (name != names_.end() && !name->second.empty()) what = "\"" + name->second + "\" (" + what + ")";
+            if (name != names_.end() && !name->second.empty())
+                what = "\"" + name->second + "\" (" + what + ")";
             note(what + " is in the recording, and gone in the replay");
             ++recorded;
         } else {
@@ -129,8 +134,8 @@ std::optional<std::string> SessionState::compare(engine::Engine& engine, const s
             store = "the store lacks " + want->first + " (recorded " + describePref(want->second) + ")";
         } else {
             if (!(want->second == prefs[k].second))
-                store = "the store has " + want->first + " = " + describePref(prefs[k].second) + ", recorded " +
-                        describePref(want->second);
+                store = "the store has " + want->first + " = " + describePref(prefs[k].second) +
+                        ", recorded " + describePref(want->second);
             ++want;
             ++k;
         }

@@ -23,7 +23,8 @@ struct GameRun {
 
 // Runs the game in `dir` with `args`, as a player's shell would.
 GameRun snapmire(const fs::path& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.string() + "' && '" SNAPMIRE_EXECUTABLE "' " + args + " > log.txt 2>&1";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" SNAPMIRE_EXECUTABLE "' " + args + " > log.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(dir / "log.txt");
     GameRun run;
@@ -39,9 +40,8 @@ fs::path scriptPath(const char* name) {
 class RecordReplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("snapmire-replay-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("snapmire-replay-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -52,8 +52,8 @@ class RecordReplayTest : public ::testing::Test {
 TEST_F(RecordReplayTest, PlayedLevelsReplayToTheSameStateAndAFlippedAxisDivergesAtItsCheckpoint) {
     for (const char* script : {"beach1_played.txt", "water1_played.txt"}) {
         SCOPED_TRACE(script);
-        GameRun recorded = snapmire(dir, "--headless --fresh --script '" + scriptPath(script).string() +
-                                         "' --record played.rec");
+        GameRun recorded = snapmire(
+            dir, "--headless --fresh --script '" + scriptPath(script).string() + "' --record played.rec");
         ASSERT_EQ(recorded.status, 0) << recorded.log;
 
         GameRun replayed = snapmire(dir, "--replay played.rec");
@@ -69,7 +69,8 @@ TEST_F(RecordReplayTest, PlayedLevelsReplayToTheSameStateAndAFlippedAxisDiverges
         uint32_t flippedAt = 0;
         bool flipped = false;
         for (app::RecordingChunk& c : recording->chunks) {
-            if (flipped || c.type != app::RecordingChunk::Type::Events || (c.frame + 1) % every == 0) continue;
+            if (flipped || c.type != app::RecordingChunk::Type::Events || (c.frame + 1) % every == 0)
+                continue;
             for (app::RecordedEvent& e : c.events)
                 if (e.kind == app::RecordedEvent::Kind::Input &&
                     e.input.kind == engine::InputEvent::Kind::ScriptAxis && e.input.value != 0.f) {
@@ -86,7 +87,8 @@ TEST_F(RecordReplayTest, PlayedLevelsReplayToTheSameStateAndAFlippedAxisDiverges
 
         GameRun diverged = snapmire(dir, "--replay flipped.rec");
         EXPECT_EQ(diverged.status, 1) << diverged.log;
-        EXPECT_NE(diverged.log.find("diverged by frame " + std::to_string(checkpoint) + " "), std::string::npos)
+        EXPECT_NE(diverged.log.find("diverged by frame " + std::to_string(checkpoint) + " "),
+                  std::string::npos)
             << "flipped before frame " << flippedAt << ":\n"
             << diverged.log;
         EXPECT_NE(diverged.log.find("differs"), std::string::npos) << diverged.log;
@@ -102,13 +104,21 @@ app::Recording sampleRecording() {
     using Chunk = app::RecordingChunk;
     app::RecordedEvent axis;
     axis.input = {engine::InputEvent::Kind::ScriptAxis, 1, false, 0, {0.f, 0.f}, 0.5f};
-    Chunk events0{Chunk::Type::Events, 0, 0, {axis, app::RecordedEvent::setPref("env", engine::PrefValue::ofInt(1))}, {}};
+    Chunk events0{Chunk::Type::Events,
+                  0,
+                  0,
+                  {axis, app::RecordedEvent::setPref("env", engine::PrefValue::ofInt(1))},
+                  {}};
     Chunk frames0{Chunk::Type::Frames, 0, 10, {}, {}};
     Chunk checkpoint{Chunk::Type::Checkpoint, 10, 0, {}, {}};
     checkpoint.state.entries = 1;
     checkpoint.state.changed = {{7, 0x1234, "Player", true}};
     checkpoint.state.prefsSet = {{"env", engine::PrefValue::ofInt(1)}};
-    Chunk events10{Chunk::Type::Events, 10, 0, {app::RecordedEvent::of(app::RecordedEvent::Kind::Call, "manage.instremove")}, {}};
+    Chunk events10{Chunk::Type::Events,
+                   10,
+                   0,
+                   {app::RecordedEvent::of(app::RecordedEvent::Kind::Call, "manage.instremove")},
+                   {}};
     Chunk frames10{Chunk::Type::Frames, 10, 5, {}, {}};
     Chunk end{Chunk::Type::End, 15, 0, {}, {}};
     end.state.entries = 1;
@@ -160,20 +170,29 @@ TEST(RecordingFileTest, RoundTripsAndRefusesOtherVersionsCutAndDamagedFilesAtThe
         std::string message;
     };
     const Case cases[] = {
-        {"another build", otherBuild.encode(), "s.rec: recorded by snapmire 0.0.1 (recording format 1); this is snapmire"},
+        {"another build", otherBuild.encode(),
+         "s.rec: recorded by snapmire 0.0.1 (recording format 1); this is snapmire"},
         {"another format", otherFormat, "(recording format 99)"},
         {"not a recording", "PNG....", "s.rec: not a snapmire recording"},
-        {"cut inside the events before frame 10", bytes.substr(0, at[4] + 7), "s.rec: truncated at frame 10 (the file ends inside chunk 4)"},
-        {"cut inside the first run", bytes.substr(0, at[2] + 3), "s.rec: truncated at frame 0 (the file ends inside chunk 2)"},
-        {"cut before the end", bytes.substr(0, at[6]), "s.rec: truncated at frame 15 (the recording stops without its end"},
-        {"a byte of the second run", flipByte(at[5] + 9), "s.rec: corrupt at frame 10 (chunk 5 fails its check sum)"},
-        {"a byte of the checkpoint", flipByte(at[3] + 20), "s.rec: corrupt at frame 10 (chunk 3 fails its check sum)"},
-        {"a byte of the header", flipByte(at[0] + 6), "s.rec: corrupt at frame 0 (chunk 0 fails its check sum)"},
-        {"a chunk length beyond reason", [&] {
+        {"cut inside the events before frame 10", bytes.substr(0, at[4] + 7),
+         "s.rec: truncated at frame 10 (the file ends inside chunk 4)"},
+        {"cut inside the first run", bytes.substr(0, at[2] + 3),
+         "s.rec: truncated at frame 0 (the file ends inside chunk 2)"},
+        {"cut before the end", bytes.substr(0, at[6]),
+         "s.rec: truncated at frame 15 (the recording stops without its end"},
+        {"a byte of the second run", flipByte(at[5] + 9),
+         "s.rec: corrupt at frame 10 (chunk 5 fails its check sum)"},
+        {"a byte of the checkpoint", flipByte(at[3] + 20),
+         "s.rec: corrupt at frame 10 (chunk 3 fails its check sum)"},
+        {"a byte of the header", flipByte(at[0] + 6),
+         "s.rec: corrupt at frame 0 (chunk 0 fails its check sum)"},
+        {"a chunk length beyond reason",
+         [&] {
              std::string b = bytes;
              b[at[2] + 4] = static_cast<char>(0x7f);
              return b;
-         }(), "s.rec: corrupt at frame 0 (chunk 2 claims"},
+         }(),
+         "s.rec: corrupt at frame 0 (chunk 2 claims"},
         {"data after the end", bytes + "x", "s.rec: corrupt after its last frame 15"},
     };
     for (const Case& c : cases) {
@@ -190,7 +209,9 @@ TEST(RecordingFileTest, RoundTripsAndRefusesOtherVersionsCutAndDamagedFilesAtThe
     badKey.chunks[0].events[0].input.kind = engine::InputEvent::Kind::Key;
     badKey.chunks[0].events[0].input.code = 60000;
     for (const auto& [recording, message] :
-         {std::pair{skipped, std::string("corrupt at frame 10 (chunk 4: it belongs to frame 12 where frame 10 comes next)")},
+         {std::pair{
+              skipped,
+              std::string("corrupt at frame 10 (chunk 4: it belongs to frame 12 where frame 10 comes next)")},
           std::pair{badKey, std::string("corrupt at frame 0 (chunk 1: a key code is out of range)")}}) {
         error.clear();
         EXPECT_FALSE(app::Recording::decode(recording.encode(), "s.rec", error));

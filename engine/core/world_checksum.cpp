@@ -53,9 +53,12 @@ uint64_t WorldChecksum::hashObject(const Object& o) {
     return h.value();
 }
 
-void WorldChecksum::collect(Engine& engine, std::vector<ObjectHash>& out, std::vector<const Object*>* objects) {
+void WorldChecksum::collect(Engine& engine, std::vector<ObjectHash>& out,
+                            std::vector<const Object*>* objects) {
     items_.clear();
-    forEachObject(engine.world(), stack_, [&](Object& o) { items_.push_back({o.serial(), hashObject(o), &o}); });
+    forEachObject(engine.world(), stack_, [&](Object& o) {
+        items_.push_back({o.serial(), hashObject(o), &o});
+    });
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.serial < b.serial; });
     out.clear();
     if (objects) objects->clear();

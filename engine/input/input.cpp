@@ -314,14 +314,16 @@ void Input::injectMouseMotion(Vec2 delta) {
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
     auto a = static_cast<size_t>(axis);
     if (a >= gamepad_.size()) return;
-    TapScope tap(*this, {InputEvent::Kind::GamepadAxis, static_cast<uint16_t>(a), false, 0, Vec2(0.f), value});
+    TapScope tap(*this,
+                 {InputEvent::Kind::GamepadAxis, static_cast<uint16_t>(a), false, 0, Vec2(0.f), value});
     gamepad_[a] = std::clamp(value, -1.f, 1.f);
 }
 
 bool Input::setScriptAxis(std::string_view name, float value) {
     int axis = axisId(name);
     if (axis < 0) return false;
-    TapScope tap(*this, {InputEvent::Kind::ScriptAxis, static_cast<uint16_t>(axis), false, 0, Vec2(0.f), value});
+    TapScope tap(*this,
+                 {InputEvent::Kind::ScriptAxis, static_cast<uint16_t>(axis), false, 0, Vec2(0.f), value});
     script_[axis] = std::clamp(value, -1.f, 1.f);
     return true;
 }
@@ -348,7 +350,8 @@ void Input::releaseAll() {
 }
 
 void Input::setScreenSize(int width, int height) {
-    TapScope tap(*this, {InputEvent::Kind::ScreenSize, 0, false, width, Vec2(0.f), static_cast<float>(height)});
+    TapScope tap(*this,
+                 {InputEvent::Kind::ScreenSize, 0, false, width, Vec2(0.f), static_cast<float>(height)});
     width_ = std::max(1, width);
     height_ = std::max(1, height);
 }

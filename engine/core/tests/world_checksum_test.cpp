@@ -94,19 +94,33 @@ TEST_F(WorldChecksumTest, EachKindOfStateShowsInItsOwnEntry) {
     };
     Vec3 leftAt = left->transform().localPosition();
     const Case cases[] = {
-        {"a moved object", [&] { left->transform().setLocalPosition({1.f, 0.f, 1e-6f}); },
-         [&] { left->transform().setLocalPosition(leftAt); }, {leftSerial}},
+        {"a moved object",
+         [&] {
+             left->transform().setLocalPosition({1.f, 0.f, 1e-6f});
+         },
+         [&] { left->transform().setLocalPosition(leftAt); },
+         {leftSerial}},
         {"an inactive object", [&] { left->setActive(false); }, [&] { left->setActive(true); }, {leftSerial}},
-        {"a retagged object", [&] { right->setTag("Player"); }, [&] { right->setTag("Untagged"); },
+        {"a retagged object",
+         [&] { right->setTag("Player"); },
+         [&] { right->setTag("Untagged"); },
          {rightSerial}},
-        {"a component's own state", [&] { ++right->get<Counter>()->count; }, [&] { --right->get<Counter>()->count; },
+        {"a component's own state",
+         [&] { ++right->get<Counter>()->count; },
+         [&] { --right->get<Counter>()->count; },
          {rightSerial}},
-        {"a disabled component", [&] { right->get<Counter>()->setEnabled(false); },
-         [&] { right->get<Counter>()->setEnabled(true); }, {rightSerial}},
-        {"a pending timer", [&] { right->get<Counter>()->invoke("tick", 5.f); },
-         nullptr, {WorldChecksum::kTimersEntry}},
+        {"a disabled component",
+         [&] { right->get<Counter>()->setEnabled(false); },
+         [&] { right->get<Counter>()->setEnabled(true); },
+         {rightSerial}},
+        {"a pending timer",
+         [&] { right->get<Counter>()->invoke("tick", 5.f); },
+         nullptr,
+         {WorldChecksum::kTimersEntry}},
         {"a drawn random number", [&] { Random::next(); }, nullptr, {WorldChecksum::kRandomEntry}},
-        {"the time scale", [&] { Time::setTimeScale(0.5f); }, [&] { Time::setTimeScale(1.f); },
+        {"the time scale",
+         [&] { Time::setTimeScale(0.5f); },
+         [&] { Time::setTimeScale(1.f); },
          {WorldChecksum::kClockEntry}},
     };
     std::vector<ObjectHash> base = before;

@@ -21,13 +21,15 @@ struct Collect : InputTap {
 std::string snapshot() {
     std::string s;
     for (Key k : {Key::W, Key::Space, Key::MouseLeft, Key::MouseRight, Key::LeftShift})
-        s += std::to_string(Input::getKey(k)) + std::to_string(Input::getKeyDown(k)) + std::to_string(Input::getKeyUp(k));
+        s += std::to_string(Input::getKey(k)) + std::to_string(Input::getKeyDown(k)) +
+             std::to_string(Input::getKeyUp(k));
     for (const Touch& t : Input::touches())
         s += " touch " + std::to_string(t.fingerId) + "@" + std::to_string(t.position.x) + "," +
              std::to_string(t.position.y) + " phase " + std::to_string(static_cast<int>(t.phase));
     for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"})
         s += " " + std::to_string(Input::getAxis(axis));
-    s += " mouse " + std::to_string(Input::mousePosition().x) + "," + std::to_string(Input::mousePosition().y);
+    s +=
+        " mouse " + std::to_string(Input::mousePosition().x) + "," + std::to_string(Input::mousePosition().y);
     s += " screen " + std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight());
     return s;
 }
