@@ -54,6 +54,8 @@ TEST_F(RecordReplayTest, PlayedLevelsReplayToTheSameStateAndAFlippedAxisDiverges
         SCOPED_TRACE(script);
         GameRun recorded = snapmire(
             dir, "--headless --fresh --script '" + scriptPath(script).string() + "' --record played.rec");
+        // The Water run draws its last frames offscreen; a machine without any renderer cannot.
+        if (recorded.status != 0 && recorded.log.find("renderer") != std::string::npos) GTEST_SKIP() << recorded.log;
         ASSERT_EQ(recorded.status, 0) << recorded.log;
 
         GameRun replayed = snapmire(dir, "--replay played.rec");
