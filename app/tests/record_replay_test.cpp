@@ -11,6 +11,8 @@
 
 #include "app/app_options.h"
 #include "app/replay/recording.h"
+#include "app/replay/session_state.h"
+#include "engine/core/engine.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +57,8 @@ TEST_F(RecordReplayTest, PlayedLevelsReplayToTheSameStateAndAFlippedAxisDiverges
         GameRun recorded = snapmire(
             dir, "--headless --fresh --script '" + scriptPath(script).string() + "' --record played.rec");
         // The Water run draws its last frames offscreen; a machine without any renderer cannot.
-        if (recorded.status != 0 && recorded.log.find("renderer") != std::string::npos) GTEST_SKIP() << recorded.log;
+        if (recorded.status != 0 && recorded.log.find("renderer") != std::string::npos)
+            GTEST_SKIP() << recorded.log;
         ASSERT_EQ(recorded.status, 0) << recorded.log;
 
         GameRun replayed = snapmire(dir, "--replay played.rec");
@@ -219,6 +222,68 @@ TEST(RecordingFileTest, RoundTripsAndRefusesOtherVersionsCutAndDamagedFilesAtThe
         EXPECT_FALSE(app::Recording::decode(recording.encode(), "s.rec", error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+}
+
+TEST(SessionStateTest, RebuildsTheRecordedStateFromItsChangesAndNamesTheFirstDifference) {
+    using Entries = std::vector<engine::ObjectHash>;
+    const std::vector<const engine::Object*> noObjects(4, nullptr);
+    const app::PrefEntries prefs = {{"TotalCoins", engine::PrefValue::ofInt(60)},
+                                    {"env", engine::PrefValue::ofInt(1)}};
+    // Two checkpoints of a recorder, rebuilt on the replay's side from their changes alone.
+    app::SessionState recorder, replay;
+    std::string why;
+    ASSERT_TRUE(replay.apply(recorder.diff({{1, 10}, {2, 20}, {3, 30}}, noObjects, prefs), why)) << why;
+    const Entries world = {{1, 10}, {2, 21}, {4, 40}};
+    const app::CheckpointDelta second = recorder.diff(world, noObjects, prefs);
+    EXPECT_EQ(second.changed.size(), 2u);  // 2 changed, 4 new
+    EXPECT_EQ(second.removed, std::vector<uint64_t>{3});
+    ASSERT_TRUE(replay.apply(second, why)) << why;
+
+    engine::Engine engine;  // names objects; this one has none
+    EXPECT_FALSE(replay.compare(engine, world, prefs));
+    const app::PrefEntries fewerCoins = {{"TotalCoins", engine::PrefValue::ofInt(30)},
+                                         {"env", engine::PrefValue::ofInt(1)}};
+    struct Case {
+        const char* what;
+        Entries world;
+        app::PrefEntries prefs;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a changed object", {{1, 10}, {2, 22}, {4, 41}}, prefs, "object 2 differs (and 1 more entries)"},
+        {"a missing object",
+         {{1, 10}, {2, 21}},
+         prefs,
+         "object 4 is in the recording, and gone in the replay"},
+        {"an extra object",
+         {{1, 10}, {2, 21}, {4, 40}, {5, 50}},
+         prefs,
+         "object 5 is there, and not in the recording"},
+        {"a changed key", world, fewerCoins, "the store has TotalCoins = int 30, recorded int 60"},
+        {"a missing key",
+         world,
+         {{"env", engine::PrefValue::ofInt(1)}},
+         "the store lacks TotalCoins (recorded int 60)"},
+        {"an extra key",
+         world,
+         {{"TotalCoins", engine::PrefValue::ofInt(60)},
+          {"a", engine::PrefValue::ofFloat(0.5f)},
+          {"env", engine::PrefValue::ofInt(1)}},
+         "the store has a = float 0.5, which the recording does not"},
+        {"both",
+         {{1, 11}, {2, 21}, {4, 40}},
+         fewerCoins,
+         "object 1 differs; the store has TotalCoins = int 30, recorded int 60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(replay.compare(engine, c.world, c.prefs).value_or("(no difference)"), c.message);
+    }
+    // Changes that do not fit the state are a damaged recording.
+    app::CheckpointDelta stray;
+    stray.removed = {99};
+    EXPECT_FALSE(replay.apply(stray, why));
+    EXPECT_EQ(why, "it removes object 99, which it never had");
 }
 
 TEST_F(RecordReplayTest, TheGameRefusesADamagedRecordingWithoutPlayingIt) {
