@@ -173,7 +173,15 @@ int main(int argc, char** argv) {
         window.screenshot = options.screenshot;
         window.attachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.attachRenderer(r); };
         window.detachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.detachRenderer(r); };
-        if (replay) window.beforeFrame = [&replay](float& dt) { return replay->beforeFrame(dt); };
+        if (replay) {
+            // The window steps its fixed frame time, the recording's; a recording whose frame time
+            // changes on the way (no loop of this game makes one) stops there and says so.
+            window.windowInput = false;
+            window.beforeFrame = [&replay, dt = options.dt] {
+                float frameTime = dt;
+                return replay->beforeFrame(frameTime) && frameTime == dt;
+            };
+        }
         std::string windowError;
         // The loop fails only when no window or GPU context can be had.
         if (app::runWindowLoop(game.engine(), window, &windowError) == 0) {

@@ -230,7 +230,7 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             engine.addSystem(render.get());
         if (auto* input = engine::Input::instance()) input->setScreenSize(screen.width(), screen.height());
 
-        EventPump events(window, options.f5TogglesFullScreen, !options.beforeFrame);
+        EventPump events(window, options.f5TogglesFullScreen, options.windowInput);
         const float dt = options.dt > 0.f ? options.dt : 1.f / 60.f;
         const uint64_t frequency = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();
@@ -239,11 +239,11 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
         // A machine that cannot keep up steps at most this many frames per refresh, then lets the game
         // run slower rather than freeze.
         constexpr int kMaxCatchUp = 4;
-        bool sessionOver = false;
+        bool stopped = false;  // the before-frame hook asked to stop
         auto done = [&] {
             if (options.frames && frames >= *options.frames) return true;
             if (options.seconds && frames * static_cast<double>(dt) >= *options.seconds) return true;
-            return sessionOver || events.quit() || engine.quitRequested() || interrupted();
+            return stopped || events.quit() || engine.quitRequested() || interrupted();
         };
         const uint64_t started = SDL_GetPerformanceCounter();
         uint64_t drawn = 0;
@@ -264,13 +264,12 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             owed = std::max(0.0, owed - steps * static_cast<double>(dt));
             if (owed > dt * kMaxCatchUp) owed = 0.0;
             for (int i = 0; i < steps && !done(); ++i) {
-                render->drawEnabled = (i == steps - 1);
-                float frameTime = dt;
-                if (options.beforeFrame && !options.beforeFrame(frameTime)) {
-                    sessionOver = true;
+                if (options.beforeFrame && !options.beforeFrame()) {
+                    stopped = true;
                     break;
                 }
-                engine.frame(frameTime);
+                render->drawEnabled = (i == steps - 1);
+                engine.frame(dt);
                 ++frames;
             }
             if (render->drewLastFrame()) {
