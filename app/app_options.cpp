@@ -118,15 +118,6 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 o.dt = static_cast<float>(d);
             else
                 o.seconds = d;
-        } else if (a == "--checkpoint-every") {
-            const std::string* v = value(a);
-            uint64_t n;
-            if (!v) return false;
-            if (!parseUnsigned(*v, n) || n < 1 || n > 1000000) {
-                error = a + " takes a whole number of frames from 1 to 1000000, not '" + *v + "'";
-                return false;
-            }
-            o.checkpointEvery = static_cast<uint32_t>(n);
         } else if (a == "--frames" || a == "--seed") {
             const std::string* v = value(a);
             uint64_t n;
@@ -169,6 +160,15 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--checkpoint-every") {
+            const std::string* v = value(a);
+            uint64_t n;
+            if (!v) return false;
+            if (!parseUnsigned(*v, n) || n < 1 || n > 1000000) {
+                error = a + " takes a whole number of frames from 1 to 1000000, not '" + *v + "'";
+                return false;
+            }
+            o.checkpointEvery = static_cast<uint32_t>(n);
         } else {
             known = false;
         }
@@ -197,6 +197,10 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         error = "prefs needs a command: dump, get KEY or set KEY int|float VALUE";
         return std::nullopt;
     }
+    if (o.fresh && !o.prefsPath.empty()) {
+        error = "--fresh and --prefs cannot be used together";
+        return std::nullopt;
+    }
     if (!o.replay.empty()) {
         // The recording says how the session started and what drove it.
         const char* clash = !o.record.empty()       ? "--record"
@@ -211,10 +215,6 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                     " cannot be used with it";
             return std::nullopt;
         }
-    }
-    if (o.fresh && !o.prefsPath.empty()) {
-        error = "--fresh and --prefs cannot be used together";
-        return std::nullopt;
     }
     return o;
 }
