@@ -35,10 +35,16 @@ struct WindowLoopOptions {
     // game component handles the keys itself through the Screen operations, so they do not
     // toggle twice.
     bool f5TogglesFullScreen = true;
+    // Off for a replay: the window's own keys, mouse, touches, gamepad and clicks on ads do not
+    // reach the game (closing the window still ends the loop).
+    bool windowInput = true;
     // How the renderer joins the engine's systems (default: engine.addSystem). The app uses it to
     // place the renderer before the preference flush and to connect its overlays and screen capture.
     std::function<void(engine::Engine&, engine::RenderSystem&)> attachRenderer;
     std::function<void(engine::Engine&, engine::RenderSystem&)> detachRenderer;
+    // Called before each simulation step (the autoplay bot decides there); returning false ends
+    // the loop.
+    std::function<bool()> beforeFrame;
 };
 
 // Runs until the window is closed, the game quits, Ctrl-C, or a stop condition. Returns 0, or 1 when
