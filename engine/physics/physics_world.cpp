@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/spatial_hash.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/terrain_collider.h"
 #include "engine/physics/world_shape.h"
 
 namespace engine {
@@ -60,15 +61,24 @@ bool passes(const Collider* c, const QueryFilter& filter) {
 
 // Per collider slot: its world shape as last built, with what it was built from, so a collider
 // whose transform chain and fields have not changed since (static scenery) is not rebuilt by the
-// step or the query index. Terrain is always rebuilt (its bounds read the grid, which the key does
-// not cover).
+// step or the query index. A terrain is placed anew each time (that is cheap), but the height range
+// of its grid is walked once per grid: a grid is known by its address and its samples' storage.
 struct ShapeCache {
+    struct GridKey {
+        const Heightfield* field = nullptr;
+        const float* samples = nullptr;
+        size_t count = 0;
+        int countX = 0, countZ = 0;
+        bool operator==(const GridKey&) const = default;
+    };
     struct CachedShape {
         uint64_t entered = 0;  // Tables::entered of the slot when built; 0: nothing cached
         uint64_t poses = 0;    // Transform::poseChanges() when built
         Vec3 center{0.f};
         Vec3 params{0.f};
         physics::WorldShape shape;
+        GridKey grid;  // a terrain's grid and its height range
+        physics::HeightRange range;
     };
     std::vector<CachedShape> slots;
 
@@ -89,15 +99,35 @@ struct ShapeCache {
         return Vec3(0.f);
     }
 
+    CachedShape& slot(uint32_t id) {
+        if (slots.size() <= id) slots.resize(std::max<size_t>(tables().colliders.size(), id + 1));
+        return slots[id];
+    }
+
+    // The height range of the terrain's grid in slot id, or null without a usable grid.
+    const physics::HeightRange* rangeOf(uint32_t id, const Collider& c) {
+        const Heightfield* f = physics::usableField(static_cast<const TerrainCollider&>(c).heightfield.get());
+        if (!f) return nullptr;
+        CachedShape& cached = slot(id);
+        const GridKey key{f, f->heights.data(), f->heights.size(), f->countX, f->countZ};
+        const uint64_t entered = tables().entered[id];
+        if (cached.entered != entered || !(cached.grid == key)) {
+            cached = CachedShape{};
+            cached.entered = entered;
+            cached.grid = key;
+            cached.range = physics::heightRange(*f);
+        }
+        return &cached.range;
+    }
+
     // The world shape of the collider in slot id as it is now, from the cache when still current.
     void get(uint32_t id, const Collider& c, physics::WorldShape& out) {
         if (c.shape() == Collider::Shape::Terrain) {
-            physics::buildShape(c, out);
+            physics::buildShape(c, out, rangeOf(id, c));
             return;
         }
         uint64_t entered = tables().entered[id];
-        if (slots.size() <= id) slots.resize(tables().colliders.size());
-        CachedShape& cached = slots[id];
+        CachedShape& cached = slot(id);
         Vec3 params = shapeParams(c);
         if (cached.entered == entered && c.transform().lastChangeInChain() <= cached.poses &&
             cached.center == c.center && cached.params == params) {
@@ -700,12 +730,16 @@ struct RayBest {
     float best;
     uint32_t slot = kNone;
     RaycastHit* hit;
+    ShapeCache* shapes = nullptr;  // null: every shape built afresh (the oracle)
     physics::WorldShape shape;
 
     void test(uint32_t id, const QueryFilter& filter) {
         Collider* c = tables().colliders[id];
         if (!passes(c, filter)) return;
-        physics::buildShape(*c, shape);
+        if (shapes)
+            shapes->get(id, *c, shape);
+        else
+            physics::buildShape(*c, shape);
         if (c->shape() != Collider::Shape::Terrain && !physics::rayBounds(shape.aabb, origin, dir, best))
             return;
         float t;
@@ -738,8 +772,13 @@ bool clipRay(const Bounds& b, Vec3 origin, Vec3 dir, float& t0, float& t1) {
     return true;
 }
 
-bool touchesBall(const physics::WorldShape& ball, Collider& c, physics::WorldShape& s) {
-    physics::buildShape(c, s);
+// `shapes` null: the shape is built afresh (the oracle).
+bool touchesBall(const physics::WorldShape& ball, uint32_t id, Collider& c, physics::WorldShape& s,
+                 ShapeCache* shapes) {
+    if (shapes)
+        shapes->get(id, c, s);
+    else
+        physics::buildShape(c, s);
     if (!s.aabb.intersects(ball.aabb)) return false;
     physics::Contact contact;
     return c.shape() == Collider::Shape::Terrain ? physics::terrainContact(ball, s, 0.f, contact)
@@ -766,7 +805,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     if (len < 1e-9f || !(maxDistance > 0.f)) return false;
     QueryIndex& q = impl_->queries;
     q.refresh(impl_->cellSize, impl_->shapeCache);
-    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, {}};
+    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, &impl_->shapeCache, {}};
     for (uint32_t id : q.terrains)
         ray.test(id, filter);
     const uint32_t stamp = q.nextQuery();
@@ -817,7 +856,7 @@ bool PhysicsWorld::raycastEveryCollider(Vec3 origin, Vec3 direction, float maxDi
                                         const QueryFilter& filter) const {
     float len = glm::length(direction);
     if (len < 1e-9f || !(maxDistance > 0.f)) return false;
-    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, {}};
+    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, nullptr, {}};
     const Tables& t = tables();
     for (uint32_t id = 0; id < t.colliders.size(); ++id)
         ray.test(id, filter);
@@ -859,7 +898,7 @@ int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*
     physics::WorldShape s;
     for (uint32_t id : q.found) {
         Collider* c = tables().colliders[id];
-        if (!passes(c, filter) || !touchesBall(ball, *c, s)) continue;
+        if (!passes(c, filter) || !touchesBall(ball, id, *c, s, &impl_->shapeCache)) continue;
         out.push_back(c);
         ++added;
     }
@@ -872,7 +911,7 @@ int PhysicsWorld::overlapSphereEveryCollider(Vec3 center, float radius, std::vec
     int added = 0;
     physics::WorldShape s;
     for (Collider* c : tables().colliders) {
-        if (!passes(c, filter) || !touchesBall(ball, *c, s)) continue;
+        if (!passes(c, filter) || !touchesBall(ball, c->proxyId(), *c, s, nullptr)) continue;
         out.push_back(c);
         ++added;
     }
@@ -884,7 +923,7 @@ bool PhysicsWorld::terrainHeight(float x, float z, float& height) const {
     physics::WorldShape s;
     for (Collider* c : tables().colliders) {
         if (!c || c->shape() != Collider::Shape::Terrain || !participates(c)) continue;
-        physics::buildShape(*c, s);
+        physics::placeTerrain(*c, s);  // the ground test needs no bounds
         float h;
         if (physics::terrainHeight(s, x, z, h) && (!found || h > height)) {
             height = h;
