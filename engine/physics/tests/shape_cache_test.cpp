@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/tests/physics_fixture.h"
@@ -105,20 +106,26 @@ TEST_F(ShapeCacheTest, StaticColliderChangesAreSeenOnTheNextStep) {
         {"radius field", [](auto& t) { t.rockCollider().radius = 5.f; },
          [](auto& t) { t.rockCollider().radius = 0.2f; }, false},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.in(*this);
-        step();
-        EXPECT_EQ(take(), (Log{"gate.enter:Rock"}));
-        if (c.poseChange) expectQueriesSeeRock(true);
-        step();  // a step with nothing changed keeps the overlap
-        EXPECT_EQ(take(), (Log{"gate.stay:Rock"}));
-        c.out(*this);
-        step();
-        EXPECT_EQ(take(), (Log{"gate.exit:Rock"}));
-        if (c.poseChange) expectQueriesSeeRock(false);
-        step();
-        EXPECT_TRUE(take().empty());
+    // Each change is made once right after the last one and once after the scene was left alone
+    // long enough for the gate and the rock to be kept as resting scenery by the broadphase.
+    for (int quiet : {1, 40}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + (quiet > 1 ? ", after a rest" : ""));
+            step(quiet);
+            EXPECT_TRUE(take().empty());
+            c.in(*this);
+            step();
+            EXPECT_EQ(take(), (Log{"gate.enter:Rock"}));
+            if (c.poseChange) expectQueriesSeeRock(true);
+            step(quiet);  // steps with nothing changed keep the overlap, resting or not
+            EXPECT_EQ(take(), Log(static_cast<size_t>(quiet), "gate.stay:Rock"));
+            c.out(*this);
+            step();
+            EXPECT_EQ(take(), (Log{"gate.exit:Rock"}));
+            if (c.poseChange) expectQueriesSeeRock(false);
+            step();
+            EXPECT_TRUE(take().empty());
+        }
     }
 }
 
