@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,10 @@ namespace engine {
 namespace {
 
 RenderSystem* currentRenderSystem = nullptr;
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 #ifdef GL_SAMPLES_PASSED
 constexpr GLenum kSamplesPassed = GL_SAMPLES_PASSED;
 #else
@@ -433,6 +438,14 @@ void RenderSystem::ensureTarget() {
     targetDepth_ = depthPrecision;
 }
 
+void RenderSystem::lap(double& slot) {
+    if (!measurePasses) return;
+    glFinish();
+    const double now = steadySeconds();
+    slot += (now - lapStart_) * 1000.0;
+    lapStart_ = now;
+}
+
 void RenderSystem::render() {
     drewLast_ = false;
     if (!context_ || !drawEnabled) return;
@@ -444,6 +457,10 @@ void RenderSystem::render() {
     }
     ensureTarget();
     stats_ = RenderStats{};
+    if (measurePasses) {
+        glFinish();
+        lapStart_ = steadySeconds();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -458,6 +475,7 @@ void RenderSystem::render() {
     const Vec3 bg = RenderSettings::active().skyHorizon * 0.35f;
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lap(stats_.passMs.clear);
     double time = Engine::current() ? Engine::current()->time().time : 0.0;
     // Counting pixels needs desktop GL's sample counter; OpenGL ES (the browser) reports 0.
 #ifdef GL_SAMPLES_PASSED
@@ -488,6 +506,7 @@ void RenderSystem::render() {
         if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
     painter_->flush();
+    lap(stats_.passMs.ui);
     if (countPixels) {
         glEndQuery(kSamplesPassed);
         GLuint scene = 0, ui = 0;
@@ -564,12 +583,17 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
     glFrontFace(GL_CCW);
 
     const Mat4 viewProj = proj * view;
+    lap(stats_.passMs.opaque);  // a camera's clear goes with its opaque pass
     collectBatches(camera, viewProj);
+    lap(stats_.passMs.collect);
     drawBatches(false, camera, view, proj, time);
+    lap(stats_.passMs.opaque);
     // The sky goes in after the opaque pass, at the far plane behind the depth test, so only the
     // pixels no object covers pay for it.
     if (camera.clear == Camera::Clear::Sky) drawSky(camera, view, proj);
+    lap(stats_.passMs.sky);
     drawBatches(true, camera, view, proj, time);
+    lap(stats_.passMs.transparent);
 
     // The underwater tint is not a pass of its own: the scene and sky shaders blend it in.
     glDisable(GL_SCISSOR_TEST);
