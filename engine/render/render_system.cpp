@@ -54,7 +54,7 @@ layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform float uTime;
-uniform int uShading;  // 0 lit, 1 unlit, 2 water
+uniform int uShading;  // 0 lit, 1 unlit, 2 water (drawn by the variant with waves)
 uniform vec4 uColor;
 uniform vec2 uTexScale;
 uniform vec3 uLightDir;
@@ -87,7 +87,8 @@ void main() {
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     vec3 n = normalize(m3 * (aNormal / max(s2, vec3(1e-8))));
     vec4 color = uColor * aColor * aTint;
-    if (uShading == 2) {
+#ifdef WITH_WAVES
+    {
         // Two crossing wave trains; the normal follows their slopes.
         float k1 = 0.35, k2 = 0.23, a = 0.25;
         float p1 = world.x * k1 + uTime * 1.3, p2 = world.z * k2 + uTime * 0.9;
@@ -99,6 +100,7 @@ void main() {
         vec3 h = normalize(toEye - uLightDir);
         color.rgb += uLightColor * pow(max(dot(n, h), 0.0), 60.0) * 0.8;
     }
+#endif
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec4 lit;
     vec3 sun;
@@ -218,8 +220,9 @@ void nextGpuEpoch() {
     ++epochCounter;
 }
 
-// The scene shader comes in four variants (with or without a main texture, with or without a light
-// cookie), so no pixel pays for a texture fetch it does not use.
+// The scene shader comes in eight variants (with or without a main texture, a light cookie and the
+// water's waves), so no pixel pays for a texture fetch it does not use and no vertex for waves it
+// does not have: a software rasteriser works through both sides of a branch, taken or not.
 struct LitVariant {
     unsigned program = 0;
     int viewProj, cameraPos, time, shading, texScale, lightDir, lightColor, ambient, emission, fog, fogRange,
@@ -228,7 +231,7 @@ struct LitVariant {
 };
 
 struct RenderSystem::Uniforms {
-    LitVariant lit[4];  // bit 0: main texture, bit 1: cookie
+    LitVariant lit[8];  // bit 0: main texture, bit 1: cookie, bit 2: waves (water)
     int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyOrtho, skyBands, skyTint;
 };
 
@@ -324,9 +327,9 @@ bool RenderSystem::init(std::string* error) {
     context_->makeCurrent();
     std::string why;
     u_ = std::make_unique<Uniforms>();
-    for (int v = 0; v < 4; ++v) {
-        std::string defines =
-            std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") + (v & 2 ? "#define WITH_COOKIE 1\n" : "");
+    for (int v = 0; v < 8; ++v) {
+        std::string defines = std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") +
+                              (v & 2 ? "#define WITH_COOKIE 1\n" : "") + (v & 4 ? "#define WITH_WAVES 1\n" : "");
         std::string vertex = defines + kLitVertex, fragment = defines + kLitFragment;
         LitVariant& lv = u_->lit[v];
         lv.program = buildProgram(vertex.c_str(), fragment.c_str(), &why);
@@ -340,7 +343,7 @@ bool RenderSystem::init(std::string* error) {
         lv.mainTex = L("uMainTex"), lv.cookie = L("uCookie"), lv.fogColor = L("uFogColor");
         lv.tint = L("uTint");
     }
-    litProgram_ = u_->lit[3].program;
+    litProgram_ = u_->lit[7].program;  // the last one built: set only when every variant compiled
     if (litProgram_) skyProgram_ = buildProgram(kSkyVertex, kSkyFragment, &why);
     if (!litProgram_ || !skyProgram_) {
         Log::error("renderer shaders: ", why);
@@ -772,7 +775,9 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
             ++j;
         Material& mat = *first.material;
         if (&mat != lastMaterial) {
-            LitVariant& v = u_->lit[(mat.mainTexture ? 1 : 0) | ((cookie && mat.receivesCookie) ? 2 : 0)];
+            const bool water = mat.shading == Material::Shading::Water;
+            LitVariant& v = u_->lit[(mat.mainTexture ? 1 : 0) | ((cookie && mat.receivesCookie) ? 2 : 0) |
+                                    (water ? 4 : 0)];
             use(v);
             glUniform4f(v.color, mat.color.x, mat.color.y, mat.color.z, mat.color.w);
             glUniform1i(v.shading, static_cast<int>(mat.shading));
