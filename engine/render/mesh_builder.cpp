@@ -167,26 +167,29 @@ MeshPtr makeCone(int segments) {
 }
 
 namespace {
-MeshPtr withCoarse(MeshPtr fine, MeshPtr coarse) {
+// The shared primitives come in three levels of detail, each the next one's coarse stand-in: the
+// renderer picks one by its size on screen, as every triangle costs a software rasteriser its set-up.
+MeshPtr withCoarse(MeshPtr fine, MeshPtr coarse, MeshPtr coarser) {
+    coarse->coarse = std::move(coarser);
     fine->coarse = std::move(coarse);
     return fine;
 }
 }  // namespace
 
 MeshPtr sphere() {
-    static MeshPtr shared = withCoarse(makeSphere(10, 6), makeSphere(6, 4));
+    static MeshPtr shared = withCoarse(makeSphere(10, 6), makeSphere(6, 4), makeSphere(4, 3));
     return shared;
 }
 MeshPtr cylinder() {
-    static MeshPtr shared = withCoarse(makeCylinder(8), makeCylinder(5));
+    static MeshPtr shared = withCoarse(makeCylinder(8), makeCylinder(5), makeCylinder(3));
     return shared;
 }
 MeshPtr capsule() {
-    static MeshPtr shared = withCoarse(makeCapsule(8, 6), makeCapsule(5, 4));
+    static MeshPtr shared = withCoarse(makeCapsule(8, 6), makeCapsule(5, 4), makeCapsule(4, 2));
     return shared;
 }
 MeshPtr cone() {
-    static MeshPtr shared = withCoarse(makeCone(8), makeCone(5));
+    static MeshPtr shared = withCoarse(makeCone(8), makeCone(5), makeCone(3));
     return shared;
 }
 MeshPtr quad() {
@@ -223,11 +226,16 @@ MeshPtr makeGrid(float sizeX, float sizeZ, int cellsX, int cellsZ, Vec4 color) {
     return std::make_shared<Mesh>("grid", std::move(vertices), std::move(indices));
 }
 
-MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int step) {
+namespace {
+
+// The terrain's triangles in square blocks of `blockSamples` height samples a side, each a part of
+// its own (so the renderer can leave out the blocks the camera does not see), with cells of `step`
+// samples over the whole steps of `spanStep` samples that fit. With `skirts`, each block also hangs a strip down from its edges, deep enough to hide the
+// cracks where it meets a neighbour drawn with finer cells.
+MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int spanStep, int step,
+                      int blockSamples, bool skirts) {
     FacetBuilder b;
     b.upward = true;
-    if (field.empty()) return b.build("terrain");
-    step = std::max(step, 1);
     auto colorAt = [&](float height, float slope) {
         Vec4 c = height < colors.sandBelow ? colors.sand
                  : height < colors.sandBelow + 1.f
@@ -239,17 +247,16 @@ MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int s
         if (slope > colors.rockSlope) c = colors.rock;
         return c;
     };
-    int nx = (field.countX - 1) / step, nz = (field.countZ - 1) / step;
-    size_t tris = static_cast<size_t>(nx) * nz * 2;
-    b.vertices.reserve(tris * 3);
-    b.indices.reserve(tris * 3);
-    auto point = [&](int ix, int iz) {
-        int sx = std::min(ix * step, field.countX - 1), sz = std::min(iz * step, field.countZ - 1);
+    const int lastX = field.countX - 1, lastZ = field.countZ - 1;
+    auto point = [&](int sx, int sz) {
+        sx = std::min(sx, lastX);
+        sz = std::min(sz, lastZ);
         Vec3 p = field.origin + Vec3(sx * field.cellSize, field.at(sx, sz), sz * field.cellSize);
         return vtx(p, {p.x / 8.f, p.z / 8.f});
     };
-    auto terrainCell = [&](int x, int z) {
-        Vertex a = point(x, z), bb = point(x, z + 1), c = point(x + 1, z + 1), d = point(x + 1, z);
+    // A cell between the samples (x0, z0) and (x1, z1).
+    auto terrainCell = [&](int x0, int z0, int x1, int z1) {
+        Vertex a = point(x0, z0), bb = point(x0, z1), c = point(x1, z1), d = point(x1, z0);
         // One colour per facet, from its mean height and steepness.
         auto shade = [&](Vertex& p, Vertex& q, Vertex& r) {
             Vec3 n = glm::normalize(glm::cross(q.position - p.position, r.position - p.position));
@@ -269,28 +276,82 @@ MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int s
         shade(a1, b1, c1);
         shade(a2, c2, d2);
     };
-    // Square blocks of cells, each a part of its own, so the renderer can leave out the blocks the
-    // camera does not see (most of a long map is behind or beside it).
-    constexpr int kBlock = 16;
+    // A skirt along one edge of a block, from sample `from` in `dir` (steps of one sample) for `length`
+    // samples, its segments `step` samples long: both faces, lit as flat ground.
+    auto skirt = [&](int fx, int fz, int dx, int dz, int length) {
+        // Deep enough for the finer neighbour's samples between this block's edge points.
+        float depth = 0.2f;
+        for (int i = 0; i < length; i += step) {
+            const int j = std::min(i + step, length);
+            const float h0 = field.at(std::min(fx + dx * i, lastX), std::min(fz + dz * i, lastZ));
+            const float h1 = field.at(std::min(fx + dx * j, lastX), std::min(fz + dz * j, lastZ));
+            for (int m = i + 1; m < j; ++m) {
+                const float line = h0 + (h1 - h0) * static_cast<float>(m - i) / static_cast<float>(j - i);
+                depth = std::max(depth, std::abs(field.at(std::min(fx + dx * m, lastX), std::min(fz + dz * m, lastZ)) -
+                                                 line) + 0.2f);
+            }
+        }
+        for (int i = 0; i < length; i += step) {
+            const int j = std::min(i + step, length);
+            Vertex p = point(fx + dx * i, fz + dz * i), q = point(fx + dx * j, fz + dz * j);
+            Vertex pd = p, qd = q;
+            pd.position.y -= depth;
+            qd.position.y -= depth;
+            const Vec4 col = colorAt((p.position.y + q.position.y) * 0.5f - field.origin.y, 0.f);
+            for (Vertex* v : {&p, &q, &pd, &qd}) {
+                v->color = col;
+                v->normal = Vec3(0.f, 1.f, 0.f);
+            }
+            const auto base = static_cast<uint32_t>(b.vertices.size());
+            b.vertices.insert(b.vertices.end(), {p, q, qd, pd});
+            b.indices.insert(b.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3,
+                                               base, base + 2, base + 1, base, base + 3, base + 2});
+        }
+    };
+    const int spanX = lastX / spanStep * spanStep, spanZ = lastZ / spanStep * spanStep;
     std::vector<Mesh::Part> parts;
-    for (int bz = 0; bz < nz; bz += kBlock)
-        for (int bx = 0; bx < nx; bx += kBlock) {
+    for (int bz = 0; bz < spanZ; bz += blockSamples)
+        for (int bx = 0; bx < spanX; bx += blockSamples) {
             const auto first = static_cast<uint32_t>(b.indices.size());
             const size_t firstVertex = b.vertices.size();
-            for (int z = bz; z < std::min(bz + kBlock, nz); ++z)
-                for (int x = bx; x < std::min(bx + kBlock, nx); ++x)
-                    terrainCell(x, z);
+            const int ex = std::min(bx + blockSamples, spanX), ez = std::min(bz + blockSamples, spanZ);
+            for (int z = bz; z < ez; z += step)
+                for (int x = bx; x < ex; x += step)
+                    terrainCell(x, z, std::min(x + step, ex), std::min(z + step, ez));
             if (b.indices.size() == first) continue;
             Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
             for (size_t v = firstVertex; v < b.vertices.size(); ++v) {
                 lo = glm::min(lo, b.vertices[v].position);
                 hi = glm::max(hi, b.vertices[v].position);
             }
-            parts.push_back({first, static_cast<uint32_t>(b.indices.size()) - first, (lo + hi) * 0.5f,
-                             glm::length(hi - lo) * 0.5f});
+            if (skirts) {
+                skirt(bx, bz, 1, 0, ex - bx);
+                skirt(bx, ez, 1, 0, ex - bx);
+                skirt(bx, bz, 0, 1, ez - bz);
+                skirt(ex, bz, 0, 1, ez - bz);
+            }
+            Mesh::Part part{first, static_cast<uint32_t>(b.indices.size()) - first, (lo + hi) * 0.5f,
+                            glm::length(hi - lo) * 0.5f};
+            part.cellSize = field.cellSize * static_cast<float>(step);
+            parts.push_back(part);
         }
     MeshPtr mesh = b.build("terrain");
     if (parts.size() > 1) mesh->parts = std::move(parts);
+    return mesh;
+}
+
+}  // namespace
+
+MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int step) {
+    if (field.empty()) return FacetBuilder{}.build("terrain");
+    step = std::max(step, 1);
+    // Square blocks of 16 x 16 cells. Blocks far away draw from the coarse stand-in: the same blocks
+    // with cells twice as large and skirts over the seams.
+    constexpr int kBlock = 16;
+    MeshPtr mesh = terrainBlocks(field, colors, step, step, kBlock * step, false);
+    if (mesh->parts.empty()) return mesh;
+    MeshPtr coarse = terrainBlocks(field, colors, step, step * 2, kBlock * step, true);
+    if (coarse->parts.size() == mesh->parts.size()) mesh->coarse = std::move(coarse);
     return mesh;
 }
 

@@ -245,6 +245,12 @@ struct DrawItem {
     bool large;
 };
 constexpr float kLargeRadius = 40.f;
+// Sizes on screen (pixels of bounding radius) that choose a mesh's level of detail.
+constexpr float kLeastPixels = 0.5f;    // below: not drawn (it would cover a pixel at most)
+constexpr float kCoarsePixels = 12.f;   // below: the coarse stand-in
+constexpr float kCoarserPixels = 5.f;   // below: the stand-in's own coarse stand-in, if it has one
+// Below this many pixels a side, the cells of a part (a terrain block) are drawn twice as large.
+constexpr float kCoarseCellPixels = 10.f;
 
 namespace {
 std::vector<DrawItem>& drawItems() {
@@ -649,11 +655,14 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     planes[5] = m[3] - m[2];
     for (int k = 0; k < 6; ++k)
         planes[k] /= glm::length(Vec3(planes[k]));
-    // Coarse meshes below about 12 pixels of radius on this view.
+    // How many pixels a world unit covers at a distance of one unit (perspective) or anywhere
+    // (orthographic): a bounding radius times this, over the depth, is its size on screen.
     const float viewHeight = std::max(1.f, camera.viewport.height * height_);
-    const float lodFactor = camera.orthographic
-                                ? 0.f
-                                : 12.f / viewHeight * 2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    pixelsPerUnit_ = camera.orthographic
+                         ? viewHeight / (2.f * std::max(camera.orthographicSize, 1e-3f))
+                         : viewHeight / (2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    orthographic_ = camera.orthographic;
+    eye_ = eye;
     for (MeshRenderer* r : MeshRenderer::allEnabled()) {
         Mesh* mesh = r->mesh.get();
         Material* material = r->material.get();
@@ -664,8 +673,15 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         float radius = mesh->boundsRadius() * maxScale(model);
         if (!inFrustum(center, radius)) continue;
         float depth = glm::dot(center - eye, fwd);
-        // Small on screen: the coarse stand-in looks the same and costs a fraction.
-        if (mesh->coarse && radius < std::abs(depth) * lodFactor) mesh = mesh->coarse.get();
+        // Every triangle costs a software rasteriser its set-up, however few pixels it covers: what
+        // is under a pixel across is left out, and what is small on screen draws its coarse stand-ins
+        // (below kCoarsePixels of radius, and the next one below kCoarserPixels), which look the same.
+        const float pixels = screenRadius(radius, depth);
+        if (pixels < kLeastPixels) continue;
+        if (mesh->coarse && pixels < kCoarsePixels) {
+            mesh = mesh->coarse.get();
+            if (mesh->coarse && pixels < kCoarserPixels) mesh = mesh->coarse.get();
+        }
         items.push_back({material, mesh, depth, stage(model, r->tint), radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
@@ -793,7 +809,7 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
         first.mesh->bind(instanceBuffer_, i * sizeof(Instance));
         GLsizei count = static_cast<GLsizei>(j - i);
         if (count == 1 && !first.mesh->parts.empty()) {
-            drawVisibleParts(*first.mesh, instances_[i]);
+            drawVisibleParts(*first.mesh, i);
             i = j;
             continue;
         }
@@ -811,33 +827,56 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
     }
 }
 
+float RenderSystem::screenRadius(float radius, float depth) const {
+    if (orthographic_) return radius * pixelsPerUnit_;
+    return radius * pixelsPerUnit_ / std::max(std::abs(depth), 1e-3f);
+}
+
 bool RenderSystem::inFrustum(Vec3 center, float radius) const {
     for (const Vec4& p : planes_)
         if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
     return true;
 }
 
-// A mesh in parts (a terrain) drawn once: only the parts in view, each run of neighbouring visible
-// parts in one draw.
-void RenderSystem::drawVisibleParts(const Mesh& mesh, const Instance& instance) {
+// A mesh in parts (a terrain) drawn once: only the parts in view, each from the fine mesh or its
+// coarse stand-in by the size of its cells on screen, each run of neighbouring visible parts of the
+// same detail in one draw.
+void RenderSystem::drawVisibleParts(Mesh& mesh, size_t instance) {
     Mat4 model;
-    std::memcpy(&model[0][0], instance.model, sizeof(float) * 16);
+    std::memcpy(&model[0][0], instances_[instance].model, sizeof(float) * 16);
     const float scale = maxScale(model);
-    size_t k = 0;
+    Mesh* coarse = mesh.coarse && mesh.coarse->parts.size() == mesh.parts.size() ? mesh.coarse.get() : nullptr;
+    const Mesh* bound = &mesh;  // drawBatches bound the fine mesh
     const size_t n = mesh.parts.size();
-    while (k < n) {
+    // 0: out of view, 1: fine, 2: coarse.
+    auto detail = [&](size_t k) {
         const Mesh::Part& part = mesh.parts[k];
-        if (!inFrustum(Vec3(model * Vec4(part.center, 1.f)), part.radius * scale)) {
-            ++k;
+        const Vec3 center = Vec3(model * Vec4(part.center, 1.f));
+        const float radius = part.radius * scale;
+        if (!inFrustum(center, radius)) return 0;
+        if (!coarse || part.cellSize <= 0.f) return 1;
+        // The size on screen of a cell at the part's nearest point.
+        const float nearest = orthographic_ ? 1.f : std::max(glm::distance(center, eye_) - radius, 1e-3f);
+        return screenRadius(part.cellSize * scale, nearest) < kCoarseCellPixels ? 2 : 1;
+    };
+    size_t k = 0;
+    int level = n ? detail(0) : 0;
+    while (k < n) {
+        if (level == 0) {
+            if (++k < n) level = detail(k);
             continue;
         }
-        uint32_t first = part.firstIndex, count = part.indexCount;
+        Mesh& from = level == 2 ? *coarse : mesh;
+        if (&from != bound) {
+            from.bind(instanceBuffer_, instance * sizeof(Instance));
+            bound = &from;
+        }
+        uint32_t first = from.parts[k].firstIndex, count = from.parts[k].indexCount;
+        int next = 0;
         for (++k; k < n; ++k) {
-            const Mesh::Part& next = mesh.parts[k];
-            if (next.firstIndex != first + count ||
-                !inFrustum(Vec3(model * Vec4(next.center, 1.f)), next.radius * scale))
-                break;
-            count += next.indexCount;
+            next = detail(k);
+            if (next != level || from.parts[k].firstIndex != first + count) break;
+            count += from.parts[k].indexCount;
         }
         glDrawElementsInstanced(
             GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -845,6 +884,7 @@ void RenderSystem::drawVisibleParts(const Mesh& mesh, const Instance& instance) 
         ++stats_.drawCalls;
         ++stats_.instances;
         stats_.triangles += count / 3;
+        level = next;
     }
 }
 

@@ -124,6 +124,8 @@ class RenderSystem : public EngineSystem {
     void drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj, double time);
     void drawParticles(Camera& camera, const Mat4& viewProj);
     bool inFrustum(Vec3 center, float radius) const;  // against the camera being drawn
+    // Pixels on screen of a bounding radius at a depth in front of the camera being drawn.
+    float screenRadius(float radius, float depth) const;
     void blitToWindow();
     // With measurePasses: waits for the work queued so far and adds its time to `slot`.
     void lap(double& slot);
@@ -158,9 +160,12 @@ class RenderSystem : public EngineSystem {
     unsigned pixelQueries_[2] = {0, 0};  // samples passed by the 3D view and by the UI
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
-    void drawVisibleParts(const Mesh& mesh, const Instance& instance);
+    void drawVisibleParts(Mesh& mesh, size_t instance);  // instance: its index in instances_
     std::vector<Instance> instances_;  // in draw order
     Vec4 planes_[6];                   // the frustum of the camera being drawn, for culling
+    float pixelsPerUnit_ = 1.f;        // of the camera being drawn (see screenRadius)
+    bool orthographic_ = false;
+    Vec3 eye_{0.f};
     std::vector<Instance> staged_;     // in collection order
     std::vector<Camera*> cameras_;
     struct OverlayEntry {

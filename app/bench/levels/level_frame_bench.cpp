@@ -59,6 +59,7 @@ Game& runningGame() {
         if (!made.app->init(made.error) || !made.app->startFirstScene(made.error)) return made;
         made.renderer = made.app->startDrawing(made.error);
         if (made.renderer) made.renderer->finishEachFrame = true;
+        if (made.renderer && getenv("DIAG_SMALL")) made.renderer->resize(320, 180);
         return made;
     }());
     return *g;
@@ -142,6 +143,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = cpuPerFrame;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["cameras"] = stats.cameras;
     state.counters["ui_quads"] = stats.uiQuads;
     state.counters["overdraw"] = measured.overdraw;
     state.counters["ui_overdraw"] = measured.uiOverdraw;
