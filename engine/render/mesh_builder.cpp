@@ -217,13 +217,28 @@ MeshPtr makeGrid(float sizeX, float sizeZ, int cellsX, int cellsZ, Vec4 color) {
             float u = static_cast<float>(x) / cellsX, v = static_cast<float>(z) / cellsZ;
             vertices.push_back(vtx({(u - 0.5f) * sizeX, 0.f, (v - 0.5f) * sizeZ}, {u, v}, color));
         }
-    for (int z = 0; z < cellsZ; ++z)
-        for (int x = 0; x < cellsX; ++x) {
-            uint32_t i0 = z * (cellsX + 1) + x, i1 = i0 + 1, i2 = i0 + (cellsX + 1), i3 = i2 + 1;
-            // Counter-clockwise on screen seen from above (see FacetBuilder).
-            indices.insert(indices.end(), {i0, i3, i2, i0, i1, i3});
+    // In square blocks of 16 x 16 cells, each a part the renderer culls apart (a large water surface
+    // is mostly out of view). Their bounds leave a metre of room for waves a shader adds.
+    constexpr int kBlock = 16;
+    std::vector<Mesh::Part> parts;
+    for (int bz = 0; bz < cellsZ; bz += kBlock)
+        for (int bx = 0; bx < cellsX; bx += kBlock) {
+            const auto first = static_cast<uint32_t>(indices.size());
+            const int ex = std::min(bx + kBlock, cellsX), ez = std::min(bz + kBlock, cellsZ);
+            for (int z = bz; z < ez; ++z)
+                for (int x = bx; x < ex; ++x) {
+                    uint32_t i0 = z * (cellsX + 1) + x, i1 = i0 + 1, i2 = i0 + (cellsX + 1), i3 = i2 + 1;
+                    // Counter-clockwise on screen seen from above (see FacetBuilder).
+                    indices.insert(indices.end(), {i0, i3, i2, i0, i1, i3});
+                }
+            const Vec3 lo = vertices[static_cast<size_t>(bz) * (cellsX + 1) + bx].position;
+            const Vec3 hi = vertices[static_cast<size_t>(ez) * (cellsX + 1) + ex].position;
+            parts.push_back({first, static_cast<uint32_t>(indices.size()) - first, (lo + hi) * 0.5f,
+                             glm::length(hi - lo) * 0.5f + 1.f});
         }
-    return std::make_shared<Mesh>("grid", std::move(vertices), std::move(indices));
+    auto mesh = std::make_shared<Mesh>("grid", std::move(vertices), std::move(indices));
+    if (parts.size() > 1) mesh->parts = std::move(parts);
+    return mesh;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -68,11 +70,17 @@ uniform vec3 uLightUp;
 uniform float uCookieSize;
 uniform vec3 uFogColor;
 uniform vec4 uTint;  // the underwater tint over everything (alpha: its strength), 0 for none
-#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
+#if defined(WITH_TEXTURE)
 out vec2 vUv;
 out vec4 vLit;   // colour lit by the ambient light (alpha: opacity)
 out vec3 vSun;   // colour lit by the sun, scaled by the cookie per pixel
 out vec4 vHaze;  // fog and tint as one blend: colour * vHaze.a + vHaze.rgb
+out vec2 vCookieUv;
+#elif defined(WITH_COOKIE)
+// Without a texture the fog and tint are applied per vertex to both parts, so a pixel interpolates
+// fewer values and only adds the sun through the cookie.
+out vec4 vBase;  // ambient-lit colour through the fog and tint (alpha: opacity)
+out vec3 vSun;   // sun-lit colour through the fog and tint, scaled by the cookie per pixel
 out vec2 vCookieUv;
 #else
 // Plain surfaces get their final colour per vertex (fog included): the pixels only interpolate.
@@ -118,11 +126,15 @@ void main() {
     // same result, as the blend is linear).
     float keep = (1.0 - fog) * (1.0 - uTint.a);
     vec3 add = uFogColor * (fog * (1.0 - uTint.a)) + uTint.rgb * uTint.a;
-#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
+#if defined(WITH_TEXTURE)
     vLit = lit;
     vSun = sun;
     vHaze = vec4(add, keep);
     vUv = aUv * uTexScale;
+    vCookieUv = vec2(dot(world.xyz, uLightRight), dot(world.xyz, uLightUp)) / uCookieSize;
+#elif defined(WITH_COOKIE)
+    vBase = vec4(lit.rgb * keep + add, lit.a);
+    vSun = sun * (1.6 * keep);
     vCookieUv = vec2(dot(world.xyz, uLightRight), dot(world.xyz, uLightUp)) / uCookieSize;
 #else
     vColor = vec4((lit.rgb + sun) * keep + add, lit.a);
@@ -132,11 +144,15 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
-#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
+#if defined(WITH_TEXTURE)
 in vec2 vUv;
 in vec4 vLit;
 in vec3 vSun;
 in vec4 vHaze;
+in vec2 vCookieUv;
+#elif defined(WITH_COOKIE)
+in vec4 vBase;
+in vec3 vSun;
 in vec2 vCookieUv;
 #else
 in vec4 vColor;
@@ -148,6 +164,8 @@ void main() {
 #if !defined(WITH_TEXTURE) && !defined(WITH_COOKIE)
     fragColor = vColor;
     return;
+#elif !defined(WITH_TEXTURE)
+    fragColor = vec4(vBase.rgb + vSun * texture(uCookie, vCookieUv).rgb, vBase.a);
 #else
 #ifdef WITH_COOKIE
     vec3 sun = vSun * texture(uCookie, vCookieUv).rgb * 1.6;
@@ -253,6 +271,23 @@ constexpr float kCoarserPixels = 5.f;   // below: the stand-in's own coarse stan
 constexpr float kCoarseCellPixels = 10.f;
 
 namespace {
+// What a material sets for its draws besides its colour (which goes with each instance): materials
+// with the same state draw together, and ordering by it keeps the switches few.
+struct DrawState {
+    int shading;
+    const Texture* texture;
+    bool doubleSided, receivesCookie;
+    float emission, scaleX, scaleY;
+    auto tie() const { return std::tie(shading, texture, doubleSided, receivesCookie, emission, scaleX, scaleY); }
+    bool operator==(const DrawState& o) const { return tie() == o.tie(); }
+    bool operator!=(const DrawState& o) const { return tie() != o.tie(); }
+    bool operator<(const DrawState& o) const { return tie() < o.tie(); }
+};
+DrawState drawState(const Material& m) {
+    return {static_cast<int>(m.shading), m.mainTexture.get(), m.doubleSided, m.receivesCookie, m.emission,
+            m.textureScale.x, m.textureScale.y};
+}
+
 std::vector<DrawItem>& drawItems() {
     static std::vector<DrawItem> items;
     return items;
@@ -663,6 +698,10 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
                          : viewHeight / (2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
     orthographic_ = camera.orthographic;
     eye_ = eye;
+    // Beyond the end of the fog a surface is the fog's colour whatever its detail: only its outline
+    // shows, which the coarsest stand-in draws as well.
+    const RenderSettings& look = RenderSettings::active();
+    fogEnd_ = look.fog && camera.useFog && !camera.orthographic ? look.fogEnd : std::numeric_limits<float>::max();
     for (MeshRenderer* r : MeshRenderer::allEnabled()) {
         Mesh* mesh = r->mesh.get();
         Material* material = r->material.get();
@@ -678,11 +717,14 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         // (below kCoarsePixels of radius, and the next one below kCoarserPixels), which look the same.
         const float pixels = screenRadius(radius, depth);
         if (pixels < kLeastPixels) continue;
-        if (mesh->coarse && pixels < kCoarsePixels) {
+        const bool fogged = depth - radius > fogEnd_;
+        if (mesh->coarse && (pixels < kCoarsePixels || fogged)) {
             mesh = mesh->coarse.get();
-            if (mesh->coarse && pixels < kCoarserPixels) mesh = mesh->coarse.get();
+            if (mesh->coarse && (pixels < kCoarserPixels || fogged)) mesh = mesh->coarse.get();
         }
-        items.push_back({material, mesh, depth, stage(model, r->tint), radius > kLargeRadius});
+        // The material's colour travels with the instance, so materials that differ only in colour
+        // (a palette) share their draws.
+        items.push_back({material, mesh, depth, stage(model, r->tint * material->color), radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
     static MaterialPtr particleMaterial = [] {
@@ -701,7 +743,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
                          glm::mat4_cast(angleAxis(p.spin * p.age, Vec3(0.3f, 1.f, 0.2f))) *
                          glm::scale(Mat4(1.f), Vec3(s));
             items.push_back({particleMaterial.get(), mesh, glm::dot(p.position - eye, fwd),
-                             stage(model, p.color), false});
+                             stage(model, p.color * particleMaterial->color), false});
         }
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -714,8 +756,10 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         bool aw = a.material->shading == Material::Shading::Water,
              bw = b.material->shading == Material::Shading::Water;
         if (aw != bw) return aw;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        if (drawState(*a.material) != drawState(*b.material))
+            return drawState(*a.material) < drawState(*b.material);
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;  // one draw's instances front to back: the depth test spares pixels
     });
     // Instance data for every item, uploaded once for the camera.
     instances_.resize(items.size());
@@ -786,16 +830,18 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
             ++i;
             continue;
         }
+        const DrawState state = drawState(*first.material);
         size_t j = i + 1;
-        while (j < items.size() && items[j].material == first.material && items[j].mesh == first.mesh)
+        while (j < items.size() && items[j].mesh == first.mesh &&
+               (items[j].material == first.material || drawState(*items[j].material) == state))
             ++j;
         Material& mat = *first.material;
-        if (&mat != lastMaterial) {
+        if (!lastMaterial || drawState(*lastMaterial) != state) {
             const bool water = mat.shading == Material::Shading::Water;
             LitVariant& v = u_->lit[(mat.mainTexture ? 1 : 0) | ((cookie && mat.receivesCookie) ? 2 : 0) |
                                     (water ? 4 : 0)];
             use(v);
-            glUniform4f(v.color, mat.color.x, mat.color.y, mat.color.z, mat.color.w);
+            glUniform4f(v.color, 1.f, 1.f, 1.f, 1.f);  // the colour is in each instance's tint
             glUniform1i(v.shading, static_cast<int>(mat.shading));
             glUniform2f(v.texScale, mat.textureScale.x, mat.textureScale.y);
             glUniform1f(v.emission, mat.emission);
@@ -857,7 +903,7 @@ void RenderSystem::drawVisibleParts(Mesh& mesh, size_t instance) {
         if (!coarse || part.cellSize <= 0.f) return 1;
         // The size on screen of a cell at the part's nearest point.
         const float nearest = orthographic_ ? 1.f : std::max(glm::distance(center, eye_) - radius, 1e-3f);
-        return screenRadius(part.cellSize * scale, nearest) < kCoarseCellPixels ? 2 : 1;
+        return screenRadius(part.cellSize * scale, nearest) < kCoarseCellPixels || nearest > fogEnd_ ? 2 : 1;
     };
     size_t k = 0;
     int level = n ? detail(0) : 0;

@@ -166,6 +166,7 @@ class RenderSystem : public EngineSystem {
     float pixelsPerUnit_ = 1.f;        // of the camera being drawn (see screenRadius)
     bool orthographic_ = false;
     Vec3 eye_{0.f};
+    float fogEnd_ = 0.f;  // where the fog of the camera being drawn ends (the largest float: none)
     std::vector<Instance> staged_;     // in collection order
     std::vector<Camera*> cameras_;
     struct OverlayEntry {
