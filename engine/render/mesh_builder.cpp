@@ -245,10 +245,11 @@ namespace {
 
 // The terrain's triangles in square blocks of `blockSamples` height samples a side, each a part of
 // its own (so the renderer can leave out the blocks the camera does not see), with cells of `step`
-// samples over the whole steps of `spanStep` samples that fit. With `skirts`, each block also hangs a strip down from its edges, deep enough to hide the
-// cracks where it meets a neighbour drawn with finer cells.
+// samples over the whole steps of `spanStep` samples that fit. With `fineEdges`, the cells along a
+// block's edges keep every sample of the edge (a fan from the cell's middle), so the block meets a
+// neighbour drawn with finer cells without a crack.
 MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int spanStep, int step,
-                      int blockSamples, bool skirts) {
+                      int blockSamples, bool fineEdges) {
     FacetBuilder b;
     b.upward = true;
     auto colorAt = [&](float height, float slope) {
@@ -269,59 +270,43 @@ MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int
         Vec3 p = field.origin + Vec3(sx * field.cellSize, field.at(sx, sz), sz * field.cellSize);
         return vtx(p, {p.x / 8.f, p.z / 8.f});
     };
-    // A cell between the samples (x0, z0) and (x1, z1).
-    auto terrainCell = [&](int x0, int z0, int x1, int z1) {
-        Vertex a = point(x0, z0), bb = point(x0, z1), c = point(x1, z1), d = point(x1, z0);
-        // One colour per facet, from its mean height and steepness.
-        auto shade = [&](Vertex& p, Vertex& q, Vertex& r) {
-            Vec3 n = glm::normalize(glm::cross(q.position - p.position, r.position - p.position));
-            float h = (p.position.y + q.position.y + r.position.y) / 3.f - field.origin.y;
-            Vec4 col = colorAt(h, 1.f - std::abs(n.y));
-            // A little variation so large flat areas are not one flat colour.
-            float jitter =
-                0.96f +
-                0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) *
-                                           43758.5453f),
-                                  1.f);
-            col = Vec4(Vec3(col) * jitter, col.w);
-            p.color = q.color = r.color = col;
-            b.tri(p, q, r);
-        };
-        Vertex a1 = a, b1 = bb, c1 = c, a2 = a, c2 = c, d2 = d;
-        shade(a1, b1, c1);
-        shade(a2, c2, d2);
+    // One colour per facet, from its mean height and steepness.
+    auto facet = [&](Vertex p, Vertex q, Vertex r) {
+        Vec3 n = glm::normalize(glm::cross(q.position - p.position, r.position - p.position));
+        float h = (p.position.y + q.position.y + r.position.y) / 3.f - field.origin.y;
+        Vec4 col = colorAt(h, 1.f - std::abs(n.y));
+        // A little variation so large flat areas are not one flat colour.
+        float jitter =
+            0.96f + 0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) *
+                                               43758.5453f),
+                                      1.f);
+        col = Vec4(Vec3(col) * jitter, col.w);
+        p.color = q.color = r.color = col;
+        b.tri(p, q, r);
     };
-    // A skirt along one edge of a block, from sample `from` in `dir` (steps of one sample) for `length`
-    // samples, its segments `step` samples long: both faces, lit as flat ground.
-    auto skirt = [&](int fx, int fz, int dx, int dz, int length) {
-        // Deep enough for the finer neighbour's samples between this block's edge points.
-        float depth = 0.2f;
-        for (int i = 0; i < length; i += step) {
-            const int j = std::min(i + step, length);
-            const float h0 = field.at(std::min(fx + dx * i, lastX), std::min(fz + dz * i, lastZ));
-            const float h1 = field.at(std::min(fx + dx * j, lastX), std::min(fz + dz * j, lastZ));
-            for (int m = i + 1; m < j; ++m) {
-                const float line = h0 + (h1 - h0) * static_cast<float>(m - i) / static_cast<float>(j - i);
-                depth = std::max(depth, std::abs(field.at(std::min(fx + dx * m, lastX), std::min(fz + dz * m, lastZ)) -
-                                                 line) + 0.2f);
-            }
+    // A cell between the samples (x0, z0) and (x1, z1) of the block from (bx, bz) to (ex, ez).
+    auto terrainCell = [&](int x0, int z0, int x1, int z1, int bx, int bz, int ex, int ez) {
+        const bool west = x0 == bx, east = x1 == ex, south = z0 == bz, north = z1 == ez;
+        if (!fineEdges || x1 - x0 != 2 || z1 - z0 != 2 || !(west || east || south || north)) {
+            Vertex a = point(x0, z0), bb = point(x0, z1), c = point(x1, z1), d = point(x1, z0);
+            facet(a, bb, c);
+            facet(a, c, d);
+            return;
         }
-        for (int i = 0; i < length; i += step) {
-            const int j = std::min(i + step, length);
-            Vertex p = point(fx + dx * i, fz + dz * i), q = point(fx + dx * j, fz + dz * j);
-            Vertex pd = p, qd = q;
-            pd.position.y -= depth;
-            qd.position.y -= depth;
-            const Vec4 col = colorAt((p.position.y + q.position.y) * 0.5f - field.origin.y, 0.f);
-            for (Vertex* v : {&p, &q, &pd, &qd}) {
-                v->color = col;
-                v->normal = Vec3(0.f, 1.f, 0.f);
-            }
-            const auto base = static_cast<uint32_t>(b.vertices.size());
-            b.vertices.insert(b.vertices.end(), {p, q, qd, pd});
-            b.indices.insert(b.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3,
-                                               base, base + 2, base + 1, base, base + 3, base + 2});
-        }
+        // Round the cell, with the middle sample of each side on the block's edge.
+        Vertex ring[8];
+        int n = 0;
+        ring[n++] = point(x0, z0);
+        if (west) ring[n++] = point(x0, z0 + 1);
+        ring[n++] = point(x0, z1);
+        if (north) ring[n++] = point(x0 + 1, z1);
+        ring[n++] = point(x1, z1);
+        if (east) ring[n++] = point(x1, z0 + 1);
+        ring[n++] = point(x1, z0);
+        if (south) ring[n++] = point(x0 + 1, z0);
+        const Vertex middle = point(x0 + 1, z0 + 1);
+        for (int i = 0; i < n; ++i)
+            facet(middle, ring[i], ring[(i + 1) % n]);
     };
     const int spanX = lastX / spanStep * spanStep, spanZ = lastZ / spanStep * spanStep;
     std::vector<Mesh::Part> parts;
@@ -332,18 +317,12 @@ MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int
             const int ex = std::min(bx + blockSamples, spanX), ez = std::min(bz + blockSamples, spanZ);
             for (int z = bz; z < ez; z += step)
                 for (int x = bx; x < ex; x += step)
-                    terrainCell(x, z, std::min(x + step, ex), std::min(z + step, ez));
+                    terrainCell(x, z, std::min(x + step, ex), std::min(z + step, ez), bx, bz, ex, ez);
             if (b.indices.size() == first) continue;
             Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
             for (size_t v = firstVertex; v < b.vertices.size(); ++v) {
                 lo = glm::min(lo, b.vertices[v].position);
                 hi = glm::max(hi, b.vertices[v].position);
-            }
-            if (skirts) {
-                skirt(bx, bz, 1, 0, ex - bx);
-                skirt(bx, ez, 1, 0, ex - bx);
-                skirt(bx, bz, 0, 1, ez - bz);
-                skirt(ex, bz, 0, 1, ez - bz);
             }
             Mesh::Part part{first, static_cast<uint32_t>(b.indices.size()) - first, (lo + hi) * 0.5f,
                             glm::length(hi - lo) * 0.5f};
@@ -361,7 +340,7 @@ MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int s
     if (field.empty()) return FacetBuilder{}.build("terrain");
     step = std::max(step, 1);
     // Square blocks of 16 x 16 cells. Blocks far away draw from the coarse stand-in: the same blocks
-    // with cells twice as large and skirts over the seams.
+    // with cells twice as large inside and every sample kept along their edges.
     constexpr int kBlock = 16;
     MeshPtr mesh = terrainBlocks(field, colors, step, step, kBlock * step, false);
     if (mesh->parts.empty()) return mesh;
