@@ -15,6 +15,8 @@ class LandPilot : public LevelPilot {
 
 }  // namespace
 
-std::unique_ptr<LevelPilot> makeLandPilot() { return std::make_unique<LandPilot>(); }
+std::unique_ptr<LevelPilot> makeLandPilot() {
+    return std::make_unique<LandPilot>();
+}
 
 }  // namespace app::bot

@@ -15,6 +15,8 @@ class WaterPilot : public LevelPilot {
 
 }  // namespace
 
-std::unique_ptr<LevelPilot> makeWaterPilot() { return std::make_unique<WaterPilot>(); }
+std::unique_ptr<LevelPilot> makeWaterPilot() {
+    return std::make_unique<WaterPilot>();
+}
 
 }  // namespace app::bot

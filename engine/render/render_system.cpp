@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 #include <limits>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -165,10 +165,10 @@ void main() {
     fragColor = vColor;
     return;
 #elif !defined(WITH_TEXTURE)
-    fragColor = vec4(vBase.rgb + vSun * texture(uCookie, vCookieUv).rgb, vBase.a);
+    fragColor = vec4(vBase.rgb + vSun * texture(uCookie, vCookieUv).r, vBase.a);
 #else
 #ifdef WITH_COOKIE
-    vec3 sun = vSun * texture(uCookie, vCookieUv).rgb * 1.6;
+    vec3 sun = vSun * (texture(uCookie, vCookieUv).r * 1.6);
 #else
     vec3 sun = vSun;
 #endif
@@ -264,9 +264,9 @@ struct DrawItem {
 };
 constexpr float kLargeRadius = 40.f;
 // Sizes on screen (pixels of bounding radius) that choose a mesh's level of detail.
-constexpr float kLeastPixels = 0.5f;    // below: not drawn (it would cover a pixel at most)
-constexpr float kCoarsePixels = 12.f;   // below: the coarse stand-in
-constexpr float kCoarserPixels = 5.f;   // below: the stand-in's own coarse stand-in, if it has one
+constexpr float kLeastPixels = 0.5f;   // below: not drawn (it would cover a pixel at most)
+constexpr float kCoarsePixels = 12.f;  // below: the coarse stand-in
+constexpr float kCoarserPixels = 5.f;  // below: the stand-in's own coarse stand-in, if it has one
 // Below this many pixels a side, the cells of a part (a terrain block) are drawn twice as large.
 constexpr float kCoarseCellPixels = 10.f;
 
@@ -278,14 +278,21 @@ struct DrawState {
     const Texture* texture;
     bool doubleSided, receivesCookie;
     float emission, scaleX, scaleY;
-    auto tie() const { return std::tie(shading, texture, doubleSided, receivesCookie, emission, scaleX, scaleY); }
+    auto tie() const {
+        return std::tie(shading, texture, doubleSided, receivesCookie, emission, scaleX, scaleY);
+    }
     bool operator==(const DrawState& o) const { return tie() == o.tie(); }
     bool operator!=(const DrawState& o) const { return tie() != o.tie(); }
     bool operator<(const DrawState& o) const { return tie() < o.tie(); }
 };
 DrawState drawState(const Material& m) {
-    return {static_cast<int>(m.shading), m.mainTexture.get(), m.doubleSided, m.receivesCookie, m.emission,
-            m.textureScale.x, m.textureScale.y};
+    return {static_cast<int>(m.shading),
+            m.mainTexture.get(),
+            m.doubleSided,
+            m.receivesCookie,
+            m.emission,
+            m.textureScale.x,
+            m.textureScale.y};
 }
 
 std::vector<DrawItem>& drawItems() {
@@ -370,7 +377,8 @@ bool RenderSystem::init(std::string* error) {
     u_ = std::make_unique<Uniforms>();
     for (int v = 0; v < 8; ++v) {
         std::string defines = std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") +
-                              (v & 2 ? "#define WITH_COOKIE 1\n" : "") + (v & 4 ? "#define WITH_WAVES 1\n" : "");
+                              (v & 2 ? "#define WITH_COOKIE 1\n" : "") +
+                              (v & 4 ? "#define WITH_WAVES 1\n" : "");
         std::string vertex = defines + kLitVertex, fragment = defines + kLitFragment;
         LitVariant& lv = u_->lit[v];
         lv.program = buildProgram(vertex.c_str(), fragment.c_str(), &why);
@@ -701,7 +709,8 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     // Beyond the end of the fog a surface is the fog's colour whatever its detail: only its outline
     // shows, which the coarsest stand-in draws as well.
     const RenderSettings& look = RenderSettings::active();
-    fogEnd_ = look.fog && camera.useFog && !camera.orthographic ? look.fogEnd : std::numeric_limits<float>::max();
+    fogEnd_ =
+        look.fog && camera.useFog && !camera.orthographic ? look.fogEnd : std::numeric_limits<float>::max();
     for (MeshRenderer* r : MeshRenderer::allEnabled()) {
         Mesh* mesh = r->mesh.get();
         Material* material = r->material.get();
@@ -724,7 +733,8 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         }
         // The material's colour travels with the instance, so materials that differ only in colour
         // (a palette) share their draws.
-        items.push_back({material, mesh, depth, stage(model, r->tint * material->color), radius > kLargeRadius});
+        items.push_back(
+            {material, mesh, depth, stage(model, r->tint * material->color), radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
     static MaterialPtr particleMaterial = [] {
@@ -891,7 +901,8 @@ void RenderSystem::drawVisibleParts(Mesh& mesh, size_t instance) {
     Mat4 model;
     std::memcpy(&model[0][0], instances_[instance].model, sizeof(float) * 16);
     const float scale = maxScale(model);
-    Mesh* coarse = mesh.coarse && mesh.coarse->parts.size() == mesh.parts.size() ? mesh.coarse.get() : nullptr;
+    Mesh* coarse =
+        mesh.coarse && mesh.coarse->parts.size() == mesh.parts.size() ? mesh.coarse.get() : nullptr;
     const Mesh* bound = &mesh;  // drawBatches bound the fine mesh
     const size_t n = mesh.parts.size();
     // 0: out of view, 1: fine, 2: coarse.

@@ -161,13 +161,13 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
     void drawVisibleParts(Mesh& mesh, size_t instance);  // instance: its index in instances_
-    std::vector<Instance> instances_;  // in draw order
-    Vec4 planes_[6];                   // the frustum of the camera being drawn, for culling
-    float pixelsPerUnit_ = 1.f;        // of the camera being drawn (see screenRadius)
+    std::vector<Instance> instances_;                    // in draw order
+    Vec4 planes_[6];                                     // the frustum of the camera being drawn, for culling
+    float pixelsPerUnit_ = 1.f;                          // of the camera being drawn (see screenRadius)
     bool orthographic_ = false;
     Vec3 eye_{0.f};
-    float fogEnd_ = 0.f;  // where the fog of the camera being drawn ends (the largest float: none)
-    std::vector<Instance> staged_;     // in collection order
+    float fogEnd_ = 0.f;            // where the fog of the camera being drawn ends (the largest float: none)
+    std::vector<Instance> staged_;  // in collection order
     std::vector<Camera*> cameras_;
     struct OverlayEntry {
         int id;

@@ -348,7 +348,7 @@ TEST_F(RenderScene, TerrainBlocksOutOfViewAreLeftOut) {
             field.heights[z * 65 + x] = std::sin(x * 0.4f) * std::cos(z * 0.3f);
     MeshPtr mesh = meshes::makeTerrain(field, {});
     ASSERT_EQ(mesh->parts.size(), 16u);  // 64 x 64 cells in blocks of 16
-    mesh->coarse = nullptr;  // far blocks in full detail too: this is about culling alone
+    mesh->coarse = nullptr;              // far blocks in full detail too: this is about culling alone
     engine_->world().create("Terrain").add<MeshRenderer>(mesh, makeMaterial("ground", Vec4(1.f)));
     engine_->world().create("Sun").add<Light>();
     auto& cam = engine_->world().create("Camera");
@@ -389,10 +389,14 @@ TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
         int level;  // 0 fine, 1 coarse, 2 coarser, 3 not drawn
     } cases[] = {
         // 160 x 90 at 60 degrees: a unit sphere is 12 pixels of radius at about 3.2 units.
-        {"near", false, 2.f, 1.f, 0},       {"a few units off", false, 5.f, 1.f, 1},
-        {"far", false, 20.f, 1.f, 2},       {"under a pixel", false, 200.f, 1.f, 3},
-        {"large on the map", true, 40.f, 40.f, 0}, {"mid-sized on the map", true, 40.f, 20.f, 1},
-        {"small on the map", true, 40.f, 6.f, 2},  {"a speck on the map", true, 40.f, 0.5f, 3},
+        {"near", false, 2.f, 1.f, 0},
+        {"a few units off", false, 5.f, 1.f, 1},
+        {"far", false, 20.f, 1.f, 2},
+        {"under a pixel", false, 200.f, 1.f, 3},
+        {"large on the map", true, 40.f, 40.f, 0},
+        {"mid-sized on the map", true, 40.f, 20.f, 1},
+        {"small on the map", true, 40.f, 6.f, 2},
+        {"a speck on the map", true, 40.f, 0.5f, 3},
     };
     auto& ball = engine_->world().create("Ball");
     ball.add<MeshRenderer>(fine, makeMaterial("ball", Vec4(1.f)));
@@ -424,7 +428,8 @@ TEST_F(RenderScene, MaterialsThatDifferOnlyInColourShareADraw) {
     RgbaImage img = frame();
     EXPECT_EQ(render_->stats().drawCalls, 1);
     EXPECT_EQ(render_->stats().instances, 2);
-    const Rgb left = pixel(img, kWidth / 2 - 16, kHeight / 2), right = pixel(img, kWidth / 2 + 16, kHeight / 2);
+    const Rgb left = pixel(img, kWidth / 2 - 16, kHeight / 2),
+              right = pixel(img, kWidth / 2 + 16, kHeight / 2);
     EXPECT_NEAR(left.r, 230, 3);
     EXPECT_NEAR(left.b, 26, 3);
     EXPECT_NEAR(right.r, 26, 3);
