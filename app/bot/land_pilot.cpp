@@ -15,8 +15,6 @@ class LandPilot : public LevelPilot {
 
 }  // namespace
 
-std::unique_ptr<LevelPilot> makeLandPilot() {
-    return std::make_unique<LandPilot>();
-}
+std::unique_ptr<LevelPilot> makeLandPilot() { return std::make_unique<LandPilot>(); }
 
 }  // namespace app::bot

@@ -15,8 +15,6 @@ class WaterPilot : public LevelPilot {
 
 }  // namespace
 
-std::unique_ptr<LevelPilot> makeWaterPilot() {
-    return std::make_unique<WaterPilot>();
-}
+std::unique_ptr<LevelPilot> makeWaterPilot() { return std::make_unique<WaterPilot>(); }
 
 }  // namespace app::bot

@@ -9,9 +9,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "game/contracts/link_settings.h"
 #include "game/frontend/menu_helpers.h"
 #include "game/state/environments.h"
+#include "game/contracts/link_settings.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 

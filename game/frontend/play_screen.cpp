@@ -11,8 +11,8 @@
 #include "engine/ui/text.h"
 #include "game/contracts/ad_manager.h"
 #include "game/contracts/level_hand_off.h"
-#include "game/contracts/link_settings.h"
 #include "game/frontend/menu_helpers.h"
+#include "game/contracts/link_settings.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
