@@ -142,7 +142,9 @@ std::vector<TexturePtr> causticFrames(int count, int size) {
                 rgba[i + 2] = level;
                 rgba[i + 3] = 255;
             }
-        frames.push_back(std::make_shared<Texture>(size, size, std::move(rgba)));
+        auto frame = std::make_shared<Texture>(size, size, std::move(rgba));
+        frame->redOnly = true;  // grey: one channel to read on every lit pixel
+        frames.push_back(std::move(frame));
     }
     return frames;
 }
