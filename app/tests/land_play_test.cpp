@@ -324,13 +324,14 @@ TEST_P(EveryLandLevel, IsWonByThePilot) {
     const double played = game_->engine().time().time - started;
     pilot->end(game_->engine(), in);
     ASSERT_EQ(game_->engine().scenes().activeName(), "Game4");
-    EXPECT_TRUE(croc->win) << "after " << played << " s, lowest health " << lowest << "; " << pilot->trouble();
+    EXPECT_TRUE(croc->win) << "after " << played << " s, lowest health " << lowest << "; "
+                           << pilot->trouble();
     const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
     EXPECT_GE(stars, 1) << "health " << health();
     if (c.level == 10) EXPECT_GT(health(), 0.2f) << "the last level is won with time to spare";
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("%s %d: %s, %d stars, %.1f game s, %.1f real s\n", c.name, c.level, croc->win ? "won" : "lost",
-                stars, played, wall);
+    std::printf("%s %d: %s, %d stars, %.1f game s, %.1f real s\n", c.name, c.level,
+                croc->win ? "won" : "lost", stars, played, wall);
 }
 
 std::vector<LandLevelCase> allLandLevels() {

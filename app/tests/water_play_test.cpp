@@ -186,8 +186,10 @@ TEST_P(EveryWaterLevel, IsWonByThePilot) {
     const auto wallStart = std::chrono::steady_clock::now();
     float lowest = 1.f;
     for (int step = 0; step < 60 * 200 && Scenes::activeName() == "Game6"; ++step) {
-        if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_) break;
-        if (!game::manage::manageobject.get()->tim) break;  // won: the level is no longer live
+        if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_)
+            break;
+        game::manage* director = game::manage::manageobject.get();
+        if (!director || !director->tim) break;  // won: the level is no longer live
         pilot->step(engine(), in);
         frames(1);
         lowest = std::min(lowest, health());
@@ -202,8 +204,8 @@ TEST_P(EveryWaterLevel, IsWonByThePilot) {
     const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
     EXPECT_GE(stars, 1);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("water %d: %s, %d stars, %.1f game s, %.1f real s\n", level, won ? "won" : "lost", stars, played,
-                wall);
+    std::printf("water %d: %s, %d stars, %.1f game s, %.1f real s\n", level, won ? "won" : "lost", stars,
+                played, wall);
     for (int i = 0; i < 60 * 6 && Scenes::activeName() == "Game6"; ++i)
         frames(1);
     EXPECT_EQ(Scenes::activeName(), "GAME5");
