@@ -295,7 +295,7 @@ TEST_P(EveryLandLevel, IsWonByThePilot) {
         EXPECT_GT(health(), 0.2f) << "the last level is won with time to spare";
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("%s %d: %s, %d stars, %.1f game s, %.1f real s\n", c.name, c.level,
+    std::printf("%s %d: %s, %d stars, %.1f game s, %.2f real s\n", c.name, c.level,
                 croc->win ? "won" : "lost", stars, played, wall);
 }
 

@@ -161,7 +161,7 @@ TEST_P(EveryWaterLevel, IsWonByThePilot) {
     const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
     EXPECT_GE(stars, 1);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("water %d: %s, %d stars, %.1f game s, %.1f real s\n", level, won ? "won" : "lost", stars,
+    std::printf("water %d: %s, %d stars, %.1f game s, %.2f real s\n", level, won ? "won" : "lost", stars,
                 played, wall);
     for (int i = 0; i < 60 * 6 && Scenes::activeName() == "Game6"; ++i)
         frames(1);
