@@ -2,12 +2,13 @@
 //
 // The page passes its address's query as the command line (?scene=Game4&fresh → --scene Game4
 // --fresh), so the browser test and the benchmarks start where they need to. A few functions are
-// exported for the page and the browser test: the running scene, the loop's counters and a
-// preference by key.
+// exported for the page and the browser test: the running scene, the loop's counters, a preference
+// by key and where the walkers of a level are.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/kits/share/web_share_handler.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh_system.h"
 #include "engine/prefs/prefs.h"
 
 namespace {
@@ -58,6 +61,36 @@ EMSCRIPTEN_KEEPALIVE int snapmirePrefInt(const char* key) {
 
 EMSCRIPTEN_KEEPALIVE int snapmireHasPref(const char* key) {
     return engine::Prefs::hasKey(key) ? 1 : 0;
+}
+
+// For the browser test: whether this build builds navigation meshes and one is in use, where the
+// player is, and every active object with a navigation agent (name, position, agent switched on,
+// standing on the mesh).
+EMSCRIPTEN_KEEPALIVE const char* snapmireWalkers() {
+    nlohmann::json out;
+    const engine::NavMeshSystem* nav = engine::NavMeshSystem::current();
+    out["meshes"] = engine::NavMesh::canBuild();
+    out["mesh"] = nav && nav->mesh();
+    out["player"] = nullptr;
+    out["walkers"] = nlohmann::json::array();
+    if (game) {
+        auto at = [](const engine::Object& o) {
+            engine::Vec3 p = o.transform().position();
+            return nlohmann::json::array({p.x, p.y, p.z});
+        };
+        engine::World& world = game->engine().world();
+        if (const engine::Object* player = world.findWithTag("Player")) out["player"] = at(*player);
+        world.forEachActive([&](engine::Object& o) {
+            if (const engine::NavAgent* agent = o.get<engine::NavAgent>())
+                out["walkers"].push_back({{"name", o.name()},
+                                          {"at", at(o)},
+                                          {"enabled", agent->enabled()},
+                                          {"onMesh", agent->isOnNavMesh()}});
+            return false;
+        });
+    }
+    scratch = out.dump();
+    return scratch.c_str();
 }
 
 }  // extern "C"

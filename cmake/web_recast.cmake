@@ -57,7 +57,7 @@ function(snapmire_web_recast)
     endforeach()
   endif()
   if(error)
-    set(text "Recast/Detour for the browser build (Debian's recastnavigation ${SNAPMIRE_RECAST_VERSION}): "
+    string(CONCAT text "Recast/Detour for the browser build (Debian's recastnavigation ${SNAPMIRE_RECAST_VERSION}): "
              "${error}. To build offline, put ${SNAPMIRE_RECAST_ORIG} and ${SNAPMIRE_RECAST_DEBIAN} from "
              "${SNAPMIRE_RECAST_POOL}/ into ${cache}/.")
     if(SNAPMIRE_WEB_NAVIGATION STREQUAL "REQUIRED")

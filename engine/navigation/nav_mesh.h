@@ -43,8 +43,8 @@ class NavMesh {
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // False where the platform has no mesh builder (the browser build): `build` then always fails
-    // and agents stand where they are placed.
+    // False where the build has no mesh builder (a browser build configured without Recast/Detour):
+    // `build` then always fails and agents stand where they are placed.
     static bool canBuild();
     // Builds a mesh, or loads it from `cacheDir` when a cache file of the same geometry and settings
     // is there (an empty path means no cache). A new build is written to the cache folder. Returns

@@ -1,5 +1,6 @@
-// The navigation service of the browser build, where no Recast/Detour library is available: the
-// service, the mesh type and the agents exist with the same interface, but no mesh is ever built.
+// The navigation service of a browser build configured without Recast/Detour (its sources could not
+// be had; see cmake/web_recast.cmake): the service, the mesh type and the agents exist with the same
+// interface, but no mesh is ever built.
 // Every query fails as it does on a desktop scene without a mesh, and agents wait where they stand
 // (exactly what the desktop service does with agents that are not on a mesh).
 #include <algorithm>
