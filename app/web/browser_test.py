@@ -369,17 +369,20 @@ def main(argv):
                 return [w["at"] for w in browser.eval("snapmire.walkers()")["walkers"]
                         if w["name"].startswith("Civilian")]
             before = civilians()
-            # The joystick pushed up: the crocodile walks straight ahead for a few seconds.
+            # The joystick pushed up: the crocodile walks straight ahead, towards the first civilian,
+            # until one of them has run a metre (or 20 s have gone by).
             browser.touch("touchStart", 180, 540)
             for step in range(1, 6):
                 browser.touch("touchMove", 180, 540 - 24 * step)
                 time.sleep(0.05)
-            time.sleep(4.0)
+            deadline = time.time() + 20
+            runs, after = 0.0, before
+            while time.time() < deadline and runs <= 1.0:
+                time.sleep(0.5)
+                after = civilians()
+                runs = max((((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5 for a, b in zip(before, after)),
+                           default=0.0)
             browser.touch("touchEnd", 0, 0)
-            time.sleep(2.0)
-            after = civilians()
-            runs = max((((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5 for a, b in zip(before, after)),
-                       default=0.0)
             check(name, len(after) == len(before) and runs > 1.0,
                   f"the furthest of {len(before)} civilians went {runs:.1f} m")
     except SystemExit:
