@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -67,29 +66,47 @@ EMSCRIPTEN_KEEPALIVE int snapmireHasPref(const char* key) {
 // player is, and every active object with a navigation agent (name, position, agent switched on,
 // standing on the mesh).
 EMSCRIPTEN_KEEPALIVE const char* snapmireWalkers() {
-    nlohmann::json out;
     const engine::NavMeshSystem* nav = engine::NavMeshSystem::current();
-    out["meshes"] = engine::NavMesh::canBuild();
-    out["mesh"] = nav && nav->mesh();
-    out["player"] = nullptr;
-    out["walkers"] = nlohmann::json::array();
-    if (game) {
-        auto at = [](const engine::Object& o) {
-            engine::Vec3 p = o.transform().position();
-            return nlohmann::json::array({p.x, p.y, p.z});
-        };
-        engine::World& world = game->engine().world();
-        if (const engine::Object* player = world.findWithTag("Player")) out["player"] = at(*player);
-        world.forEachActive([&](engine::Object& o) {
-            if (const engine::NavAgent* agent = o.get<engine::NavAgent>())
-                out["walkers"].push_back({{"name", o.name()},
-                                          {"at", at(o)},
-                                          {"enabled", agent->enabled()},
-                                          {"onMesh", agent->isOnNavMesh()}});
+    char text[160];
+    auto add = [&](const char* format, auto... values) {
+        std::snprintf(text, sizeof text, format, values...);
+        scratch += text;
+    };
+    auto at = [&](const engine::Object& o) {
+        engine::Vec3 p = o.transform().position();
+        add("[%.3f,%.3f,%.3f]", p.x, p.y, p.z);
+    };
+    scratch = "{\"meshes\":";
+    scratch += engine::NavMesh::canBuild() ? "true" : "false";
+    scratch += ",\"mesh\":";
+    scratch += nav && nav->mesh() ? "true" : "false";
+    scratch += ",\"player\":";
+    engine::World* world = game ? &game->engine().world() : nullptr;
+    const engine::Object* player = world ? world->findWithTag("Player") : nullptr;
+    if (player)
+        at(*player);
+    else
+        scratch += "null";
+    scratch += ",\"walkers\":[";
+    bool first = true;
+    if (world)
+        world->forEachActive([&](engine::Object& o) {
+            const engine::NavAgent* agent = o.get<engine::NavAgent>();
+            if (!agent) return false;
+            scratch += first ? "{\"name\":\"" : ",{\"name\":\"";
+            first = false;
+            for (char c : o.name())
+                if (c == '"' || c == '\\')
+                    scratch += '_';
+                else if (static_cast<unsigned char>(c) >= 0x20)
+                    scratch += c;
+            scratch += "\",\"at\":";
+            at(o);
+            add(",\"enabled\":%s,\"onMesh\":%s}", agent->enabled() ? "true" : "false",
+                agent->isOnNavMesh() ? "true" : "false");
             return false;
         });
-    }
-    scratch = out.dump();
+    scratch += "]}";
     return scratch.c_str();
 }
 

@@ -160,6 +160,24 @@ PIXEL_SUMMARY = """
 """
 
 
+def push_joystick(browser, dx, dy, axis, seconds=30):
+    """Holds the on-screen joystick pushed (dx, dy) pixels from its knob and returns the axis the
+    game reads. The stick is there once the level's intro camera has handed over, which a loaded
+    machine reaches later, so it presses again until the game answers (or `seconds` have passed)."""
+    deadline = time.time() + seconds
+    while True:
+        browser.touch("touchStart", 180, 540)  # the joystick's knob, bottom left
+        for step in range(1, 6):
+            browser.touch("touchMove", 180 + dx * step // 5, 540 + dy * step // 5)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        value = browser.eval(f"snapmire.axis('{axis}')")
+        if abs(value) > 0.5 or time.time() > deadline:
+            return value
+        browser.touch("touchEnd", 0, 0)
+        time.sleep(0.5)
+
+
 def main(argv):
     folder = os.path.join(os.getcwd(), "build", "web")
     shots = None
@@ -315,12 +333,7 @@ def main(argv):
         time.sleep(1.0)
         browser.tap(640, 500)  # the instruction panel's Play button
         time.sleep(6.0)  # the intro camera hands over
-        browser.touch("touchStart", 180, 540)  # the joystick's knob, bottom left
-        for step in range(1, 6):
-            browser.touch("touchMove", 180 + 24 * step, 540)
-            time.sleep(0.05)
-        time.sleep(0.3)
-        steer = browser.eval("snapmire.axis('Horizontal')")
+        steer = push_joystick(browser, 120, 0, "Horizontal")
         browser.touch("touchEnd", 0, 0)
         time.sleep(0.3)
         rest = browser.eval("snapmire.axis('Horizontal')")
@@ -364,6 +377,7 @@ def main(argv):
             time.sleep(1.0)
             browser.tap(640, 500)  # the instruction panel's Play button
             time.sleep(6.0)  # the intro camera hands over
+
             # Civilians in scene order (their names repeat with their looks).
             def civilians():
                 return [w["at"] for w in browser.eval("snapmire.walkers()")["walkers"]
@@ -371,10 +385,7 @@ def main(argv):
             before = civilians()
             # The joystick pushed up: the crocodile walks straight ahead, towards the first civilian,
             # until one of them has run a metre (or 20 s have gone by).
-            browser.touch("touchStart", 180, 540)
-            for step in range(1, 6):
-                browser.touch("touchMove", 180, 540 - 24 * step)
-                time.sleep(0.05)
+            push_joystick(browser, 0, -120, "Vertical")
             deadline = time.time() + 20
             runs, after = 0.0, before
             while time.time() < deadline and runs <= 1.0:
