@@ -367,6 +367,8 @@ def main(argv):
             browser.call("Page.navigate", url=base + "?scene=Game4")
             level = browser.wait_for(
                 "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+            # Agents step onto the mesh with the first physics steps.
+            browser.wait_for("snapmire.walkers().walkers.some(w => w.onMesh)", 10 if level else 0)
             walkers = browser.eval("snapmire.walkers()") if level else {"mesh": False, "walkers": []}
             built = [line for line in browser.console if line.startswith("navmesh: ")]
             for line in built:
