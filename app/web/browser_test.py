@@ -364,13 +364,13 @@ def main(argv):
                               ints: {env: 1, LevelNumber: 1, insone: 1}, floats: {}}))""")
             browser.eval("window.beforeReload = true")
             browser.console.clear()
-            browser.call("Page.navigate", url=base + "?scene=Game4")
+            browser.call("Page.navigate", url=base + "?scene=Game4&log")  # the log tells the mesh's build time
             level = browser.wait_for(
                 "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
             # Agents step onto the mesh with the first physics steps.
             browser.wait_for("snapmire.walkers().walkers.some(w => w.onMesh)", 10 if level else 0)
             walkers = browser.eval("snapmire.walkers()") if level else {"mesh": False, "walkers": []}
-            built = [line for line in browser.console if line.startswith("navmesh: ")]
+            built = [line for line in browser.console if "navmesh: " in line]
             for line in built:
                 print(f"in the browser: {line}")
             check("a land level builds its navigation mesh in the browser",
