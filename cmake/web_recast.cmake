@@ -5,9 +5,9 @@
 #
 # SNAPMIRE_WEB_NAVIGATION says what happens when the sources cannot be had (not cached, no network):
 #   REQUIRED  configuring fails, naming the missing file, the cache folder and the address
-#   AUTO      (the default) a warning saying the same; the build goes on with the navigation service
-#             that has no meshes (engine/navigation/web_navigation.cpp), so land creatures stand still
-#   OFF       no attempt; the service without meshes
+#   AUTO      (the default) a warning saying the same; the build goes on with our own grid navigator
+#             (engine/navigation/nav_grid.cpp, grid_navigation.cpp) behind the same interface
+#   OFF       no attempt; the grid navigator
 include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 
 set(SNAPMIRE_WEB_NAVIGATION AUTO CACHE STRING
@@ -63,8 +63,8 @@ function(snapmire_web_recast)
     if(SNAPMIRE_WEB_NAVIGATION STREQUAL "REQUIRED")
       message(FATAL_ERROR "${text}")
     endif()
-    message(WARNING "${text} The browser build goes on without navigation meshes: land creatures "
-                    "stand still (-DSNAPMIRE_WEB_NAVIGATION=REQUIRED makes this an error).")
+    message(WARNING "${text} The browser build navigates with its own grid navigator instead "
+                    "(-DSNAPMIRE_WEB_NAVIGATION=REQUIRED makes this an error).")
     set(SNAPMIRE_WEB_NAVIGATION_MISSING "${error}" PARENT_SCOPE)
     return()
   endif()

@@ -8,6 +8,8 @@
 #include "app/tests/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+// Counts heap allocations for the steady-frame test that runs in this binary too.
+#include "engine/core/testing/allocation_count.h"
 #include "engine/navigation/nav_grid.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_system.h"
@@ -49,7 +51,8 @@ TEST_F(BeachGridTest, EveryCivilianReachesItsFourWaypoints) {
             Vec3 to = w->transform().position();
             EXPECT_EQ(nav->findPath(from, to, corners), NavPathStatus::Complete)
                 << o.path() << " to waypoint " << k << " at " << to.x << ", " << to.z;
-            if (!corners.empty()) EXPECT_LT(glm::distance(Vec2(corners.back().x, corners.back().z), Vec2(to.x, to.z)), 1.f);
+            if (!corners.empty())
+                EXPECT_LT(glm::distance(Vec2(corners.back().x, corners.back().z), Vec2(to.x, to.z)), 1.f);
             from = to;
         }
         return false;

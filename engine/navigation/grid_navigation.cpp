@@ -142,8 +142,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMe
     char secs[32];
     std::snprintf(secs, sizeof(secs), "%.3f", rep.seconds);
     const NavGrid& g = *mesh->grid_;
-    Log::info("navmesh: grid navigator built ", g.width(), " x ", g.depth(), " cells of ", g.cellSize(), " m (",
-              g.walkableCells(), " walkable, ", g.regionCount(), " areas) in ", secs, " s");
+    Log::info("navmesh: grid navigator built ", g.width(), " x ", g.depth(), " cells of ", g.cellSize(),
+              " m (", g.walkableCells(), " walkable, ", g.regionCount(), " areas) in ", secs, " s");
     if (report) *report = rep;
     return mesh;
 }
@@ -167,7 +167,8 @@ NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) 
     corners.clear();
     const Vec3 ext(2.f, 4.f, 2.f);
     Vec3 start, end;
-    if (!grid_->nearestPoint(from, start, ext) || !grid_->nearestPoint(to, end, ext)) return NavPathStatus::Failed;
+    if (!grid_->nearestPoint(from, start, ext) || !grid_->nearestPoint(to, end, ext))
+        return NavPathStatus::Failed;
     return grid_->findPath(start, end, corners, kQueryCorners);
 }
 
@@ -338,7 +339,8 @@ void NavMeshSystem::unregisterAgent(NavAgent& agent) {
     agent.crowdIndex_ = -1;
     agent.velocity_ = Vec3(0.f);
     agent.state_ = NavAgent::State{};
-    if (idx >= 0 && idx < static_cast<int>(slots_.size()) && slots_[static_cast<size_t>(idx)].get() == &agent) {
+    if (idx >= 0 && idx < static_cast<int>(slots_.size()) &&
+        slots_[static_cast<size_t>(idx)].get() == &agent) {
         if (crowd_) crowd_->agents[static_cast<size_t>(idx)].used = false;
         slots_[static_cast<size_t>(idx)].reset();
         return;
@@ -378,13 +380,15 @@ void NavMeshSystem::syncAgent(NavAgent& a, int idx) {
             return;
         }
         a.state_.requested = true;
-        const bool moved = !ag.hasTarget || flatDistance(target, ag.target) > 1e-3f || std::abs(target.y - ag.target.y) > 1e-3f;
+        const bool moved = !ag.hasTarget || flatDistance(target, ag.target) > 1e-3f ||
+                           std::abs(target.y - ag.target.y) > 1e-3f;
         if (!moved && (ag.planned || ag.needsPlan)) return;
         ag.hasTarget = true;
         ag.target = target;
         // A target that moved a little, still in sight of the path's last leg, only moves the path's end;
         // the path is searched for again once the agent's re-plan time is up.
-        if (ag.planned && ag.status == NavPathStatus::Complete && ag.replanIn > 0.f && ag.corners.size() >= 2) {
+        if (ag.planned && ag.status == NavPathStatus::Complete && ag.replanIn > 0.f &&
+            ag.corners.size() >= 2) {
             Vec3 from = ag.next + 1 >= ag.corners.size() ? ag.pos : ag.corners[ag.corners.size() - 2];
             if (grid.canStep(from, target)) {
                 ag.corners.back() = target;
@@ -488,7 +492,8 @@ void NavMeshSystem::physicsStep(float step) {
         const bool braking = a->isStopped || a->state_.braking;
         const float maxSpeed = braking ? 0.f : std::max(0.f, a->speed);
         if (ag.hasTarget && ag.planned && ag.status != NavPathStatus::Failed && ag.corners.size() >= 2) {
-            while (ag.next + 1 < ag.corners.size() && flatDistance(ag.pos, ag.corners[ag.next]) < 0.05f + 0.2f * radius)
+            while (ag.next + 1 < ag.corners.size() &&
+                   flatDistance(ag.pos, ag.corners[ag.next]) < 0.05f + 0.2f * radius)
                 ++ag.next;
             Vec3 to = ag.corners[ag.next] - ag.pos;
             to.y = 0.f;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kNoGround = std::numeric_limits<float>::quiet_NaN();
 constexpr size_t kMaxCells = size_t{1} << 22;  // the cell grows on huge maps to keep within this
-constexpr int kMaxExpansions = 1 << 16;       // cells one path search may close
+constexpr int kMaxExpansions = 1 << 16;        // cells one path search may close
 
 // Cell flags while building.
 constexpr uint8_t kGround = 1;    // has a surface
@@ -67,7 +67,8 @@ bool NavGrid::build(const NavGeometry& g, const NavMeshSettings& s, std::string&
     if (!(s.agentHeight > 0.f)) return bad("setting agentHeight must be positive");
     if (!(s.agentRadius >= 0.f)) return bad("setting agentRadius must not be negative");
     if (!(s.agentMaxClimb >= 0.f)) return bad("setting agentMaxClimb must not be negative");
-    if (!(s.agentMaxSlope >= 0.f && s.agentMaxSlope < 90.f)) return bad("setting agentMaxSlope must be in 0..90");
+    if (!(s.agentMaxSlope >= 0.f && s.agentMaxSlope < 90.f))
+        return bad("setting agentMaxSlope must be in 0..90");
     for (size_t i = 0; i < g.boxes.size(); ++i) {
         const NavBox& b = g.boxes[i];
         if (!finite(b.center) || !finite(b.halfExtents) || b.halfExtents.x < 0.f || b.halfExtents.y < 0.f ||
@@ -89,8 +90,8 @@ bool NavGrid::build(const NavGeometry& g, const NavMeshSettings& s, std::string&
                 return bad(std::string(what) + " triangle " + std::to_string(t / 3) +
                            " has a corner that is not a number");
     }
-    if (!g.terrain.empty() &&
-        g.terrain.heights.size() < static_cast<size_t>(g.terrain.countX) * static_cast<size_t>(g.terrain.countZ))
+    if (!g.terrain.empty() && g.terrain.heights.size() < static_cast<size_t>(g.terrain.countX) *
+                                                             static_cast<size_t>(g.terrain.countZ))
         return bad("terrain has fewer heights than its samples");
 
     const float cosMax = std::cos(s.agentMaxSlope * kDeg2Rad);
@@ -123,7 +124,8 @@ bool NavGrid::build(const NavGeometry& g, const NavMeshSettings& s, std::string&
     cell_ = std::max(s.cellSize, s.agentRadius);
     climb_ = s.agentMaxClimb;
     float sizeX = std::max(ext.maxX - ext.minX, cell_), sizeZ = std::max(ext.maxZ - ext.minZ, cell_);
-    while (static_cast<size_t>(std::ceil(sizeX / cell_)) * static_cast<size_t>(std::ceil(sizeZ / cell_)) > kMaxCells)
+    while (static_cast<size_t>(std::ceil(sizeX / cell_)) * static_cast<size_t>(std::ceil(sizeZ / cell_)) >
+           kMaxCells)
         cell_ *= 1.25f;
     width_ = static_cast<int>(std::ceil(sizeX / cell_));
     depth_ = static_cast<int>(std::ceil(sizeZ / cell_));
@@ -174,7 +176,8 @@ bool NavGrid::build(const NavGeometry& g, const NavMeshSettings& s, std::string&
     }
     const float r = s.agentRadius;
     auto inBand = [&](size_t i, float lo, float hi) {
-        // An obstacle from lo to hi is in a walker's way when it rises above a step and starts below its head.
+        // An obstacle from lo to hi is in a walker's way when it rises above a step and starts below its
+        // head.
         return lo < height_[i] + s.agentHeight && hi > height_[i] + climb_;
     };
     for (const NavBox& b : g.boxes) {
@@ -191,7 +194,8 @@ bool NavGrid::build(const NavGeometry& g, const NavMeshSettings& s, std::string&
                 size_t i = static_cast<size_t>(iz * width_ + ix);
                 if (!(flags[i] & kGround)) continue;
                 Vec3 local = inv * (Vec3(centreX(ix), height_[i], centreZ(iz)) - b.center);
-                if (std::abs(local.x) > b.halfExtents.x + r || std::abs(local.z) > b.halfExtents.z + r) continue;
+                if (std::abs(local.x) > b.halfExtents.x + r || std::abs(local.z) > b.halfExtents.z + r)
+                    continue;
                 if (inBand(i, e.minY, e.maxY)) flags[i] |= kObstacle;
             }
     }
@@ -219,7 +223,8 @@ bool NavGrid::build(const NavGeometry& g, const NavMeshSettings& s, std::string&
                 Vec3 p = a + (b - a) * (static_cast<float>(u) / n) + (c - a) * (static_cast<float>(v) / n);
                 int i = cellIndex(p.x, p.z);
                 if (i < 0 || !(flags[static_cast<size_t>(i)] & kGround)) continue;
-                if (inBand(static_cast<size_t>(i), p.y, p.y)) flags[static_cast<size_t>(i)] |= kWall;
+                if (inBand(static_cast<size_t>(i), p.y, p.y))
+                    flags[static_cast<size_t>(i)] |= kWall;
                 else if (p.y > height_[static_cast<size_t>(i)] + climb_ &&
                          p.y < height_[static_cast<size_t>(i)] + s.agentHeight)
                     flags[static_cast<size_t>(i)] |= kWall;
@@ -252,7 +257,8 @@ bool NavGrid::build(const NavGeometry& g, const NavMeshSettings& s, std::string&
             float d = dist[i];
             if (ix < width_ - 1) d = std::min(d, dist[i + 1] + d1);
             if (iz < depth_ - 1) d = std::min(d, dist[i + static_cast<size_t>(width_)] + d1);
-            if (ix < width_ - 1 && iz < depth_ - 1) d = std::min(d, dist[i + static_cast<size_t>(width_) + 1] + d2);
+            if (ix < width_ - 1 && iz < depth_ - 1)
+                d = std::min(d, dist[i + static_cast<size_t>(width_) + 1] + d2);
             if (ix > 0 && iz < depth_ - 1) d = std::min(d, dist[i + static_cast<size_t>(width_) - 1] + d2);
             dist[i] = d;
         }
@@ -266,7 +272,8 @@ bool NavGrid::build(const NavGeometry& g, const NavMeshSettings& s, std::string&
         ++walkableCount_;
         walked.add(cellCentre(static_cast<int>(i)));
     }
-    if (walkableCount_ == 0) return bad("nothing walkable is left once slopes, obstacles and clearance are applied");
+    if (walkableCount_ == 0)
+        return bad("nothing walkable is left once slopes, obstacles and clearance are applied");
     boundsMin_ = Vec3(walked.minX - 0.5f * cell_, walked.minY, walked.minZ - 0.5f * cell_);
     boundsMax_ = Vec3(walked.maxX + 0.5f * cell_, walked.maxY, walked.maxZ + 0.5f * cell_);
     // Slopes a walker may take between two cells, beyond the step it may climb.
@@ -319,7 +326,8 @@ bool NavGrid::connected(int a, int b) const {
     float run = (dx != 0 && dz != 0) ? cell_ * 1.41421356f : cell_;
     if (std::abs(height_[ia] - height_[ib]) > std::max(climb_, run * slopeRise_)) return false;
     if (dx != 0 && dz != 0)  // no cutting past a blocked corner
-        return walkable_[static_cast<size_t>(az * width_ + bx)] && walkable_[static_cast<size_t>(bz * width_ + ax)];
+        return walkable_[static_cast<size_t>(az * width_ + bx)] &&
+               walkable_[static_cast<size_t>(bz * width_ + ax)];
     return true;
 }
 
@@ -448,7 +456,8 @@ int NavGrid::search(int start, int goal) const {
     const uint32_t now = searchStamp_;
     const int gx = goal % width_, gz = goal / width_;
     auto estimate = [&](int c) {
-        float dx = static_cast<float>(std::abs(c % width_ - gx)), dz = static_cast<float>(std::abs(c / width_ - gz));
+        float dx = static_cast<float>(std::abs(c % width_ - gx)),
+              dz = static_cast<float>(std::abs(c / width_ - gz));
         return cell_ * (std::max(dx, dz) + 0.41421356f * std::min(dx, dz));
     };
     auto later = [](const Open& a, const Open& b) { return a.f > b.f || (a.f == b.f && a.cell > b.cell); };
@@ -499,8 +508,8 @@ int NavGrid::search(int start, int goal) const {
 NavPathStatus NavGrid::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, size_t maxCorners) const {
     corners.clear();
     int start = cellIndex(from.x, from.z), goal = cellIndex(to.x, to.z);
-    if (start < 0 || goal < 0 || !walkable_[static_cast<size_t>(start)] || !walkable_[static_cast<size_t>(goal)] ||
-        maxCorners < 2)
+    if (start < 0 || goal < 0 || !walkable_[static_cast<size_t>(start)] ||
+        !walkable_[static_cast<size_t>(goal)] || maxCorners < 2)
         return NavPathStatus::Failed;
     bool partial = false;
     const int region = region_[static_cast<size_t>(start)];

@@ -51,7 +51,7 @@ class NavGrid {
   private:
     int cellIndex(float x, float z) const;  // -1 outside the grid
     Vec3 cellCentre(int index) const;
-    bool connected(int a, int b) const;     // neighbours a and b may be walked between
+    bool connected(int a, int b) const;  // neighbours a and b may be walked between
     bool lineOfSight(Vec3 from, Vec3 to) const;
     int nearestCell(Vec3 point, Vec3 extents) const;
     // The walkable cell of `region` nearest to cell `goal`, searched in growing rings.

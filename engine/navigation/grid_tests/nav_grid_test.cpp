@@ -64,7 +64,8 @@ TEST(NavGrid, PathsGoAroundObstaclesAndNeverThroughThem) {
     NavGeometry g = flat(40.f);
     g.boxes.push_back({Vec3(20.f, 1.f, 20.f), Vec3(2.f), Quat(1.f, 0.f, 0.f, 0.f), false});
     g.cylinders.push_back({Vec3(10.f, 0.f, 30.f), 1.5f, 3.f});
-    for (Vec3 v : {Vec3(30, 0, 2), Vec3(30, 0, 15), Vec3(30, 3, 15), Vec3(30, 0, 2), Vec3(30, 3, 15), Vec3(30, 3, 2)})
+    for (Vec3 v :
+         {Vec3(30, 0, 2), Vec3(30, 0, 15), Vec3(30, 3, 15), Vec3(30, 0, 2), Vec3(30, 3, 15), Vec3(30, 3, 2)})
         g.blockingTriangles.push_back(v);
     auto mesh = build(g);
     ASSERT_NE(mesh, nullptr);
@@ -82,7 +83,8 @@ TEST(NavGrid, PathsGoAroundObstaclesAndNeverThroughThem) {
     };
     std::vector<Vec3> corners;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z);
+        SCOPED_TRACE(testing::Message()
+                     << "from " << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z);
         ASSERT_EQ(mesh->findPath(c.from, c.to, corners), NavPathStatus::Complete);
         ASSERT_GE(corners.size(), 3u);  // it turns at least once
         EXPECT_NEAR(corners.front().x, c.from.x, 0.3f);
@@ -95,7 +97,8 @@ TEST(NavGrid, PathsGoAroundObstaclesAndNeverThroughThem) {
                 for (int k = 0; k <= 50; ++k) {
                     Vec2 p = a + (b - a) * (k / 50.f);
                     if (c.centre == Vec2(20, 20)) {
-                        EXPECT_FALSE(std::abs(p.x - 20.f) < 2.2f && std::abs(p.y - 20.f) < 2.2f) << p.x << "," << p.y;
+                        EXPECT_FALSE(std::abs(p.x - 20.f) < 2.2f && std::abs(p.y - 20.f) < 2.2f)
+                            << p.x << "," << p.y;
                     }
                 }
                 if (c.centre != Vec2(20, 20)) {
@@ -142,14 +145,14 @@ TEST(NavGrid, NearestPointAndHeightFollowTheWalkableGround) {
     struct Case {
         Vec3 at;
         bool found;
-        Vec3 expect;    // where it lands (y on the slope)
-        float within;   // on the ground plane
+        Vec3 expect;   // where it lands (y on the slope)
+        float within;  // on the ground plane
     };
     const Case cases[] = {
         {Vec3(10.3f, 9.f, 10.6f), true, Vec3(10.3f, 1.f + 0.25f * 10.3f, 10.6f), 0.05f},  // above the slope
-        {Vec3(20.f, 6.f, 18.5f), true, Vec3(20.f, 6.f, 17.5f), 0.5f},                      // inside the trunk: out to its side
-        {Vec3(10.f, 3.5f, -1.5f), true, Vec3(10.f, 3.5f, 0.8f), 0.5f},                     // beyond the edge: back on
-        {Vec3(10.f, 3.5f, -8.f), false, Vec3(0.f), 0.f},                                   // too far off
+        {Vec3(20.f, 6.f, 18.5f), true, Vec3(20.f, 6.f, 17.5f), 0.5f},   // inside the trunk: out to its side
+        {Vec3(10.f, 3.5f, -1.5f), true, Vec3(10.f, 3.5f, 0.8f), 0.5f},  // beyond the edge: back on
+        {Vec3(10.f, 3.5f, -8.f), false, Vec3(0.f), 0.f},                // too far off
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << "," << c.at.z);
@@ -162,16 +165,18 @@ TEST(NavGrid, NearestPointAndHeightFollowTheWalkableGround) {
     float h = 0.f;
     ASSERT_TRUE(mesh->heightAt(Vec3(7.3f, 3.f, 30.2f), h));
     EXPECT_NEAR(h, 1.f + 0.25f * 7.3f, 0.02f);
-    EXPECT_FALSE(mesh->heightAt(Vec3(20.f, 6.f, 20.f), h));  // inside the trunk
-    EXPECT_FALSE(mesh->heightAt(Vec3(7.3f, 30.f, 30.2f), h)); // far above the search height
+    EXPECT_FALSE(mesh->heightAt(Vec3(20.f, 6.f, 20.f), h));    // inside the trunk
+    EXPECT_FALSE(mesh->heightAt(Vec3(7.3f, 30.f, 30.2f), h));  // far above the search height
 }
 
 TEST(NavGrid, SteepGroundAndWalkableTrianglesAreTold) {
     // Walkable triangles alone make ground; a ramp steeper than the limit does not join it.
     NavGeometry g;
-    for (Vec3 v : {Vec3(0, 0, 0), Vec3(0, 0, 20), Vec3(20, 0, 20), Vec3(0, 0, 0), Vec3(20, 0, 20), Vec3(20, 0, 0)})
+    for (Vec3 v :
+         {Vec3(0, 0, 0), Vec3(0, 0, 20), Vec3(20, 0, 20), Vec3(0, 0, 0), Vec3(20, 0, 20), Vec3(20, 0, 0)})
         g.walkableTriangles.push_back(v);
-    for (Vec3 v : {Vec3(20, 0, 0), Vec3(20, 0, 20), Vec3(24, 8, 20), Vec3(20, 0, 0), Vec3(24, 8, 20), Vec3(24, 8, 0)})
+    for (Vec3 v :
+         {Vec3(20, 0, 0), Vec3(20, 0, 20), Vec3(24, 8, 20), Vec3(20, 0, 0), Vec3(24, 8, 20), Vec3(24, 8, 0)})
         g.walkableTriangles.push_back(v);
     auto mesh = build(g);
     ASSERT_NE(mesh, nullptr);
