@@ -237,6 +237,9 @@ struct DrawItem {
     bool large;
 };
 constexpr float kLargeRadius = 40.f;
+// Level of detail by the radius a mesh's bounds cover on screen, in pixels.
+constexpr float kCoarsePixelRadius = 12.f;
+constexpr float kSmallestPixelRadius = 0.5f;
 
 namespace {
 std::vector<DrawItem>& drawItems() {
@@ -622,11 +625,17 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     planes[5] = m[3] - m[2];
     for (int k = 0; k < 6; ++k)
         planes[k] /= glm::length(Vec3(planes[k]));
-    // Coarse meshes below about 12 pixels of radius on this view.
+    // Screen size picks the detail: a mesh under about 12 pixels of radius on this view draws its
+    // coarse stand-in, and a part under a pixel across (an eye, a tooth, a pebble far away, most
+    // creature details on the corner map) is left out. Perspective views measure at the part's
+    // depth; the map's orthographic view has one scale for all.
     const float viewHeight = std::max(1.f, camera.viewport.height * height_);
-    const float lodFactor = camera.orthographic
-                                ? 0.f
-                                : 12.f / viewHeight * 2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float pixelsPerUnit =
+        camera.orthographic ? viewHeight / (2.f * std::max(camera.orthographicSize, 1e-3f))
+                            : viewHeight / (2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    const auto pixelRadius = [&](float radius, float depth) {
+        return camera.orthographic ? radius * pixelsPerUnit : radius * pixelsPerUnit / std::max(std::abs(depth), 1e-3f);
+    };
     for (MeshRenderer* r : MeshRenderer::allEnabled()) {
         Mesh* mesh = r->mesh.get();
         Material* material = r->material.get();
@@ -637,8 +646,10 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         float radius = mesh->boundsRadius() * maxScale(model);
         if (!inFrustum(center, radius)) continue;
         float depth = glm::dot(center - eye, fwd);
+        const float onScreen = pixelRadius(radius, depth);
+        if (onScreen < kSmallestPixelRadius) continue;
         // Small on screen: the coarse stand-in looks the same and costs a fraction.
-        if (mesh->coarse && radius < std::abs(depth) * lodFactor) mesh = mesh->coarse.get();
+        if (mesh->coarse && onScreen < kCoarsePixelRadius) mesh = mesh->coarse.get();
         items.push_back({material, mesh, depth, stage(model, r->tint), radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
