@@ -242,6 +242,28 @@ constexpr float kCoarsePixelRadius = 12.f;
 constexpr float kSmallestPixelRadius = 0.5f;
 
 namespace {
+// Plain materials (no texture, no waves) that differ only in colour are drawn as one batch: each
+// instance carries its material's colour in its tint, and the batch draws with a white stand-in
+// of the same state. The creatures' palette of flat colours then costs one draw per primitive
+// instead of one per colour and primitive.
+bool plainColour(const Material& m) {
+    return !m.mainTexture && m.shading != Material::Shading::Water;
+}
+Material* plainBatch(const Material& m) {
+    static std::vector<std::unique_ptr<Material>> batches;  // one per state seen; kept for the run
+    for (const std::unique_ptr<Material>& b : batches)
+        if (b->shading == m.shading && b->transparent == m.transparent && b->doubleSided == m.doubleSided &&
+            b->receivesCookie == m.receivesCookie && b->emission == m.emission)
+            return b.get();
+    auto b = std::make_unique<Material>("PlainColours", Vec4(1.f));
+    b->shading = m.shading;
+    b->transparent = m.transparent;
+    b->doubleSided = m.doubleSided;
+    b->receivesCookie = m.receivesCookie;
+    b->emission = m.emission;
+    batches.push_back(std::move(b));
+    return batches.back().get();
+}
 std::vector<DrawItem>& drawItems() {
     static std::vector<DrawItem> items;
     return items;
@@ -650,7 +672,12 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         if (onScreen < kSmallestPixelRadius) continue;
         // Small on screen: the coarse stand-in looks the same and costs a fraction.
         if (mesh->coarse && onScreen < kCoarsePixelRadius) mesh = mesh->coarse.get();
-        items.push_back({material, mesh, depth, stage(model, r->tint), radius > kLargeRadius});
+        Vec4 tint = r->tint;
+        if (plainColour(*material)) {
+            tint *= material->color;
+            material = plainBatch(*material);
+        }
+        items.push_back({material, mesh, depth, stage(model, tint), radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
     static MaterialPtr particleMaterial = [] {
