@@ -669,7 +669,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         if (!inFrustum(center, radius)) continue;
         float depth = glm::dot(center - eye, fwd);
         const float onScreen = pixelRadius(radius, depth);
-        if (onScreen < kSmallestPixelRadius) continue;
+        if (onScreen < std::max(kSmallestPixelRadius, r->detailPixels)) continue;
         // Small on screen: the coarse stand-in looks the same and costs a fraction.
         if (mesh->coarse && onScreen < kCoarsePixelRadius) mesh = mesh->coarse.get();
         Vec4 tint = r->tint;
