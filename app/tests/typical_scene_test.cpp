@@ -56,14 +56,14 @@ TEST_F(TypicalSceneTest, KeepsTheCountsOfARealLandLevel) {
          level.triangles / 3.0},
         {"draw calls", static_cast<double>(level.drawCalls), static_cast<double>(typical.drawCalls),
          level.drawCalls / 3.0},
-        {"UI quads", static_cast<double>(level.uiQuads), static_cast<double>(typical.uiQuads), level.uiQuads / 3.0},
+        {"UI quads", static_cast<double>(level.uiQuads), static_cast<double>(typical.uiQuads),
+         level.uiQuads / 3.0},
         {"overdraw", level.overdraw, typical.overdraw, 0.25},
         {"UI overdraw", level.uiOverdraw, typical.uiOverdraw, 0.25},
     };
     for (const Count& c : counts)
-        EXPECT_NEAR(c.typical, c.level, c.band)
-            << "the typical scene's " << c.name << " (" << c.typical << ") drifted from Beach 6's (" << c.level
-            << ")";
+        EXPECT_NEAR(c.typical, c.level, c.band) << "the typical scene's " << c.name << " (" << c.typical
+                                                << ") drifted from Beach 6's (" << c.level << ")";
     EXPECT_GT(level.triangles, 0);
 }
 

@@ -108,7 +108,7 @@ Object& quadruped(Builder& b, const Quadruped& q) {
         b.part(hip, "Shin", meshes::cylinder(), q.legs, {0.f, -legLength * 0.5f, 0.f},
                {q.legThickness, legLength, q.legThickness});
         b.detail(hip, "Hoof", meshes::box(), kBlack, {0.f, -legLength + 0.03f, 0.02f},
-               {q.legThickness * 1.1f, 0.07f, q.legThickness * 1.3f});
+                 {q.legThickness * 1.1f, 0.07f, q.legThickness * 1.3f});
         Role roles[4] = {Role::LegFrontLeft, Role::LegFrontRight, Role::LegBackLeft, Role::LegBackRight};
         b.joint(hip, roles[i]);
     }
@@ -236,7 +236,7 @@ void crocodile(Builder& b, const MaterialPtr& skin, Vec4 belly) {
         Object& seg = b.group(*parent, "Tail", at);
         b.part(seg, "TailSegment", meshes::sphere(), skin, {0.f, 0.f, -sizes[i].z * 0.4f}, sizes[i]);
         b.detail(seg, "TailRidge", meshes::cone(), skin, {0.f, sizes[i].y * 0.45f, -sizes[i].z * 0.4f},
-               {0.08f, 0.1f, 0.12f});
+                 {0.08f, 0.1f, 0.12f});
         b.joint(seg, Role::Tail, static_cast<float>(i));
         parent = &seg;
         at = {0.f, 0.f, -sizes[i].z * 0.75f};

@@ -652,11 +652,12 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     // creature details on the corner map) is left out. Perspective views measure at the part's
     // depth; the map's orthographic view has one scale for all.
     const float viewHeight = std::max(1.f, camera.viewport.height * height_);
-    const float pixelsPerUnit =
-        camera.orthographic ? viewHeight / (2.f * std::max(camera.orthographicSize, 1e-3f))
-                            : viewHeight / (2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    const float pixelsPerUnit = camera.orthographic
+                                    ? viewHeight / (2.f * std::max(camera.orthographicSize, 1e-3f))
+                                    : viewHeight / (2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
     const auto pixelRadius = [&](float radius, float depth) {
-        return camera.orthographic ? radius * pixelsPerUnit : radius * pixelsPerUnit / std::max(std::abs(depth), 1e-3f);
+        return camera.orthographic ? radius * pixelsPerUnit
+                                   : radius * pixelsPerUnit / std::max(std::abs(depth), 1e-3f);
     };
     for (MeshRenderer* r : MeshRenderer::allEnabled()) {
         Mesh* mesh = r->mesh.get();

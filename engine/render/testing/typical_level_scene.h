@@ -63,9 +63,12 @@ inline void creature(World& world, Vec3 at, const MaterialPtr& shadow, const Mat
     auto& root = world.create("Creature");
     root.transform().setPosition(at);
     root.transform().setEulerAngles({0.f, static_cast<float>(i * 37 % 360), 0.f});
-    const Vec4 coats[4] = {
-        {0.9f, 0.8f, 0.7f, 1.f}, {0.5f, 0.35f, 0.2f, 1.f}, {0.95f, 0.95f, 0.95f, 1.f}, {0.6f, 0.4f, 0.22f, 1.f}};
-    const MaterialPtr coat = i % 3 == 2 ? stripes : flat(coats[i % 4]), dark = flat({0.06f, 0.06f, 0.07f, 1.f});
+    const Vec4 coats[4] = {{0.9f, 0.8f, 0.7f, 1.f},
+                           {0.5f, 0.35f, 0.2f, 1.f},
+                           {0.95f, 0.95f, 0.95f, 1.f},
+                           {0.6f, 0.4f, 0.22f, 1.f}};
+    const MaterialPtr coat = i % 3 == 2 ? stripes : flat(coats[i % 4]),
+                      dark = flat({0.06f, 0.06f, 0.07f, 1.f});
     auto part = [&](MeshPtr mesh, const MaterialPtr& m, Vec3 p, Vec3 s) {
         auto& o = world.create("Part", &root);
         o.transform().setLocalPosition(p);
@@ -215,7 +218,8 @@ inline std::unique_ptr<SyntheticScene> buildSyntheticScene(bool busy, std::strin
     const int trees = busy ? 0 : size.trees;
     for (int i = 0; i < trees; ++i) {
         float side = i % 2 ? 1.f : -1.f;
-        Vec3 at{side * (14.f + static_cast<float>(i * 7 % 23) * 4.f), 0.f, -30.f + static_cast<float>(i) * 4.5f};
+        Vec3 at{side * (14.f + static_cast<float>(i * 7 % 23) * 4.f), 0.f,
+                -30.f + static_cast<float>(i) * 4.5f};
         at.y = field.heightAt(at.x, at.z);
         tree(w, at, bark, i);
     }
@@ -256,8 +260,8 @@ inline std::unique_ptr<SyntheticScene> buildSyntheticScene(bool busy, std::strin
             p.text(labels[i], r, 22, Vec4(1.f), TextAlign::Center);
         }
         p.roundedRect({330, 8, 620, 64}, 12, {0.2f, 0.25f, 0.3f, 0.6f});
-        p.textWrapped("6 - In This Level You Have To Eat 8 Number of Animals and People..!", {340, 10, 600, 60},
-                      18, Vec4(1.f), TextAlign::Center);
+        p.textWrapped("6 - In This Level You Have To Eat 8 Number of Animals and People..!",
+                      {340, 10, 600, 60}, 18, Vec4(1.f), TextAlign::Center);
         p.text("Beach 6: eat 3 sheep, 2 goats and a cow, and mind the crocodile", {300, 90, 680, 40}, 22,
                Vec4(1.f), TextAlign::Center);
         for (int i = 0; i < (busy ? 4 : 2); ++i) {

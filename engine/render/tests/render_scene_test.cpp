@@ -366,4 +366,78 @@ TEST_F(RenderScene, TerrainBlocksOutOfViewAreLeftOut) {
     EXPECT_EQ(culled.pixels, whole.pixels);
 }
 
+TEST_F(RenderScene, PlainColoursDrawAsOneBatchEachInItsOwnColour) {
+    buildGroundScene();
+    const Vec4 colours[3] = {{1.f, 0.1f, 0.1f, 1.f}, {0.1f, 1.f, 0.1f, 1.f}, {0.1f, 0.1f, 1.f, 1.f}};
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto& o = engine_->world().create("Box");
+        o.transform().setPosition({-4.f + 4.f * i, 3.f, -20.f});
+        o.transform().setLocalScale(Vec3(2.5f));
+        boxes.push_back(&o.add<MeshRenderer>(meshes::box(), makeMaterial("plain", colours[i])));
+    }
+    RgbaImage img = frame();
+    const int draws = render_->stats().drawCalls;
+    const int xs[3] = {52, 80, 108};
+    for (int i = 0; i < 3; ++i) {
+        Rgb p = pixel(img, xs[i], 40);
+        const int c[3] = {p.r, p.g, p.b};
+        for (int k = 0; k < 3; ++k)
+            if (k != i) EXPECT_GT(c[i], c[k] * 2) << "box " << i << " at x=" << xs[i];
+    }
+    // Three colours cost what one shared material costs: one draw for the three boxes.
+    auto shared = makeMaterial("shared", colours[0]);
+    for (MeshRenderer* r : boxes)
+        r->material = shared;
+    frame();
+    EXPECT_EQ(render_->stats().drawCalls, draws);
+    // A textured material is a batch of its own.
+    boxes[1]->material = makeMaterial("textured", Vec4(1.f), Texture::solid({0.1f, 1.f, 0.1f, 1.f}));
+    img = frame();
+    EXPECT_EQ(render_->stats().drawCalls, draws + 1);
+    EXPECT_GT(pixel(img, 80, 40).g, pixel(img, 80, 40).r * 2);
+}
+
+TEST_F(RenderScene, DetailFollowsTheSizeOnScreenOnEveryView) {
+    auto& cam = engine_->world().create("Camera");
+    cam.transform().setPosition({0.f, 0.f, -10.f});
+    Camera& camera = cam.add<Camera>();
+    camera.farClip = 2000.f;
+    auto& ball = engine_->world().create("Ball");
+    MeshRenderer& renderer = ball.add<MeshRenderer>(meshes::sphere(), makeMaterial("ball", Vec4(1.f)));
+    const int64_t fine = static_cast<int64_t>(meshes::sphere()->triangleCount());
+    const int64_t coarse = static_cast<int64_t>(meshes::sphere()->coarse->triangleCount());
+    struct Case {
+        float distance;
+        bool orthographic;
+        float detailPixels;
+        int64_t triangles;
+    };
+    // 90 pixels high at 60 degrees: the ball's half-unit radius covers about 39 pixels divided by
+    // the distance; the map view shows 2 units over the frame's height, at any distance.
+    const Case cases[] = {
+        {2.f, false, 0.f, fine},     // close: the full mesh
+        {10.f, false, 0.f, coarse},  // small: the coarse stand-in
+        {30.f, false, 0.f, coarse},  // 1.3 pixels: still there
+        {30.f, false, 1.5f, 0},      // but as a detail under its limit, left out
+        {100.f, false, 0.f, 0},      // under half a pixel: left out
+        {100.f, true, 0.f, fine},    // the map view does not shrink with distance
+    };
+    for (const Case& c : cases) {
+        camera.orthographic = c.orthographic;
+        camera.orthographicSize = 1.f;
+        cam.transform().setPosition({0.f, 0.f, -c.distance});
+        renderer.detailPixels = c.detailPixels;
+        frame();
+        EXPECT_EQ(render_->stats().triangles, c.triangles)
+            << "at " << c.distance << (c.orthographic ? " orthographic" : "") << ", detail limit "
+            << c.detailPixels;
+    }
+    // The map view picks the coarse mesh once the ball is small in it (about a pixel).
+    camera.orthographicSize = 30.f;
+    renderer.detailPixels = 0.f;
+    frame();
+    EXPECT_EQ(render_->stats().triangles, coarse);
+}
+
 }  // namespace
