@@ -52,6 +52,9 @@ inline Heightfield hills(int samplesX, int samplesZ, float cell) {
     return f;
 }
 
+// Eyes, hooves, teeth and ridges are details, as the game's models mark them.
+constexpr float kDetailPixels = 1.5f;
+
 inline MaterialPtr flat(Vec4 color) {
     return makeMaterial("Flat", color);
 }
@@ -69,21 +72,21 @@ inline void creature(World& world, Vec3 at, const MaterialPtr& shadow, const Mat
                            {0.6f, 0.4f, 0.22f, 1.f}};
     const MaterialPtr coat = i % 3 == 2 ? stripes : flat(coats[i % 4]),
                       dark = flat({0.06f, 0.06f, 0.07f, 1.f});
-    auto part = [&](MeshPtr mesh, const MaterialPtr& m, Vec3 p, Vec3 s) {
+    auto part = [&](MeshPtr mesh, const MaterialPtr& m, Vec3 p, Vec3 s, float detailPixels = 0.f) {
         auto& o = world.create("Part", &root);
         o.transform().setLocalPosition(p);
         o.transform().setLocalScale(s);
-        o.add<MeshRenderer>(std::move(mesh), m);
+        o.add<MeshRenderer>(std::move(mesh), m).detailPixels = detailPixels;
     };
     part(meshes::sphere(), coat, {0.f, 1.f, 0.f}, {0.8f, 0.7f, 1.6f});
     part(meshes::cylinder(), coat, {0.f, 1.2f, 0.75f}, {0.3f, 0.5f, 0.3f});
     part(meshes::sphere(), coat, {0.f, 1.4f, 0.95f}, {0.5f, 0.5f, 0.6f});
     for (float x : {-0.12f, 0.12f})
-        part(meshes::sphere(), dark, {x, 1.5f, 1.2f}, Vec3(0.08f));
+        part(meshes::sphere(), dark, {x, 1.5f, 1.2f}, Vec3(0.08f), kDetailPixels);
     for (float x : {-0.3f, 0.3f})
         for (float z : {-0.5f, 0.5f}) {
             part(meshes::cylinder(), coat, {x, 0.4f, z}, {0.18f, 0.8f, 0.18f});
-            part(meshes::box(), dark, {x, 0.03f, z}, {0.2f, 0.07f, 0.24f});
+            part(meshes::box(), dark, {x, 0.03f, z}, {0.2f, 0.07f, 0.24f}, kDetailPixels);
         }
     part(meshes::cone(), coat, {0.f, 1.f, -0.9f}, {0.2f, 0.6f, 0.2f});
     part(meshes::disc(), shadow, {0.f, 0.03f, 0.f}, {1.2f, 1.f, 1.8f});
@@ -95,19 +98,19 @@ inline void crocodile(World& world, Vec3 at, const MaterialPtr& skin, const Mate
     auto& root = world.create("Crocodile");
     root.transform().setPosition(at);
     const MaterialPtr belly = flat({0.82f, 0.8f, 0.55f, 1.f}), white = flat({0.95f, 0.95f, 0.93f, 1.f});
-    auto part = [&](MeshPtr mesh, const MaterialPtr& m, Vec3 p, Vec3 s) {
+    auto part = [&](MeshPtr mesh, const MaterialPtr& m, Vec3 p, Vec3 s, float detailPixels = 0.f) {
         auto& o = world.create("Part", &root);
         o.transform().setLocalPosition(p);
         o.transform().setLocalScale(s);
-        o.add<MeshRenderer>(std::move(mesh), m);
+        o.add<MeshRenderer>(std::move(mesh), m).detailPixels = detailPixels;
     };
     part(meshes::sphere(), skin, {0.f, 0.42f, 0.f}, {0.95f, 0.45f, 2.2f});
     part(meshes::sphere(), belly, {0.f, 0.34f, 0.05f}, {0.85f, 0.32f, 2.f});
     part(meshes::box(), skin, {0.f, 0.5f, 1.3f}, {0.55f, 0.26f, 0.5f});
     part(meshes::box(), skin, {0.f, 0.45f, 1.8f}, {0.4f, 0.16f, 0.75f});
-    part(meshes::box(), white, {0.f, 0.38f, 1.8f}, {0.42f, 0.05f, 0.7f});
+    part(meshes::box(), white, {0.f, 0.38f, 1.8f}, {0.42f, 0.05f, 0.7f}, kDetailPixels);
     for (int k = 0; k < 5; ++k)
-        part(meshes::cone(), skin, {0.f, 0.62f, 0.8f - k * 0.4f}, {0.12f, 0.14f, 0.16f});
+        part(meshes::cone(), skin, {0.f, 0.62f, 0.8f - k * 0.4f}, {0.12f, 0.14f, 0.16f}, kDetailPixels);
     for (float x : {-0.54f, 0.54f})
         for (float z : {-0.65f, 0.6f})
             part(meshes::cylinder(), skin, {x, 0.25f, z}, {0.17f, 0.36f, 0.17f});
@@ -123,11 +126,11 @@ inline void tree(World& world, Vec3 at, const MaterialPtr& bark, int i) {
     auto& root = world.create("Tree");
     root.transform().setPosition(at);
     const MaterialPtr leaves = flat(i % 2 ? Vec4(0.28f, 0.55f, 0.2f, 1.f) : Vec4(0.2f, 0.45f, 0.16f, 1.f));
-    auto part = [&](MeshPtr mesh, const MaterialPtr& m, Vec3 p, Vec3 s) {
+    auto part = [&](MeshPtr mesh, const MaterialPtr& m, Vec3 p, Vec3 s, float detailPixels = 0.f) {
         auto& o = world.create("Part", &root);
         o.transform().setLocalPosition(p);
         o.transform().setLocalScale(s);
-        o.add<MeshRenderer>(std::move(mesh), m);
+        o.add<MeshRenderer>(std::move(mesh), m).detailPixels = detailPixels;
     };
     part(meshes::cylinder(), bark, {0.f, 2.f, 0.f}, {0.5f, 4.f, 0.5f});
     part(meshes::sphere(), leaves, {0.f, 4.6f, 0.f}, {4.f, 3.2f, 4.f});
