@@ -706,6 +706,12 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         // Ground and water last: the objects standing on them fill the depth buffer first, so the
         // large surfaces skip the pixels already covered.
         if (a.large != b.large) return !a.large;
+        // Of the large ones the terrain (a mesh in parts) goes last: the sand patches and shores
+        // lying on it cover their pixels first, whatever the order of their allocations.
+        if (a.large) {
+            const bool at = !a.mesh->parts.empty(), bt = !b.mesh->parts.empty();
+            if (at != bt) return bt;
+        }
         // Opaque water before the ground: the seabed under it is then skipped by the depth test.
         bool aw = a.material->shading == Material::Shading::Water,
              bw = b.material->shading == Material::Shading::Water;
