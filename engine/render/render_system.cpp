@@ -725,7 +725,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         // is under a pixel across is left out, and what is small on screen draws its coarse stand-ins
         // (below kCoarsePixels of radius, and the next one below kCoarserPixels), which look the same.
         const float pixels = screenRadius(radius, depth);
-        if (pixels < kLeastPixels) continue;
+        if (pixels < std::max(kLeastPixels, r->detailPixels)) continue;
         const bool fogged = depth - radius > fogEnd_;
         if (mesh->coarse && (pixels < kCoarsePixels || fogged)) {
             mesh = mesh->coarse.get();
@@ -762,6 +762,12 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         // Ground and water last: the objects standing on them fill the depth buffer first, so the
         // large surfaces skip the pixels already covered.
         if (a.large != b.large) return !a.large;
+        // Of the large ones the terrain (a mesh in parts) goes last: the sand patches and shores
+        // lying on it cover their pixels first, whatever the order of their allocations.
+        if (a.large) {
+            const bool at = !a.mesh->parts.empty(), bt = !b.mesh->parts.empty();
+            if (at != bt) return bt;
+        }
         // Opaque water before the ground: the seabed under it is then skipped by the depth test.
         bool aw = a.material->shading == Material::Shading::Water,
              bw = b.material->shading == Material::Shading::Water;

@@ -367,6 +367,60 @@ TEST_F(RenderScene, TerrainBlocksOutOfViewAreLeftOut) {
     EXPECT_EQ(culled.pixels, whole.pixels);
 }
 
+TEST_F(RenderScene, PlainColoursDrawAsOneBatchEachInItsOwnColour) {
+    buildGroundScene();
+    const Vec4 colours[3] = {{1.f, 0.1f, 0.1f, 1.f}, {0.1f, 1.f, 0.1f, 1.f}, {0.1f, 0.1f, 1.f, 1.f}};
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto& o = engine_->world().create("Box");
+        o.transform().setPosition({-4.f + 4.f * i, 3.f, -20.f});
+        o.transform().setLocalScale(Vec3(2.5f));
+        boxes.push_back(&o.add<MeshRenderer>(meshes::box(), makeMaterial("plain", colours[i])));
+    }
+    RgbaImage img = frame();
+    const int draws = render_->stats().drawCalls;
+    const int xs[3] = {52, 80, 108};
+    for (int i = 0; i < 3; ++i) {
+        Rgb p = pixel(img, xs[i], 40);
+        const int c[3] = {p.r, p.g, p.b};
+        for (int k = 0; k < 3; ++k)
+            if (k != i) EXPECT_GT(c[i], c[k] * 2) << "box " << i << " at x=" << xs[i];
+    }
+    // Three colours cost what one shared material costs: one draw for the three boxes.
+    auto shared = makeMaterial("shared", colours[0]);
+    for (MeshRenderer* r : boxes)
+        r->material = shared;
+    frame();
+    EXPECT_EQ(render_->stats().drawCalls, draws);
+    // A textured material is a batch of its own.
+    boxes[1]->material = makeMaterial("textured", Vec4(1.f), Texture::solid({0.1f, 1.f, 0.1f, 1.f}));
+    img = frame();
+    EXPECT_EQ(render_->stats().drawCalls, draws + 1);
+    EXPECT_GT(pixel(img, 80, 40).g, pixel(img, 80, 40).r * 2);
+}
+
+TEST_F(RenderScene, AModelsDetailIsLeftOutUnderItsOwnLimit) {
+    auto& cam = engine_->world().create("Camera");
+    Camera& camera = cam.add<Camera>();
+    camera.farClip = 2000.f;
+    auto& ball = engine_->world().create("Ball");
+    MeshRenderer& renderer = ball.add<MeshRenderer>(meshes::sphere(), makeMaterial("ball", Vec4(1.f)));
+    const int64_t coarsest = static_cast<int64_t>(meshes::sphere()->coarse->coarse->triangleCount());
+    // 90 pixels high at 60 degrees: at 30 units the ball's half-unit radius covers about 1.3 pixels,
+    // over the half pixel below which anything is left out, under a detail's limit of 1.5.
+    cam.transform().setPosition({0.f, 0.f, -30.f});
+    struct Case {
+        float detailPixels;
+        int64_t triangles;
+    };
+    const Case cases[] = {{0.f, coarsest}, {1.5f, 0}, {1.f, coarsest}};
+    for (const Case& c : cases) {
+        renderer.detailPixels = c.detailPixels;
+        frame();
+        EXPECT_EQ(render_->stats().triangles, c.triangles) << "detail limit " << c.detailPixels;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -411,29 +465,6 @@ TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
         frame();
         EXPECT_EQ(render_->stats().triangles, levels[c.level]);
     }
-}
-
-// Materials that differ only in colour draw in one batch, and each object keeps its own colour.
-TEST_F(RenderScene, MaterialsThatDifferOnlyInColourShareADraw) {
-    auto& cam = engine_->world().create("Camera");
-    cam.add<Camera>().clear = Camera::Clear::SolidColor;
-    const Vec4 colours[2] = {{0.9f, 0.1f, 0.1f, 1.f}, {0.1f, 0.1f, 0.9f, 1.f}};
-    for (int i = 0; i < 2; ++i) {
-        auto& box = engine_->world().create("Box");
-        box.transform().setPosition({i == 0 ? -1.f : 1.f, 0.f, 5.f});
-        auto m = makeMaterial("paint", colours[i]);
-        m->shading = Material::Shading::Unlit;
-        box.add<MeshRenderer>(meshes::box(), m);
-    }
-    RgbaImage img = frame();
-    EXPECT_EQ(render_->stats().drawCalls, 1);
-    EXPECT_EQ(render_->stats().instances, 2);
-    const Rgb left = pixel(img, kWidth / 2 - 16, kHeight / 2),
-              right = pixel(img, kWidth / 2 + 16, kHeight / 2);
-    EXPECT_NEAR(left.r, 230, 3);
-    EXPECT_NEAR(left.b, 26, 3);
-    EXPECT_NEAR(right.r, 26, 3);
-    EXPECT_NEAR(right.b, 230, 3);
 }
 
 // Far terrain blocks draw with cells twice as large, and leave no crack to see through where they meet
