@@ -13,19 +13,38 @@ const Transform* parentOf(const Transform& t) {
 }
 }  // namespace
 
-Vec3 Transform::position() const {
+const Transform::WorldPose& Transform::worldPose() const {
+    // A root's world values are its local ones; only its matrix and inverse are kept here.
     const Transform* p = parentOf(*this);
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    if (world_.valid && lastChangeInChain() <= world_.stamp) return world_;
+    world_.stamp = poseChanges_;
+    world_.valid = true;
+    world_.inverseValid = false;
+    if (!p) {
+        world_.matrix = localMatrix();
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+        return world_;
+    }
+    const WorldPose& up = p->worldPose();
+    world_.matrix = up.matrix * localMatrix();
+    world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.f));
+    world_.rotation = glm::normalize(up.rotation * localRotation_);
+    world_.scale = up.scale * localScale_;
+    return world_;
+}
+
+Vec3 Transform::position() const {
+    return object().parent() ? worldPose().position : localPosition_;
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parentOf(*this);
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    return object().parent() ? worldPose().rotation : localRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parentOf(*this);
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    return object().parent() ? worldPose().scale : localScale_;
 }
 
 uint64_t Transform::lastChangeInChain() const {
@@ -57,12 +76,16 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorld() const {
-    const Transform* p = parentOf(*this);
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+    return worldPose().matrix;
 }
 
 Mat4 Transform::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    const WorldPose& w = worldPose();
+    if (!w.inverseValid) {
+        world_.inverse = glm::inverse(w.matrix);
+        world_.inverseValid = true;
+    }
+    return w.inverse;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -1,7 +1,11 @@
 // Transform: an object's pose, local to its parent, with world-space accessors.
 //
 // World values are computed from the parent chain on demand, so a parent's move is seen by its
-// children at once. Rotations are quaternions; Euler accessors use the engine's Z, X, Y order.
+// children at once. A child keeps the world values it last computed (matrix, inverse, position,
+// rotation, scale) and reuses them while neither it nor an ancestor changed since, which the change
+// stamps tell; they are computed with the same sums as a walk of the chain would do, so a cached
+// value is bit for bit the one computed afresh. Rotations are quaternions; Euler accessors use the
+// engine's Z, X, Y order.
 #pragma once
 
 #include <cstdint>
@@ -79,12 +83,27 @@ class Transform {
     uint64_t lastChangeInChain() const;
 
   private:
+    // The world values of a transform with a parent, taken at change count `stamp`.
+    struct WorldPose {
+        uint64_t stamp = 0;
+        bool valid = false;
+        bool inverseValid = false;
+        Mat4 matrix{1.f};
+        Mat4 inverse{1.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 position{0.f};
+        Vec3 scale{1.f};
+    };
+    // This transform's world values, recomputed first when they are older than a change in its chain.
+    const WorldPose& worldPose() const;
+
     static inline uint64_t poseChanges_ = 0;
     Object& owner_;
     uint64_t changedAt_ = 0;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    mutable WorldPose world_;
 };
 
 }  // namespace engine
