@@ -1,11 +1,15 @@
 // snapmire: plays the game in a window, or headless for tests, tools and machines without a screen.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/bot/autoplay_bot.h"
 #include "app/game_app.h"
 #include "app/headless_loop.h"
 #include "app/play_script.h"
@@ -99,6 +103,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return 2;
     }
+    // The autoplay bot decides before every frame, in a window or headless.
+    std::unique_ptr<app::bot::AutoplayBot> bot;
+    std::function<bool()> beforeFrame;
+    if (options.autoplay) {
+        app::bot::BotOptions botOptions;
+        botOptions.scope = *app::bot::parseBotScope(options.autoplayScope, error);
+        botOptions.seed = options.botSeed;
+        bot = std::make_unique<app::bot::AutoplayBot>(game.engine(), options.dt, std::move(botOptions));
+        beforeFrame = [&bot] { return bot->step(); };
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double gameStart = engine::Time::unscaledTime();
+    // The bot's last word: its summary when it was stopped early, the speed, and its exit code.
+    auto botExit = [&]() {
+        if (!bot) return 0;
+        if (!bot->done()) {
+            std::printf("autoplay: stopped before the end (%s)\n%s\n",
+                        app::interrupted() ? app::interruptName() : "a stop option", bot->summary().c_str());
+            return 1;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double played = engine::Time::unscaledTime() - gameStart;
+        std::printf("autoplay: %.1f s of game time in %.1f s of wall time (%.1fx real time)\n", played, wall,
+                    wall > 0.0 ? played / wall : 0.0);
+        return bot->exitCode();
+    };
     if (!options.headless) {
         app::WindowLoopOptions window;
         window.width = options.width;
@@ -110,9 +140,10 @@ int main(int argc, char** argv) {
         window.screenshot = options.screenshot;
         window.attachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.attachRenderer(r); };
         window.detachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.detachRenderer(r); };
+        window.beforeFrame = beforeFrame;
         std::string windowError;
         // The loop fails only when no window or GPU context can be had.
-        if (app::runWindowLoop(game.engine(), window, &windowError) == 0) return 0;
+        if (app::runWindowLoop(game.engine(), window, &windowError) == 0) return botExit();
         // No screen here: the game still runs, headless and in real time, like ./x play does.
         std::fprintf(stderr,
                      "snapmire: no window (%s); running headless in real time. Press Ctrl-C to stop.\n",
@@ -125,10 +156,11 @@ int main(int argc, char** argv) {
     loop.realtime = options.realtime;
     loop.seconds = options.seconds;
     loop.frames = options.frames;
+    loop.beforeFrame = beforeFrame;
     app::runHeadlessLoop(game.engine(), loop);
     if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return 1;
     }
-    return 0;
+    return botExit();
 }

@@ -228,10 +228,11 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
         // A machine that cannot keep up steps at most this many frames per refresh, then lets the game
         // run slower rather than freeze.
         constexpr int kMaxCatchUp = 4;
+        bool stopped = false;  // the before-frame hook asked to stop
         auto done = [&] {
             if (options.frames && frames >= *options.frames) return true;
             if (options.seconds && frames * static_cast<double>(dt) >= *options.seconds) return true;
-            return events.quit() || engine.quitRequested() || interrupted();
+            return stopped || events.quit() || engine.quitRequested() || interrupted();
         };
         const uint64_t started = SDL_GetPerformanceCounter();
         uint64_t drawn = 0;
@@ -252,6 +253,10 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             owed = std::max(0.0, owed - steps * static_cast<double>(dt));
             if (owed > dt * kMaxCatchUp) owed = 0.0;
             for (int i = 0; i < steps && !done(); ++i) {
+                if (options.beforeFrame && !options.beforeFrame()) {
+                    stopped = true;
+                    break;
+                }
                 render->drawEnabled = (i == steps - 1);
                 engine.frame(dt);
                 ++frames;

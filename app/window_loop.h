@@ -39,6 +39,9 @@ struct WindowLoopOptions {
     // place the renderer before the preference flush and to connect its overlays and screen capture.
     std::function<void(engine::Engine&, engine::RenderSystem&)> attachRenderer;
     std::function<void(engine::Engine&, engine::RenderSystem&)> detachRenderer;
+    // Called before each simulation step (the autoplay bot decides there); returning false ends
+    // the loop.
+    std::function<bool()> beforeFrame;
 };
 
 // Runs until the window is closed, the game quits, Ctrl-C, or a stop condition. Returns 0, or 1 when
