@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         app::bot::BotOptions botOptions;
         botOptions.scope = *app::bot::parseBotScope(options.autoplayScope, error);
         botOptions.seed = options.botSeed;
+        botOptions.announce = options.realtime || !options.headless;
         bot = std::make_unique<app::bot::AutoplayBot>(game.engine(), options.dt, std::move(botOptions));
         beforeFrame = [&bot] { return bot->step(); };
     }

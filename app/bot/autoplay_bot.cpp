@@ -417,6 +417,7 @@ void AutoplayBot::onScene(const std::string& scene) {
         attempt_.gameStart = now();
         attempt_.realStart = wallSeconds();
         inAttempt_ = true;
+        if (options_.announce) printLine(levelName(attempt_.env, attempt_.level) + ": playing");
         pilot_ = options_.makePilot(scene == scenes::kWaterLevel);
         setPhase(Phase::Intro);
         return;
@@ -483,19 +484,21 @@ void AutoplayBot::menuStep() {
         lastWhy_ = "the level's loading screen did not lead into the level";
         return;
     }
+    // The screens from the top down: more than one may be shown (the level selection opens over
+    // the start screen), and the topmost takes the pointer.
     if (shown(engine_, "/QuitCanvas")) {
         press("PlayScreen.NoBtn");
-    } else if (shown(engine_, "/StartCanvas")) {
-        press(active(engine_, "/StartCanvas/SettingPanel") ? "PlayScreen.setingback" : "PlayScreen.play");
-    } else if (shown(engine_, "/CrocodileCanvas")) {
-        storeStep();
-        return;
-    } else if (shown(engine_, "/EnvCanvas")) {
-        press("Bus_Selection.env" + number(range()->env));
     } else if (shown(engine_, "/LevelCanvas")) {
         storeShown_ = false;
         levelSelectStep();
         return;
+    } else if (shown(engine_, "/EnvCanvas")) {
+        press("Bus_Selection.env" + number(range()->env));
+    } else if (shown(engine_, "/CrocodileCanvas")) {
+        storeStep();
+        return;
+    } else if (shown(engine_, "/StartCanvas")) {
+        press(active(engine_, "/StartCanvas/SettingPanel") ? "PlayScreen.setingback" : "PlayScreen.play");
     } else {
         lastWhy_ = "none of the menu's screens is shown";
     }
@@ -666,6 +669,7 @@ void AutoplayBot::levelStep() {
     // Ending: the end panel shows the stars; the reward screen follows by itself.
     attempt_.failed = attempt_.failed || lost;
     if (shown(engine_, "/EndCanvas") && active(engine_, "/EndCanvas/Panel/Complete")) {
+        attempt_.winShown = true;
         int stars = 0;
         for (const char* s : {"/EndCanvas/Panel/Stars/S1", "/EndCanvas/Panel/Stars/S2", "/EndCanvas/Panel/Stars/S3"})
             stars += active(engine_, s);
@@ -705,6 +709,12 @@ void AutoplayBot::rewardStep() {
         if (!win) {
             result = attempt_.timedOut ? "lost: time out" : "lost: killed";
             if (!attempt_.trouble.empty()) result += " (" + attempt_.trouble + ")";
+            // A win with the bar nearly empty: the win's health penalty empties it and the game ends
+            // the level as lost, after it stored the win (the next level is current).
+            const st::Environment* e = st::environmentFor(attempt_.env);
+            if (attempt_.winShown || (e && attempt_.env != st::kEnvJungle && attempt_.level < e->levelCount &&
+                                      engine::Prefs::getInt(e->currentLevelKey) == attempt_.level + 1))
+                result += " (after the game had counted the win: the bar ran out at the end)";
         }
         finishAttempt(win, result);
         if (done_) return;

@@ -36,6 +36,8 @@ struct BotOptions {
     int retries = 2;
     // Makes the pilot of a land (false) or Water (true) level; the real pilots when empty.
     std::function<std::unique_ptr<LevelPilot>(bool water)> makePilot;
+    // Also a line when each level starts (for a run watched in real time).
+    bool announce = false;
     // Receives each log line (one per level attempt, and the summary); standard output when empty.
     std::function<void(const std::string&)> print;
 };
@@ -131,6 +133,7 @@ class AutoplayBot {
         bool live = false;       // the controls came on
         bool timedOut = false;
         bool failed = false;     // the game showed the loss
+        bool winShown = false;   // the end panel showed the win
         int stars = 0;           // stars shown on the end panel
         int coinsBefore = 0;
         double gameStart = 0.0;
