@@ -123,7 +123,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         } else if (a == "--autoplay") {
             o.autoplay = true;
             // The scope is optional: the next word, unless it is another option.
-            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' && args[i + 1] != "prefs") {
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
+                args[i + 1] != "prefs") {
                 o.autoplayScope = args[++i];
                 if (!bot::parseBotScope(o.autoplayScope, error)) return false;
             }

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
                         app::interrupted() ? app::interruptName() : "a stop option", bot->summary().c_str());
             return 1;
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         const double played = engine::Time::unscaledTime() - gameStart;
         std::printf("autoplay: %.1f s of game time in %.1f s of wall time (%.1fx real time)\n", played, wall,
                     wall > 0.0 ? played / wall : 0.0);

@@ -29,15 +29,15 @@ namespace keys = game::state::keys;
 namespace scenes = game::state::scenes;
 
 // Bounds of the waits, in game seconds (unscaled): a screen that has not led on by then is stuck.
-constexpr double kSceneLoadBound = 20.0;   // splash, loading, a scene the bot does not know
-constexpr double kMenuBound = 120.0;       // from the menu's start to a level button
-constexpr double kIntroBound = 60.0;       // from the level's load to its controls
-constexpr double kEndingBound = 30.0;      // from the level's end to the reward screen
-constexpr double kLeavingBound = 30.0;     // from giving a level up to the menu
-constexpr double kRewardBound = 60.0;      // from the reward screen to its next screen
-constexpr double kAdBound = 30.0;          // a full-screen ad on screen
-constexpr double kAfterPress = 0.3;        // a screen's change after a press
-constexpr double kStoreCameraMove = 0.8;   // the store camera between two crocodiles
+constexpr double kSceneLoadBound = 20.0;  // splash, loading, a scene the bot does not know
+constexpr double kMenuBound = 120.0;      // from the menu's start to a level button
+constexpr double kIntroBound = 60.0;      // from the level's load to its controls
+constexpr double kEndingBound = 30.0;     // from the level's end to the reward screen
+constexpr double kLeavingBound = 30.0;    // from giving a level up to the menu
+constexpr double kRewardBound = 60.0;     // from the reward screen to its next screen
+constexpr double kAdBound = 30.0;         // a full-screen ad on screen
+constexpr double kAfterPress = 0.3;       // a screen's change after a press
+constexpr double kStoreCameraMove = 0.8;  // the store camera between two crocodiles
 
 // The croc 2 price and the cheapest scheme, for when the store's tags cannot be read.
 constexpr int kCrocodile2Price = 15000;
@@ -74,7 +74,9 @@ std::string levelOperation(int env, int level) {
 }
 
 const char* nextPageOperation(int env) {
-    return env == st::kEnvBeach ? "Levels.BechNext" : env == st::kEnvForest ? "Levels.ForestNext" : "Levels.waterNext";
+    return env == st::kEnvBeach    ? "Levels.BechNext"
+           : env == st::kEnvForest ? "Levels.ForestNext"
+                                   : "Levels.waterNext";
 }
 const char* previousPageOperation(int env) {
     return env == st::kEnvBeach    ? "Levels.BeachPrevious"
@@ -330,8 +332,9 @@ void AutoplayBot::finishAttempt(bool won, const std::string& result) {
     std::string line = levelName(o.env, o.level);
     if (!o.inScope) line += " (to open the levels after it)";
     if (o.attempts > 1) line += " (attempt " + number(o.attempts) + ")";
-    line += ": " + o.result + ", " + number(o.stars) + (o.stars == 1 ? " star, " : " stars, ") + number(o.coins) +
-            " coins, " + seconds(o.gameSeconds) + " game time, " + seconds(o.realSeconds) + " real time";
+    line += ": " + o.result + ", " + number(o.stars) + (o.stars == 1 ? " star, " : " stars, ") +
+            number(o.coins) + " coins, " + seconds(o.gameSeconds) + " game time, " + seconds(o.realSeconds) +
+            " real time";
     printLine(line);
 
     const ScopeRange* r = range();
@@ -377,7 +380,8 @@ bool AutoplayBot::step() {
 
     switch (phase_) {
         case Phase::Waiting:
-            if (inPhase() > kSceneLoadBound) giveUp("the scene did not lead on for " + seconds(kSceneLoadBound));
+            if (inPhase() > kSceneLoadBound)
+                giveUp("the scene did not lead on for " + seconds(kSceneLoadBound));
             break;
         case Phase::Menu:
             menuStep();
@@ -542,15 +546,15 @@ void AutoplayBot::storeStep() {
     }
     if (want == 2 && schemeKey) {
         const bool owned = engine::Prefs::getInt(schemeKey) == 1;
-        const int price = numberAt(engine_, "/CrocodileCanvas/Prices1/Croc2Price" + number(scheme_) + "/Price/Text",
-                                   kSchemePrice);
+        const int price = numberAt(
+            engine_, "/CrocodileCanvas/Prices1/Croc2Price" + number(scheme_) + "/Price/Text", kSchemePrice);
         if (!owned && !schemeTried_ && coins >= price) {
             schemeTried_ = true;
             // The swatch shows the scheme and its price tag, whose button buys it.
             if (press(schemeButton) && press("clrchanger.purchase" + number(4 + scheme_)) &&
                 engine::Prefs::getInt(schemeKey) == 1) {
-                printLine("store: bought colour scheme " + number(scheme_) + " of crocodile 2 for " + number(price) +
-                          " coins");
+                printLine("store: bought colour scheme " + number(scheme_) + " of crocodile 2 for " +
+                          number(price) + " coins");
                 schemeWorn_ = true;
             } else {
                 printLine("store: colour scheme " + number(scheme_) + " was not sold (" + lastWhy_ + ")");
@@ -593,6 +597,12 @@ void AutoplayBot::levelSelectStep() {
             nextRange("locked: " + levelName(env, below) + " was not won");
             return;
         }
+        // Won again and again without the next button opening: the game does not let it on.
+        const LevelOutcome& opener = outcomeFor(env, below);
+        if (opener.won && opener.attempts > options_.retries + 2) {
+            nextRange("locked: winning " + levelName(env, below) + " did not open the level after it");
+            return;
+        }
         target = below;
     }
     int page = 0;
@@ -621,8 +631,9 @@ void AutoplayBot::levelStep() {
             return;
         }
         if (shown(engine_, "/Controls") && director && director->levelLive()) {
-            const uint64_t seed = mix(options_.seed * 1000003ull + static_cast<uint64_t>(attempt_.env * 100 + attempt_.level) +
-                                      static_cast<uint64_t>(lossesAt(attempt_.env, attempt_.level)) * 7919ull);
+            const uint64_t seed =
+                mix(options_.seed * 1000003ull + static_cast<uint64_t>(attempt_.env * 100 + attempt_.level) +
+                    static_cast<uint64_t>(lossesAt(attempt_.env, attempt_.level)) * 7919ull);
             pilot_->begin(engine_, seed);
             attempt_.live = true;
             setPhase(Phase::Playing);
@@ -671,7 +682,8 @@ void AutoplayBot::levelStep() {
     if (shown(engine_, "/EndCanvas") && active(engine_, "/EndCanvas/Panel/Complete")) {
         attempt_.winShown = true;
         int stars = 0;
-        for (const char* s : {"/EndCanvas/Panel/Stars/S1", "/EndCanvas/Panel/Stars/S2", "/EndCanvas/Panel/Stars/S3"})
+        for (const char* s :
+             {"/EndCanvas/Panel/Stars/S1", "/EndCanvas/Panel/Stars/S2", "/EndCanvas/Panel/Stars/S3"})
             stars += active(engine_, s);
         attempt_.stars = std::max(attempt_.stars, stars);
     }

@@ -130,17 +130,17 @@ class AutoplayBot {
     struct Attempt {
         int env = 0;
         int level = 0;
-        bool live = false;       // the controls came on
+        bool live = false;  // the controls came on
         bool timedOut = false;
-        bool failed = false;     // the game showed the loss
-        bool winShown = false;   // the end panel showed the win
-        int stars = 0;           // stars shown on the end panel
+        bool failed = false;    // the game showed the loss
+        bool winShown = false;  // the end panel showed the win
+        int stars = 0;          // stars shown on the end panel
         int coinsBefore = 0;
         double gameStart = 0.0;
         double realStart = 0.0;
         double gameEnd = 0.0;
         double realEnd = 0.0;
-        std::string trouble;     // the pilot's last word on why it cannot go on
+        std::string trouble;  // the pilot's last word on why it cannot go on
     } attempt_;
     bool inAttempt_ = false;
 

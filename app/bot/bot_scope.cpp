@@ -33,8 +33,9 @@ bool parseLevel(std::string_view s, int count, int& out) {
     return true;
 }
 
-const char* kScopeForms = "all, beach, forest, jungle, water, or an environment with a level or a range "
-                          "such as water:5 or beach:1-3";
+const char* kScopeForms =
+    "all, beach, forest, jungle, water, or an environment with a level or a range "
+    "such as water:5 or beach:1-3";
 
 }  // namespace
 
@@ -79,12 +80,12 @@ std::optional<BotScope> parseBotScope(std::string_view text, std::string& error)
         const size_t dash = levels.find('-');
         const std::string from = levels.substr(0, dash);
         const std::string to = dash == std::string::npos ? from : levels.substr(dash + 1);
-        const std::string bounds = std::string(found->name) + " has levels 1 to " +
-                                   std::to_string(found->levelCount);
+        const std::string bounds =
+            std::string(found->name) + " has levels 1 to " + std::to_string(found->levelCount);
         if (!parseLevel(from, found->levelCount, range.first) ||
             !parseLevel(to, found->levelCount, range.last)) {
-            error = "--autoplay " + std::string(text) + ": '" + levels + "' is no level or range of levels (" +
-                    bounds + ", written as 5 or 1-3)";
+            error = "--autoplay " + std::string(text) + ": '" + levels +
+                    "' is no level or range of levels (" + bounds + ", written as 5 or 1-3)";
             return std::nullopt;
         }
         if (range.first > range.last) {

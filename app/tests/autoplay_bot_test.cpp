@@ -111,7 +111,8 @@ class AutoplayBotTest : public HeadlessGame {
         bot_ = std::make_unique<AutoplayBot>(game_->engine(), 1.f / 60.f, std::move(options));
         for (int frame = 0; frame < maxFrames && bot_->step(); ++frame)
             game_->engine().frame(1.f / 60.f);
-        EXPECT_TRUE(bot_->done()) << "the bot did not finish within " << maxFrames << " frames; log:\n" << log();
+        EXPECT_TRUE(bot_->done()) << "the bot did not finish within " << maxFrames << " frames; log:\n"
+                                  << log();
         return *bot_;
     }
     std::string log() const {
