@@ -367,7 +367,9 @@ bool AutoplayBot::step() {
 
     if (engine::Object* error = at(engine_, "/ErrorCanvas")) {
         auto* t = error->getInChildren<engine::Text>();
-        giveUp("the game shows an error screen" + (t ? ": " + t->text : std::string()));
+        std::string message = t ? t->text : std::string();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        giveUp("the game shows an error screen" + (message.empty() ? "" : ": " + message));
         return false;
     }
     // The level is played every frame; nothing else waits for it.

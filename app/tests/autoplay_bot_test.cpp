@@ -2,6 +2,9 @@
 // fresh store through the menus, and an honest report of a level it cannot win.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,31 @@ TEST_F(AutoplayBotTest, ALevelItCannotWinIsReportedAsLostAndTheLockedOneAfterItI
     EXPECT_NE(log().find("Beach 1 (attempt 2): lost: time out (stands still), 0 stars"), std::string::npos)
         << log();
     EXPECT_NE(log().find("autoplay: won 0 of 2 levels"), std::string::npos) << log();
+}
+
+TEST_F(AutoplayBotTest, AScreenThatDoesNotLeadOnEndsTheRunAsStuckWithTheReason) {
+    // Broken menu data: the main menu is an error screen.
+    const std::string dir = ::testing::TempDir() + "/autoplay_broken_menu";
+    std::filesystem::create_directories(dir);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data"))
+        std::filesystem::copy(
+            entry.path(), dir + "/" + entry.path().filename().string(),
+            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    std::ofstream(dir + "/menu.json") << R"({"environments": []})";
+    setenv("SNAPMIRE_CONTENT_DIR", dir.c_str(), 1);
+    BotOptions options;
+    std::string error;
+    options.scope = *parseBotScope("water:1-2", error);
+    AutoplayBot& bot = play(options, 60 * 60);
+    unsetenv("SNAPMIRE_CONTENT_DIR");
+    EXPECT_EQ(bot.stuck().rfind("stuck in PlayScreen1: the game shows an error screen: ", 0), 0u)
+        << bot.stuck();
+    EXPECT_NE(bot.stuck().find("menu.json"), std::string::npos) << bot.stuck();
+    EXPECT_EQ(bot.stuck().find('\n'), std::string::npos);
+    EXPECT_EQ(bot.exitCode(), 1);
+    for (const LevelOutcome& o : bot.outcomes())
+        EXPECT_EQ(o.result, "not played: the run was stuck");
 }
 
 }  // namespace
