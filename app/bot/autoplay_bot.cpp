@@ -324,10 +324,11 @@ void AutoplayBot::finishAttempt(bool won, const std::string& result) {
     o.realSeconds = attempt_.realEnd - attempt_.realStart;
     o.stars = 0;
     if (won) {
-        // The stored stars of this win where the environment keeps them; the end panel's otherwise.
+        // The end panel's stars of this win; where it was not seen, the stored ones (a win in no star
+        // band leaves the key as it was, which the panel would show as none).
         const st::Environment* e = st::environmentFor(attempt_.env);
         const char* key = e ? e->starKey(attempt_.level) : nullptr;
-        o.stars = key ? engine::Prefs::getInt(key) : attempt_.stars;
+        o.stars = attempt_.winShown || !key ? attempt_.stars : engine::Prefs::getInt(key);
     }
     std::string line = levelName(o.env, o.level);
     if (!o.inScope) line += " (to open the levels after it)";
