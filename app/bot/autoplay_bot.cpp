@@ -283,7 +283,14 @@ std::string AutoplayBot::summary() const {
         if (o.played) {
             coins += o.coins;
             if (!slowest || o.gameSeconds > slowest->gameSeconds) slowest = &o;
-            if (!hardest || o.attempts > hardest->attempts) hardest = &o;
+            // The hardest: the most attempts, then a loss, then the fewest stars, then the longest.
+            auto harder = [](const LevelOutcome& a, const LevelOutcome& b) {
+                if (a.attempts != b.attempts) return a.attempts > b.attempts;
+                if (a.won != b.won) return !a.won;
+                if (a.stars != b.stars) return a.stars < b.stars;
+                return a.gameSeconds > b.gameSeconds;
+            };
+            if (!hardest || harder(o, *hardest)) hardest = &o;
         }
         if (!o.inScope) continue;
         ++total;
@@ -300,9 +307,12 @@ std::string AutoplayBot::summary() const {
     if (slowest)
         s += "\nautoplay: slowest level: " + levelName(slowest->env, slowest->level) + " (" +
              seconds(slowest->gameSeconds) + " game time, " + seconds(slowest->realSeconds) + " real time)";
-    if (hardest && hardest->attempts > 1)
+    if (hardest)
         s += "\nautoplay: hardest level: " + levelName(hardest->env, hardest->level) + " (" +
-             number(hardest->attempts) + " attempts)";
+             number(hardest->attempts) + (hardest->attempts == 1 ? " attempt, " : " attempts, ") +
+             (hardest->won ? number(hardest->stars) + (hardest->stars == 1 ? " star" : " stars")
+                           : hardest->result) +
+             ")";
     if (!notWon.empty()) s += "\nautoplay: not won: " + notWon;
     if (!stuck_.empty()) s += "\nautoplay: " + stuck_;
     return s;
