@@ -315,6 +315,8 @@ std::string AutoplayBot::summary() const {
              ")";
     if (!notWon.empty()) s += "\nautoplay: not won: " + notWon;
     if (!stuck_.empty()) s += "\nautoplay: " + stuck_;
+    if (!done_ && inAttempt_)
+        s += "\nautoplay: stopped while playing " + levelName(attempt_.env, attempt_.level);
     return s;
 }
 
