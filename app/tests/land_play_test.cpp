@@ -1,11 +1,14 @@
 // The land levels played through the real input path: a steering axis held toward the nearest
 // victim, the Run button held through the pointer, the Play and Bite buttons pressed on screen. One
 // level is won by eating, one is lost to the predators with the land death, each ending in "GAME5".
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/bot/level_pilot.h"
 #include "app/play_script.h"
 #include "app/script_input.h"
 #include "app/tests/headless_game.h"
@@ -23,6 +26,7 @@
 #include "game/contracts/level_hand_off.h"
 #include "game/levels/land/crocanicontrol.h"
 #include "game/levels/land/thirdpe.h"
+#include "game/outcome/game_point.h"
 #include "game/state/pref_keys.h"
 
 namespace {
@@ -285,87 +289,65 @@ TEST_F(LandPlayTest, WalkingIntoTheSeaSwimsAndWalkingOutWalksAgain) {
     EXPECT_EQ(anim.get()->currentStateName(), "walk");
 }
 
-// A player who heads for the nearest victim that still counts, sprints the last stretch and bites
-// back at a predator that gets close wins even the last level of each environment before the bar
-// runs out.
-TEST_F(LandPlayTest, TheLastLevelOfEachEnvironmentCanBeWonAtANormalPace) {
-    // Coarser frames than the game's keep this long play short; the rules do not depend on them.
+// Every land level is won by the autoplay bot's land pilot before the bar runs out, with at least
+// one star: it heads for the nearest victim that still counts, sprints the last stretch and bites
+// back at a predator that gets close.
+namespace {
+
+struct LandLevelCase {
+    int env;
+    const char* key;
+    const char* name;
+    int level;
+};
+
+class EveryLandLevel : public LandPlayTest, public ::testing::WithParamInterface<LandLevelCase> {};
+
+TEST_P(EveryLandLevel, IsWonByThePilot) {
+    // Coarser frames than the game's keep these long plays short; the rules do not depend on them.
     constexpr float kBotDt = 1.f / 30.f;
-    struct Case {
-        int env;
-        const char* key;
-    };
-    for (Case c : {Case{1, keys::kLevelNumber}, Case{2, keys::kLevelNumber1}, Case{4, keys::kLevelNumber3}}) {
-        SCOPED_TRACE(c.env);
-        SetUp();
-        startLand(c.env, c.key, 10);
-        auto* croc = at("/Player")->get<game::thirdpe>();
-        std::vector<std::string> tags;
-        for (const char* t : {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken", "horse",
-                              "stag", "cow", "sheep", "goat", "zebra"}) {
-            if (c.env == 4 && game::thirdpe::jungleQuota(10, t) == 0) continue;
-            tags.push_back(t);
-        }
-        bool sprinting = false;
-        float playTime = 0.f, stuck = 0.f;
-        Vec3 lastPlace(0.f);
-        std::vector<Vec3> corners;
-        for (; playTime < 240.f; playTime += kBotDt) {
-            if (c.env == 4) {  // a quota met: that animal counts no more
-                std::erase_if(tags, [](const std::string& t) {
-                    const char* counter = game::thirdpe::speciesCounter(t);
-                    return counter && Prefs::getInt(counter) >= game::thirdpe::jungleQuota(10, t);
-                });
-            }
-            Object* victim = nearest(tags);
-            if (!victim) {  // every quota met: the last bite hold is running
-                Input::instance()->clearScriptAxes();
-                game_->engine().frame(kBotDt);
-                if (croc->win) break;
-                continue;
-            }
-            const Vec3 here = player().transform().position();
-            const float gap = glm::distance(victim->transform().position(), here);
-            // Pressed against a victim the jaws touched during the last bite hold, or against an
-            // obstacle: back off and come again, as a player would.
-            stuck = (gap < 3.f || glm::distance(here, lastPlace) < 0.02f) ? stuck + kBotDt : 0.f;
-            lastPlace = here;
-            if (stuck > 1.5f) {
-                const Vec3 away = here - victim->transform().position();
-                steerTo(here + Vec3(away.z, 0.f, -away.x) + away);
-                for (int k = 0; k < 30; ++k)
-                    game_->engine().frame(kBotDt);
-                playTime += 1.f;
-                stuck = 0.f;
-                continue;
-            }
-            // Round trees, rocks and houses along the navigation mesh.
-            Vec3 goal = victim->transform().position();
-            if (NavMeshSystem* nav = NavMeshSystem::current()) {
-                nav->findPath(here, goal, corners);
-                for (const Vec3& corner : corners)
-                    if (glm::distance(Vec2(corner.x, corner.z), Vec2(here.x, here.z)) > 1.f) {
-                        goal = corner;
-                        break;
-                    }
-            }
-            steerTo(goal);
-            if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why))
-                sprinting = true;
-            if (gap >= 12.f && sprinting && input().release("ThirdPersonController.startSprint", why))
-                sprinting = false;
-            // A predator at the jaws gets bitten back.
-            if (!predatorsNear(3.f).empty()) {
-                Input::instance()->injectKey(Key::Space, true);
-                game_->engine().frame(kBotDt);
-                Input::instance()->injectKey(Key::Space, false);
-            }
-            game_->engine().frame(kBotDt);
-            if (croc->win) break;
-        }
-        Input::instance()->clearScriptAxes();
-        EXPECT_TRUE(croc->win) << "after " << playTime << " s, health " << health();
-        EXPECT_GT(health(), 0.2f) << "time to spare, after " << playTime << " s";
-        TearDown();
+    const LandLevelCase c = GetParam();
+    startLand(c.env, c.key, c.level);
+    auto* croc = at("/Player")->get<game::thirdpe>();
+    auto pilot = app::bot::makeLandPilot();
+    app::ScriptInput in{game_->engine(), kBotDt};
+    pilot->begin(game_->engine(), static_cast<uint64_t>(c.level));
+    const double started = game_->engine().time().time;
+    const auto wallStart = std::chrono::steady_clock::now();
+    float lowest = 1.f;
+    for (int i = 0; i < static_cast<int>(200.f / kBotDt) && !croc->win; ++i) {
+        pilot->step(game_->engine(), in);
+        game_->engine().frame(kBotDt);
+        lowest = std::min(lowest, health());
+        if (game_->engine().scenes().activeName() != "Game4") break;
     }
+    const double played = game_->engine().time().time - started;
+    pilot->end(game_->engine(), in);
+    ASSERT_EQ(game_->engine().scenes().activeName(), "Game4");
+    EXPECT_TRUE(croc->win) << "after " << played << " s, lowest health " << lowest << "; " << pilot->trouble();
+    const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
+    EXPECT_GE(stars, 1) << "health " << health();
+    if (c.level == 10) EXPECT_GT(health(), 0.2f) << "the last level is won with time to spare";
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("%s %d: %s, %d stars, %.1f game s, %.1f real s\n", c.name, c.level, croc->win ? "won" : "lost",
+                stars, played, wall);
 }
+
+std::vector<LandLevelCase> allLandLevels() {
+    std::vector<LandLevelCase> out;
+    for (LandLevelCase env : {LandLevelCase{1, keys::kLevelNumber, "beach", 0},
+                              LandLevelCase{2, keys::kLevelNumber1, "forest", 0},
+                              LandLevelCase{4, keys::kLevelNumber3, "jungle", 0}})
+        for (int level = 1; level <= 10; ++level) {
+            env.level = level;
+            out.push_back(env);
+        }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(LandPlay, EveryLandLevel, ::testing::ValuesIn(allLandLevels()),
+                         [](const ::testing::TestParamInfo<LandLevelCase>& info) {
+                             return std::string(info.param.name) + std::to_string(info.param.level);
+                         });
+
+}  // namespace

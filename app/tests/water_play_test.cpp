@@ -3,8 +3,11 @@
 // way a player would; the game's rules do the rest.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
+#include "app/bot/level_pilot.h"
 #include "app/game_app.h"
 #include "app/script_input.h"
 #include "engine/animation/animator.h"
@@ -22,6 +25,7 @@
 #include "game/levels/water/manage.h"
 #include "game/levels/water/water_predators.h"
 #include "game/levels/water/water_prey.h"
+#include "game/outcome/game_point.h"
 #include "game/state/pref_keys.h"
 
 namespace {
@@ -114,74 +118,9 @@ class WaterPlay : public ::testing::Test {
         frames(1);
     }
 
-    // What the level still wants: counted prey to eat (fish only while fish still count), counted
-    // whales and living sharks to fight; a hostile crocodile close by is fought first, as a player
-    // would rather than be bitten.
-    Object* nextTarget(bool& fight) {
-        const Vec3 from = player()->transform().position();
-        Object* best = nullptr;
-        float bestDistance = 1e9f;
-        auto consider = [&](Object* o, bool isFight, float bias = 0.f) {
-            for (const auto& [skipped, until] : skipped_)
-                if (skipped == o && step_ < until) return;
-            float d = glm::distance(o->transform().position(), from) - bias;
-            if (d < bestDistance) bestDistance = d, best = o, fight = isFight;
-        };
-        auto alive = [](game::WaterPredator* p) {
-            Image* h = p ? p->health_.get() : nullptr;
-            return h && h->fillAmount() > 0.f;
-        };
-        std::vector<Object*> all;
-        for (const char* tag : {"Fish", "Diver", "Frog", "Turtle", "JellyFish", "Whale", "Dolphin"}) {
-            all.clear();
-            world().findAllWithTag(tag, all);
-            for (Object* o : all) {
-                auto* ai = o->get<game::WaterPrey>();
-                if (!ai || ai->Life_ != game::LifeType::Eatable) continue;
-                if (o->compareTag("Fish")) {
-                    auto* m = o->getInParent<game::FishManager>();
-                    if (!m || m->MineTotalFishes_ <= 0) continue;
-                }
-                consider(o, o->get<game::WhaleAI>() != nullptr);
-            }
-        }
-        all.clear();
-        world().findAllWithTag("Shark", all);
-        for (Object* o : all)
-            if (alive(o->get<game::SharkAI>())) consider(o, true);
-        all.clear();
-        world().findAllWithTag("Crocodile", all);
-        for (Object* o : all)
-            if (alive(o->get<game::CrocodileAI>()) && glm::distance(o->transform().position(), from) < 10.f)
-                consider(o, true, 1000.f);
-        return best;
-    }
-
-    // A target the pilot has chased for 8 s without closing in is left alone for 15 s (it may be
-    // behind a cage or a wall), as a player would pick another.
-    void watch(Object* target) {
-        const float d = glm::distance(target->transform().position(), player()->transform().position());
-        if (target != chased_) {
-            chased_ = target;
-            closest_ = d;
-            since_ = step_;
-        } else if (d < closest_ - 1.f) {
-            closest_ = d;
-            since_ = step_;
-        } else if (step_ - since_ > 60 * 8) {
-            skipped_.emplace_back(target, step_ + 60 * 15);
-            chased_ = nullptr;
-        }
-    }
-
     std::unique_ptr<app::GameApp> game;
     float dt = 1.f / 60.f;
     int holding_ = 0;
-    int step_ = 0;
-    Object* chased_ = nullptr;
-    float closest_ = 0.f;
-    int since_ = 0;
-    std::vector<std::pair<Object*, int>> skipped_;
 };
 
 TEST_F(WaterPlay, TheCrocodileSwimsToTheFishEatsThemAndWinsLevelOne) {
@@ -233,47 +172,43 @@ TEST_F(WaterPlay, ASharkEmptiesTheBarAndTheSwimmingDeathPlaysOnce) {
     EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), 6);
 }
 
-// Every level can be won at a normal pace before the health bar runs out: the pilot hunts what the
-// level asks for, biting whales and sharks when they are in reach, and never dodges.
+// Every level can be won at a normal pace before the health bar runs out, by the autoplay bot's
+// Water pilot: it hunts what the level asks for, biting whales and sharks when they are in reach.
 class EveryWaterLevel : public WaterPlay, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryWaterLevel, IsWonByHuntingItsTarget) {
-    {
-        const int level = GetParam();
-        startLevel(level);
-        std::string why;
-        float lowest = 1.f;
-        for (int step = 0; step < 60 * 200 && Scenes::activeName() == "Game6"; ++step) {
-            if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_)
-                break;
-            if (!game::manage::manageobject.get()->tim) break;  // won: the level is no longer live
-            step_ = step;
-            bool fight = false;
-            Object* target = nextTarget(fight);
-            if (!target) {
-                frames(1);
-                continue;
-            }
-            watch(target);
-            steerToward(target->transform().position());
-            lowest = std::min(lowest, health());
-            // Bite when it is in reach (a whale says how far its flank is; predators bite back there).
-            float reach = 3.5f;
-            if (auto* whale = target->get<game::WhaleAI>()) reach = whale->AttackDistance_;
-            if (auto* hunter = target->get<game::WaterPredator>()) reach = hunter->AttackDistance_;
-            if (fight && step % 20 == 0 &&
-                glm::distance(target->transform().position(), player()->transform().position()) <= reach)
-                ASSERT_TRUE(input().press("ChrocodileController.AttackFunc", why)) << why;
-        }
-        auto* result = game::contracts::LevelResult::running();
-        ASSERT_NE(result, nullptr);
-        EXPECT_FALSE(result->LevelFail_) << "lowest health " << lowest;
-        for (int i = 0; i < 60 * 6 && Scenes::activeName() == "Game6"; ++i)
-            frames(1);
-        EXPECT_EQ(Scenes::activeName(), "GAME5");
-        EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
-        EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), std::min(level + 1, 15));
+TEST_P(EveryWaterLevel, IsWonByThePilot) {
+    const int level = GetParam();
+    startLevel(level);
+    auto pilot = app::bot::makeWaterPilot();
+    app::ScriptInput in = input();
+    pilot->begin(engine(), static_cast<uint64_t>(level));
+    const double started = engine().time().time;
+    const auto wallStart = std::chrono::steady_clock::now();
+    float lowest = 1.f;
+    for (int step = 0; step < 60 * 200 && Scenes::activeName() == "Game6"; ++step) {
+        if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_) break;
+        if (!game::manage::manageobject.get()->tim) break;  // won: the level is no longer live
+        pilot->step(engine(), in);
+        frames(1);
+        lowest = std::min(lowest, health());
     }
+    const double played = engine().time().time - started;
+    pilot->end(engine(), in);
+    auto* result = game::contracts::LevelResult::running();
+    ASSERT_NE(result, nullptr);
+    game::manage* director = game::manage::manageobject.get();
+    const bool won = !result->LevelFail_ && director && !director->tim;
+    EXPECT_TRUE(won) << "after " << played << " s, lowest health " << lowest << "; " << pilot->trouble();
+    const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
+    EXPECT_GE(stars, 1);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("water %d: %s, %d stars, %.1f game s, %.1f real s\n", level, won ? "won" : "lost", stars, played,
+                wall);
+    for (int i = 0; i < 60 * 6 && Scenes::activeName() == "Game6"; ++i)
+        frames(1);
+    EXPECT_EQ(Scenes::activeName(), "GAME5");
+    EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
+    EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), std::min(level + 1, 15));
 }
 
 INSTANTIATE_TEST_SUITE_P(WaterPlay, EveryWaterLevel, ::testing::Range(1, 16));
