@@ -486,8 +486,11 @@ bool AutoplayBot::dealWithAd() {
 
 bool AutoplayBot::wantStore() const {
     if (storeGaveUp_ || engine::Prefs::getInt(keys::kCrocodile2) == 1) return false;
+    // Crocodile 2 and the chosen scheme in one visit, at the prices the store's tags show.
     const int price = numberAt(engine_, "/CrocodileCanvas/Croc2Price/Price/Text", kCrocodile2Price);
-    return engine::Prefs::getInt(keys::kTotalCoins) >= price + kSchemePrice;
+    const int scheme = numberAt(
+        engine_, "/CrocodileCanvas/Prices1/Croc2Price" + number(scheme_) + "/Price/Text", kSchemePrice);
+    return engine::Prefs::getInt(keys::kTotalCoins) >= price + scheme;
 }
 
 void AutoplayBot::menuStep() {

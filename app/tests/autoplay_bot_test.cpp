@@ -12,8 +12,11 @@
 #include "app/bot/autoplay_bot.h"
 #include "app/bot/bot_scope.h"
 #include "app/tests/headless_game.h"
+#include "content/models/creature_models.h"
+#include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/pref_keys.h"
+#include "game/store/clrchanger.h"
 
 namespace app::bot {
 namespace {
@@ -147,6 +150,64 @@ TEST_F(AutoplayBotTest, WinsTheFirstLevelOfEveryEnvironmentFromAFreshStoreThroug
     EXPECT_EQ(engine::Prefs::getInt(game::state::keys::kLevelNumber2), 2);
     EXPECT_GE(engine::Prefs::getInt("L1Star"), 1);
     EXPECT_NE(log().find("autoplay: won 4 of 4 levels"), std::string::npos) << log();
+}
+
+// The real pilot, and what the level showed when its controls came on.
+class Watching : public LevelPilot {
+  public:
+    Watching(std::unique_ptr<LevelPilot> pilot, std::function<void(engine::Engine&)> onBegin)
+        : pilot_(std::move(pilot)), onBegin_(std::move(onBegin)) {}
+    void begin(engine::Engine& e, uint64_t seed) override {
+        onBegin_(e);
+        pilot_->begin(e, seed);
+    }
+    void step(engine::Engine& e, ScriptInput& in) override { pilot_->step(e, in); }
+    std::string trouble() const override { return pilot_->trouble(); }
+    void end(engine::Engine& e, ScriptInput& in) override { pilot_->end(e, in); }
+
+  private:
+    std::unique_ptr<LevelPilot> pilot_;
+    std::function<void(engine::Engine&)> onBegin_;
+};
+
+TEST_F(AutoplayBotTest, WithCoinsEnoughItBuysCrocodileTwoAndASchemeAndPlaysWithThem) {
+    engine::Prefs::setInt(game::state::keys::kTotalCoins, 20000);  // the player's savings
+    BotOptions options;
+    std::string error;
+    options.scope = *parseBotScope("beach:1", error);
+    options.seed = 3;
+    bool crocodile2 = false;
+    const engine::TexturePtr before = content::models::crocodileSkin(2)->mainTexture;
+    engine::TexturePtr worn;
+    options.makePilot = [&](bool water) {
+        return std::make_unique<Watching>(makeLandPilot(), [&, water](engine::Engine& e) {
+            EXPECT_FALSE(water);
+            engine::Object* rig = e.world().findPath("/Player/Crocodile2");
+            crocodile2 = rig && rig->activeInHierarchy();
+            worn = content::models::crocodileSkin(2)->mainTexture;
+        });
+    };
+    AutoplayBot& bot = play(options, 60 * 60 * 5);
+    EXPECT_EQ(bot.exitCode(), 0) << log();
+    namespace keys = game::state::keys;
+    EXPECT_EQ(engine::Prefs::getInt(keys::kCrocodile2), 1) << log();
+    EXPECT_EQ(engine::Prefs::getInt(keys::kMyPlayer), 2);
+    int schemes = 0, scheme = 0;
+    for (int k = 1; k <= 4; ++k)
+        if (engine::Prefs::getInt(keys::crocColorKey(2, k)) == 1) ++schemes, scheme = k + 1;
+    EXPECT_EQ(schemes, 1) << log();
+    EXPECT_NE(log().find("store: bought colour scheme " + std::to_string(scheme) + " of crocodile 2"),
+              std::string::npos)
+        << log();
+    EXPECT_TRUE(crocodile2) << "the level showed crocodile 2";
+    ASSERT_TRUE(worn);
+    EXPECT_NE(worn, before) << "the level wears the scheme bought";
+    // The balance paid the crocodile and the scheme, and the level's coins came on top.
+    const game::clrchanger::Offer* offer = game::clrchanger::offer(4 + scheme);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_EQ(bot.outcomes().size(), 1u);
+    EXPECT_EQ(engine::Prefs::getInt(keys::kTotalCoins),
+              20000 - 15000 - offer->price + bot.outcomes()[0].coins);
 }
 
 // A pilot that never moves: the level runs into the bot's time limit.
