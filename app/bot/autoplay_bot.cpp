@@ -43,10 +43,9 @@ constexpr double kStoreCameraMove = 0.8;  // the store camera between two crocod
 constexpr int kCrocodile2Price = 15000;
 constexpr int kSchemePrice = 1000;
 
+// The wall clock, for the real time a level took.
 double wallSeconds() {
-    using Clock = std::chrono::steady_clock;
-    static const Clock::time_point start = Clock::now();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string number(int n) {
@@ -173,7 +172,6 @@ AutoplayBot::AutoplayBot(engine::Engine& engine, float dt, BotOptions options)
             outcomes_.push_back(o);
         }
     phaseStart_ = now();
-    wallSeconds();
     if (!range()) finishRun();
 }
 
