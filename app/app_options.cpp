@@ -48,6 +48,11 @@ const char* usageText() {
            "  --script FILE       run a play script and exit (non-zero when it fails)\n"
            "  --script-help       list the commands of play scripts\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --record FILE       record the session (seed, frame times, every input, and the\n"
+           "                      state every few frames) into FILE, in a window or headless\n"
+           "  --replay FILE       play a recording again (headless, or in a window) and check that\n"
+           "                      it ends in the recorded state; exits 1 where it diverges\n"
+           "  --checkpoint-every N  frames between the checkpoints of --record (default 60)\n"
            "  --no-render         headless: draw only the frames that screenshots take, not every\n"
            "                      frame after the first one (without it, headless runs draw nothing\n"
            "                      until a screenshot is asked for, then every frame)\n"
@@ -142,7 +147,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 o.botSeed = n;
             else
                 o.seed = n;
-        } else if (a == "--scene" || a == "--script" || a == "--prefs" || a == "--screenshot") {
+        } else if (a == "--scene" || a == "--script" || a == "--prefs" || a == "--screenshot" ||
+                   a == "--record" || a == "--replay") {
             const std::string* v = value(a);
             if (!v) return false;
             if (v->empty()) {
@@ -157,6 +163,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (a == "--script") o.script = *v;
             if (a == "--prefs") o.prefsPath = *v;
             if (a == "--screenshot") o.screenshot = *v;
+            if (a == "--record") o.record = *v;
+            if (a == "--replay") o.replay = *v;
         } else if (a == "--size") {
             const std::string* v = value(a);
             if (!v) return false;
@@ -169,6 +177,15 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--checkpoint-every") {
+            const std::string* v = value(a);
+            uint64_t n;
+            if (!v) return false;
+            if (!parseUnsigned(*v, n) || n < 1 || n > 1000000) {
+                error = a + " takes a whole number of frames from 1 to 1000000, not '" + *v + "'";
+                return false;
+            }
+            o.checkpointEvery = static_cast<uint32_t>(n);
         } else {
             known = false;
         }
@@ -204,6 +221,22 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
     if (o.fresh && !o.prefsPath.empty()) {
         error = "--fresh and --prefs cannot be used together";
         return std::nullopt;
+    }
+    if (!o.replay.empty()) {
+        // The recording says how the session started and what drove it.
+        const char* clash = !o.record.empty()       ? "--record"
+                            : !o.script.empty()     ? "--script"
+                            : o.autoplay            ? "--autoplay"
+                            : !o.scene.empty()      ? "--scene"
+                            : !o.prefsPath.empty()  ? "--prefs"
+                            : o.fresh               ? "--fresh"
+                            : o.frames || o.seconds ? "--frames and --seconds"
+                                                    : nullptr;
+        if (clash) {
+            error = std::string("--replay takes the session from the recording; ") + clash +
+                    " cannot be used with it";
+            return std::nullopt;
+        }
     }
     return o;
 }

@@ -24,10 +24,13 @@ struct AppOptions {
     float dt = 1.f / 60.f;
     std::optional<double> seconds;
     std::optional<uint64_t> frames;
-    std::string scene;       // start here instead of the splash
-    std::string script;      // play script to run
-    std::string prefsPath;   // preference store file
-    std::string screenshot;  // PNG written after the last frame
+    std::string scene;              // start here instead of the splash
+    std::string script;             // play script to run
+    std::string prefsPath;          // preference store file
+    std::string screenshot;         // PNG written after the last frame
+    std::string record;             // recording of the session written here
+    std::string replay;             // recording to play again and check
+    uint32_t checkpointEvery = 60;  // frames between a recording's checkpoints
     uint64_t seed = 1;
     int width = 1280;
     int height = 720;

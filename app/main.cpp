@@ -14,8 +14,13 @@
 #include "app/headless_loop.h"
 #include "app/play_script.h"
 #include "app/prefs_tool.h"
+#include "app/replay/recording.h"
+#include "app/replay/session_recorder.h"
+#include "app/replay/session_replay.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
 
 namespace {
@@ -57,6 +62,20 @@ int main(int argc, char** argv) {
     // Scripts always run headless, at the fixed frame time.
     if (!options.script.empty()) options.headless = true;
 
+    // A replay runs the recorded session: its seed, frame time, first scene, screen and store.
+    std::unique_ptr<app::SessionReplay> replay;
+    if (!options.replay.empty()) {
+        auto recording = app::Recording::read(options.replay, error);
+        if (!recording) {
+            std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+            return 2;
+        }
+        replay = std::make_unique<app::SessionReplay>(std::move(*recording), options.replay);
+        options = replay->options(options);
+    }
+
+    // A replay with no display to show it on checks it headless, as fast as it goes.
+    if (replay && !hasDisplay()) options.headless = true;
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr,
                      "snapmire: no display found; running headless in real time. Press Ctrl-C to stop.\n");
@@ -71,6 +90,38 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::installInterruptHandler();
+    if (replay) replay->attach(game.engine());
+
+    // Recording starts before the first scene is built, so the replay builds it the same way.
+    std::unique_ptr<app::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        app::RecordingHeader header;
+        header.build = app::versionText();
+        header.seed = options.seed;
+        header.dt = options.dt;
+        header.checkpointEvery = options.checkpointEvery;
+        header.scene = options.scene;
+        header.offline = options.offline;
+        header.width = engine::Input::screenWidth();
+        header.height = engine::Input::screenHeight();
+        header.window = !options.headless;
+        header.freshStore = options.fresh;
+        header.store = engine::Prefs::store().entries();
+        recorder = app::SessionRecorder::start(game.engine(), options.record, std::move(header), error);
+        if (!recorder) {
+            std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    // Closes the recording; a recording that could not be written fails the run.
+    auto finishRecording = [&recorder](int status) {
+        std::string why;
+        if (recorder && !recorder->finish(why)) {
+            std::fprintf(stderr, "snapmire: %s\n", why.c_str());
+            return status == 0 ? 1 : status;
+        }
+        return status;
+    };
 
     if (!options.script.empty()) {
         auto script = app::PlayScript::load(options.script, error);
@@ -89,14 +140,14 @@ int main(int argc, char** argv) {
         std::string failure;
         if (!script->run(game.engine(), options.dt, hooks, failure)) {
             std::fprintf(stderr, "%s\n", failure.c_str());
-            return 1;
+            return finishRecording(1);
         }
         if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
             std::fprintf(stderr, "snapmire: %s\n", error.c_str());
-            return 1;
+            return finishRecording(1);
         }
         std::printf("%s: passed\n", options.script.c_str());
-        return 0;
+        return finishRecording(0);
     }
 
     if (!game.startFirstScene(error)) {
@@ -131,6 +182,17 @@ int main(int argc, char** argv) {
                     wall > 0.0 ? played / wall : 0.0);
         return bot->exitCode();
     };
+    // The replay's verdict: 0 when it ended in the recorded state, 1 where it diverged.
+    auto finishReplay = [&] {
+        std::string report;
+        const bool same = replay->finish(report);
+        std::fprintf(same ? stdout : stderr, "%s\n", report.c_str());
+        if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
+            std::fprintf(stderr, "snapmire: %s\n", error.c_str());
+            return 1;
+        }
+        return same ? 0 : 1;
+    };
     if (!options.headless) {
         app::WindowLoopOptions window;
         window.width = options.width;
@@ -143,15 +205,31 @@ int main(int argc, char** argv) {
         window.attachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.attachRenderer(r); };
         window.detachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.detachRenderer(r); };
         window.beforeFrame = beforeFrame;
+        if (replay) {
+            // The window steps its fixed frame time, the recording's; a recording whose frame time
+            // changes on the way (no loop of this game makes one) stops there and says so.
+            window.windowInput = false;
+            window.beforeFrame = [&replay, dt = options.dt] {
+                float frameTime = dt;
+                return replay->beforeFrame(frameTime) && frameTime == dt;
+            };
+        }
         std::string windowError;
         // The loop fails only when no window or GPU context can be had.
-        if (app::runWindowLoop(game.engine(), window, &windowError) == 0) return botExit();
+        if (app::runWindowLoop(game.engine(), window, &windowError) == 0) {
+            if (replay) return finishReplay();
+            return finishRecording(botExit());
+        }
         // No screen here: the game still runs, headless and in real time, like ./x play does.
         std::fprintf(stderr,
                      "snapmire: no window (%s); running headless in real time. Press Ctrl-C to stop.\n",
                      windowError.c_str());
         engine::Log::setEcho(true);
         options.realtime = true;
+    }
+    if (replay) {
+        replay->runHeadless();
+        return finishReplay();
     }
     app::HeadlessLoopOptions loop;
     loop.dt = options.dt;
@@ -162,7 +240,7 @@ int main(int argc, char** argv) {
     app::runHeadlessLoop(game.engine(), loop);
     if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
-        return 1;
+        return finishRecording(1);
     }
-    return botExit();
+    return finishRecording(botExit());
 }

@@ -8,6 +8,8 @@
 
 #include "app/game_app.h"
 #include "app/headless_loop.h"
+#include "app/replay/session_recorder.h"
+#include "app/replay/session_replay.h"
 #include "app/script_input.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_registry.h"
@@ -358,6 +360,7 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
                  return false;
              }
              // One frame for the load to take effect, one for the new scene's components to start.
+             recordAction(RecordedEvent::of(RecordedEvent::Kind::LoadScene, a[0]));
              s.engine_->scenes().load(a[0]);
              return s.frames(2) || !s.stopped(why);
          }},
@@ -397,6 +400,7 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
                  why = "timescale takes a number >= 0, not " + a[0];
                  return false;
              }
+             recordAction(RecordedEvent::at(RecordedEvent::Kind::TimeScale, static_cast<float>(v)));
              engine::Time::setTimeScale(static_cast<float>(v));
              return true;
          }},
@@ -415,26 +419,8 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
          }},
         {"call", "Type.operation", 1, 1, "call the operation on the first active component of that type",
          [](PlayScript& s, Args a, std::string& why) {
-             const engine::Operation* op = engine::OperationRegistry::find(a[0]);
-             if (!op) {
-                 why = "no operation named " + a[0] + " is registered";
-                 return false;
-             }
-             engine::Component* target = nullptr;
-             s.engine_->world().forEachActive([&](engine::Object& o) {
-                 for (auto& c : o.components())
-                     if (!c->destroyed() && op->matches(*c)) {
-                         target = c.get();
-                         return true;
-                     }
-                 return false;
-             });
-             if (!target) {
-                 why = "no active " + op->type + " in the scene";
-                 return false;
-             }
-             engine::OperationRegistry::call(*op, *target);
-             return true;
+             recordAction(RecordedEvent::of(RecordedEvent::Kind::Call, a[0]));
+             return callOperation(*s.engine_, a[0], why);
          }},
         {"axis", "NAME VALUE", 2, 2, "hold a virtual axis at VALUE (-1..1) until changed",
          [](PlayScript& s, Args a, std::string& why) {
@@ -483,6 +469,7 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
                      why = "not a 32-bit integer: " + value;
                      return false;
                  }
+                 recordAction(RecordedEvent::setPref(key, engine::PrefValue::ofInt(v)));
                  if (!engine::Prefs::store().setInt(key, v)) {
                      why = key + " holds a float";
                      return false;
@@ -495,6 +482,7 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
                      why = "not a number: " + value;
                      return false;
                  }
+                 recordAction(RecordedEvent::setPref(key, engine::PrefValue::ofFloat(static_cast<float>(v))));
                  if (!engine::Prefs::store().setFloat(key, static_cast<float>(v))) {
                      why = key + " holds an integer";
                      return false;

@@ -1,5 +1,6 @@
 #include "app/script_input.h"
 
+#include "app/replay/session_recorder.h"
 #include "engine/core/process_reset.h"
 #include "engine/input/input.h"
 #include "engine/kits/ads/ad_service.h"
@@ -36,6 +37,7 @@ bool adTookFinger(engine::Vec2 position) {
           h = static_cast<float>(engine::Input::screenHeight());
     float rx = position.x / w * ads->settings().referenceWidth;
     float ry = (h - position.y) / h * ads->settings().referenceHeight;
+    recordAction(RecordedEvent::at(RecordedEvent::Kind::AdClick, rx, ry));
     return ads->handleClick(rx, ry);
 }
 
@@ -75,7 +77,10 @@ bool ScriptInput::hold(const std::string& operation, std::string& why) {
         return false;
     }
     // Each held button gets a finger of its own, so several can be held at once.
+    // Back to the first finger with every process reset, so a session run twice in one process (the
+    // tests, a recording and its replay) holds its buttons with the same fingers both times.
     static int nextHoldFinger = 0;
+    SNAPMIRE_RESET_WITH_PROCESS(nextHoldFinger);
     int finger = kFirstHoldFinger + (nextHoldFinger++ % kHoldFingers);
     input->injectPointer(engine::TouchPhase::Began, lookup.position, finger);
     engine.frame(dt);
@@ -111,9 +116,10 @@ bool ScriptInput::key(const std::string& name, bool down, std::string& why) {
     if (!input) return false;
     // A full-screen ad takes the keys while it shows, as in a window.
     auto* ads = engine::ads::AdService::instance();
-    if (down && engine::keyFromName(name) != engine::Key::None && ads && ads->interstitialShowing() &&
-        ads->handleKey())
-        return true;
+    if (down && engine::keyFromName(name) != engine::Key::None && ads && ads->interstitialShowing()) {
+        recordAction(RecordedEvent::of(RecordedEvent::Kind::AdKey));
+        if (ads->handleKey()) return true;
+    }
     if (!input->injectKey(name, down)) {
         why = "there is no key named " + name;
         return false;

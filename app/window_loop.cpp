@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/headless_loop.h"
+#include "app/replay/session_recorder.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -70,8 +71,8 @@ class WindowScreen : public engine::ScreenBackend {
 // (an ad on screen takes the clicks that land on it, and a key closes a full-screen one).
 class EventPump {
   public:
-    EventPump(SDL_Window* window, bool f5) : window_(window), f5_(f5) {
-        if (engine::Input* input = engine::Input::instance()) {
+    EventPump(SDL_Window* window, bool f5, bool feedInput) : window_(window), f5_(f5), feedInput_(feedInput) {
+        if (engine::Input* input = engine::Input::instance(); input && feedInput) {
             bridge_ = std::make_unique<engine::SdlInput>(*input);
             updatePixelScale();
         }
@@ -93,6 +94,7 @@ class EventPump {
         int w = std::max(engine::Screen::width(), 1), h = std::max(engine::Screen::height(), 1);
         float rx = screen.x / w * ads->settings().referenceWidth;
         float ry = (h - screen.y) / h * ads->settings().referenceHeight;
+        recordAction(RecordedEvent::at(RecordedEvent::Kind::AdClick, rx, ry));
         return ads->handleClick(rx, ry);
     }
     // Drawable pixels per window point (above 1 on high-density screens).
@@ -113,13 +115,21 @@ class EventPump {
             case SDL_QUIT:
                 quit_ = true;
                 return;
+            default:
+                break;
+        }
+        if (!feedInput_) return;
+        switch (e.type) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && bridge_) updatePixelScale();
                 break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat) return;
                 auto* ads = engine::ads::AdService::instance();
-                if (ads && ads->interstitialShowing() && ads->handleKey()) return;
+                if (ads && ads->interstitialShowing()) {
+                    recordAction(RecordedEvent::of(RecordedEvent::Kind::AdKey));
+                    if (ads->handleKey()) return;
+                }
                 // F11 always; F5 unless the scene has its own full-screen option, which handles F5.
                 if (f5_ &&
                     (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
@@ -163,6 +173,7 @@ class EventPump {
 
     SDL_Window* window_;
     bool f5_;
+    bool feedInput_;
     bool quit_ = false;
     bool adSwallowedPress_ = false;
     std::vector<SDL_FingerID> swallowedFingers_;
@@ -219,7 +230,7 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             engine.addSystem(render.get());
         if (auto* input = engine::Input::instance()) input->setScreenSize(screen.width(), screen.height());
 
-        EventPump events(window, options.f5TogglesFullScreen);
+        EventPump events(window, options.f5TogglesFullScreen, options.windowInput);
         const float dt = options.dt > 0.f ? options.dt : 1.f / 60.f;
         const uint64_t frequency = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();

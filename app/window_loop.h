@@ -35,6 +35,9 @@ struct WindowLoopOptions {
     // game component handles the keys itself through the Screen operations, so they do not
     // toggle twice.
     bool f5TogglesFullScreen = true;
+    // Off for a replay: the window's own keys, mouse, touches, gamepad and clicks on ads do not
+    // reach the game (closing the window still ends the loop).
+    bool windowInput = true;
     // How the renderer joins the engine's systems (default: engine.addSystem). The app uses it to
     // place the renderer before the preference flush and to connect its overlays and screen capture.
     std::function<void(engine::Engine&, engine::RenderSystem&)> attachRenderer;

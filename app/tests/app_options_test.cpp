@@ -81,6 +81,15 @@ TEST(AppOptions, RefusesValuesThatCannotWork) {
         {{"--prefs", ""}, "--prefs needs a value, not an empty one"},
         {{"--script", folder}, "--script takes a script file, and " + folder + " is a folder"},
         {{"--frames"}, "--frames needs a value"},
+        {{"--checkpoint-every", "0"},
+         "--checkpoint-every takes a whole number of frames from 1 to 1000000, not '0'"},
+        // A replay's session comes from its recording, never from the command line as well.
+        {{"--replay", "a.rec", "--script", "s.txt"},
+         "--replay takes the session from the recording; --script cannot be used with it"},
+        {{"--replay", "a.rec", "--record", "b.rec"},
+         "--replay takes the session from the recording; --record cannot be used with it"},
+        {{"--replay", "a.rec", "--fresh"},
+         "--replay takes the session from the recording; --fresh cannot be used with it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " '" + (c.args.size() > 1 ? c.args[1] : "") + "'");

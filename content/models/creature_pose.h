@@ -4,8 +4,17 @@
 // "Death", anything else is idle) and its normalised time drives the cycle, so the model follows
 // the state machine exactly, paused when the game is paused. Without an animator the creature
 // idles on game time.
+//
+// A pose is a function of the motion and the time alone, so it is only written when one of them
+// changed, and creatures the cameras barely see are posed less often: within kNearDistance of a
+// camera that can see them, every frame; farther, every 2nd or (past kFarDistance) every 4th
+// frame; outside every camera's view, every 8th (the views are looked at every other frame, so a
+// change of rate comes at most a frame late). Which frames is decided by the frame count, so runs
+// repeat exactly; with no camera at all every creature is posed every frame. Only drawing
+// reads the parts' poses: nothing of the game's rules hangs below a model.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +25,8 @@
 
 namespace engine {
 class Animator;
-}
+class PathFollower;
+}  // namespace engine
 
 namespace content::models {
 
@@ -50,6 +60,11 @@ class CreaturePose : public engine::Component {
 
     Motion motion() const { return motion_; }
     float phase() const { return phase_; }
+    // Frames between two poses, as decided on the last frame (1: every frame).
+    int poseInterval() const { return interval_; }
+
+    static constexpr float kNearDistance = 30.f;  // m
+    static constexpr float kFarDistance = 60.f;   // m
 
     void start() override;
     void lateUpdate() override;
@@ -63,14 +78,24 @@ class CreaturePose : public engine::Component {
         engine::Quat restRotation;
     };
     void apply(float phase, Motion motion, float t);
+    // How many frames this creature may go between poses, from the cameras of this frame.
+    int intervalFromCameras() const;
 
     std::vector<Joint> joints_;
     engine::Ref<engine::Animator> animator_;
+    engine::Ref<engine::PathFollower> follower_;  // the creature's, when it rides one
     bool searched_ = false;
     Motion motion_ = Motion::Idle;
     float phase_ = 0.f;
     const std::string* lastState_ = nullptr;
     Motion stateMotion_ = Motion::Idle;
+    // What was last written, so an unchanged motion and time write nothing.
+    bool posed_ = false;
+    Motion posedMotion_ = Motion::Idle;
+    float posedTime_ = 0.f;
+    int interval_ = 1;
+    uint32_t stagger_ = 0;  // spreads the creatures posed at a lower rate over the frames
+    float extent_ = 5.f;    // m: how far a part may reach from the model's origin
 };
 
 }  // namespace content::models

@@ -20,6 +20,7 @@ class Collider;
 struct Collision;
 class Sequence;
 class World;
+class StateHash;
 
 class Component {
   public:
@@ -56,6 +57,11 @@ class Component {
     virtual void onTriggerStay(Collider& other) {}
     virtual void onTriggerExit(Collider& other) {}
     virtual void onCollisionEnter(const Collision& collision) {}
+
+    // --- The world checksum (recorded sessions compare it on replay). A component adds the state
+    // that its transform and its object's flags do not already show: counters, values, texts.
+    // Only values, never pointers. ---
+    virtual void checksum(StateHash& hash) const {}
 
     // --- Timers, all on scaled time. They belong to this component: destroying it cancels them.
     // Delayed and repeating calls keep running while the component is disabled or its object is

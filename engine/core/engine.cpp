@@ -54,6 +54,7 @@ void Engine::frame(float realDeltaTime) {
     if (t.lastFrameStart.time_since_epoch().count() != 0)
         t.measuredIntervalSeconds = std::chrono::duration<double>(started - t.lastFrameStart).count();
     t.lastFrameStart = started;
+    t.inFrame = true;
     float real = std::clamp(realDeltaTime, 0.f, t.maxRealDeltaTime);
     t.unscaledDeltaTime = real;
     t.deltaTime = real * t.timeScale;
@@ -106,6 +107,7 @@ void Engine::frame(float realDeltaTime) {
     for (EngineSystem* s : systems_)
         s->endOfFrame();
     ++t.frameCount;
+    t.inFrame = false;
     const std::chrono::duration<double> logic = (drawStart - frameStart) + (Clock::now() - drawEnd);
     t.logicSeconds = logic.count();
     t.drawSeconds = std::chrono::duration<double>(drawEnd - drawStart).count();

@@ -38,6 +38,7 @@ struct TimeState {
     double fixedTime = 0.0;
     uint64_t frameCount = 0;
     bool inPhysicsStep = false;
+    bool inFrame = false;  // Engine::frame is running (input injected now belongs to the next frame)
     double accumulator = 0.0;
     // Measured wall-clock cost of the last frame (for the developer overlay and benchmarks, never for
     // the game): its logic (everything but drawing) and its drawing (the render phase; a window loop

@@ -51,6 +51,9 @@ class Object {
     bool isDescendantOf(const Object& other) const;
 
     HandleId id() const { return id_; }
+    // The object's place in its world's creation order, from 1: the same in every run that created
+    // the same objects (handles are not, as their slots are shared by every world of the process).
+    uint64_t serial() const { return serial_; }
     ObjectRef ref() { return ObjectRef(this); }
     // True once destroy() has been asked for and is waiting for the end of the frame.
     bool destroyQueued() const { return destroyQueued_; }
@@ -116,6 +119,7 @@ class Object {
     bool persistent_ = false;
     int sceneSlot_ = 0;
     HandleId id_{};
+    uint64_t serial_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;

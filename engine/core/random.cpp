@@ -40,6 +40,11 @@ uint32_t Random::next() {
     return result;
 }
 
+std::array<uint32_t, 4> Random::state() {
+    if (!seeded) seed(0);
+    return {s[0], s[1], s[2], s[3]};
+}
+
 float Random::value() {
     return static_cast<float>(next() >> 8) / static_cast<float>((1u << 24) - 1);
 }

@@ -2,6 +2,7 @@
 // the same seed, so a seeded headless run repeats exactly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +17,8 @@ class Random {
     // Uniform integer in [min, max) (max excluded); min when the range is empty.
     static int range(int min, int max);
     static uint32_t next();
+    // The generator's whole state, for the world checksum (a replay compares it).
+    static std::array<uint32_t, 4> state();
 };
 
 }  // namespace engine

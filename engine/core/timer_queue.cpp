@@ -2,11 +2,36 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/state_hash.h"
 
 namespace engine {
 
 TimerQueue::~TimerQueue() {
     clear();
+}
+
+void TimerQueue::checksum(StateHash& hash) const {
+    hash.add(now_);
+    hash.add(order_);
+    for (const Timer& t : timers_) {
+        if (!t.live) continue;
+        hash.add(t.due);
+        hash.add(t.order);
+        hash.add(static_cast<uint32_t>(t.kind));
+        hash.add(t.period);
+        hash.add(t.owner ? t.owner->object().serial() : uint64_t{0});
+        hash.add(static_cast<int32_t>(t.sequence));
+    }
+    for (const SequenceRecord& r : sequences_) {
+        if (!r.live) continue;
+        hash.add(r.owner ? r.owner->object().serial() : uint64_t{0});
+        hash.add(r.running);
+        hash.add(r.stopRequested);
+        hash.add(static_cast<int32_t>(r.timer));
+    }
+    hash.add(static_cast<uint64_t>(endOfFrame_.size()));
+    hash.add(static_cast<uint64_t>(nextFrame_.size()));
 }
 
 // ---------------------------------------------------------------- heap

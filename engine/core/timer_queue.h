@@ -15,6 +15,7 @@
 namespace engine {
 
 class Component;
+class StateHash;
 // A component operation taking no arguments, as a member of the base class.
 using OperationFn = void (Component::*)();
 
@@ -48,6 +49,9 @@ class TimerQueue {
     void clear();
 
     double now() const { return now_; }
+    // Adds every pending timer (due time, kind, period, its owner's object) and waiting sequence to
+    // the world checksum, in slot order.
+    void checksum(StateHash& hash) const;
     size_t pendingCount() const { return heap_.size(); }
     size_t sequenceCount() const { return sequences_.size() - freeSequences_.size(); }
 

@@ -125,6 +125,7 @@ Object& World::create(std::string name, Object* parent) {
     auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
     Object& o = *owned;
     o.id_ = objectSlots().add(&o);
+    o.serial_ = nextSerial_++;
     all_.push_back(std::move(owned));
     if (parent) {
         o.sceneSlot_ = parent->sceneSlot_;

@@ -142,6 +142,7 @@ class World {
     bool stagingActive_ = false;
     bool needsSweep_ = false;
     bool clearingSlot_ = false;
+    uint64_t nextSerial_ = 1;
 };
 
 }  // namespace engine

@@ -40,6 +40,11 @@ Input::Input() {
     waiting_.reserve(kMaxTouches);
 }
 
+Input::TapScope::TapScope(Input& in, const InputEvent& event) : input(in) {
+    if (input.tap_ && input.tapDepth_ == 0) input.tap_->onInput(event);
+    ++input.tapDepth_;
+}
+
 Input::~Input() {
     if (current == this) current = nullptr;
 }
@@ -271,6 +276,7 @@ int Input::screenHeight() {
 
 void Input::injectKey(Key key, bool down) {
     if (key == Key::None) return;
+    TapScope tap(*this, {InputEvent::Kind::Key, static_cast<uint16_t>(key), down});
     queue_.push_back({EventKind::Key, key, down, TouchPhase::Began, 0, Vec2(0.f)});
 }
 
@@ -282,10 +288,12 @@ bool Input::injectKey(std::string_view name, bool down) {
 }
 
 void Input::injectPointer(TouchPhase phase, Vec2 position, int fingerId) {
+    TapScope tap(*this, {InputEvent::Kind::Pointer, static_cast<uint16_t>(phase), false, fingerId, position});
     queue_.push_back({EventKind::Pointer, Key::None, false, phase, fingerId, position});
 }
 
 void Input::injectMouseButton(Key button, bool down, Vec2 position) {
+    TapScope tap(*this, {InputEvent::Kind::MouseButton, static_cast<uint16_t>(button), down, 0, position});
     queue_.push_back({EventKind::MousePosition, Key::None, false, TouchPhase::Began, 0, position});
     injectKey(button, down);
     if (button == Key::MouseLeft)
@@ -293,27 +301,35 @@ void Input::injectMouseButton(Key button, bool down, Vec2 position) {
 }
 
 void Input::injectMousePosition(Vec2 position) {
+    TapScope tap(*this, {InputEvent::Kind::MousePosition, 0, false, 0, position});
     queue_.push_back({EventKind::MousePosition, Key::None, false, TouchPhase::Began, 0, position});
     injectPointer(TouchPhase::Moved, position, kMouseFinger);
 }
 
 void Input::injectMouseMotion(Vec2 delta) {
+    TapScope tap(*this, {InputEvent::Kind::MouseMotion, 0, false, 0, delta});
     pendingMotion_ += delta;
 }
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
     auto a = static_cast<size_t>(axis);
-    if (a < gamepad_.size()) gamepad_[a] = std::clamp(value, -1.f, 1.f);
+    if (a >= gamepad_.size()) return;
+    TapScope tap(*this,
+                 {InputEvent::Kind::GamepadAxis, static_cast<uint16_t>(a), false, 0, Vec2(0.f), value});
+    gamepad_[a] = std::clamp(value, -1.f, 1.f);
 }
 
 bool Input::setScriptAxis(std::string_view name, float value) {
     int axis = axisId(name);
     if (axis < 0) return false;
+    TapScope tap(*this,
+                 {InputEvent::Kind::ScriptAxis, static_cast<uint16_t>(axis), false, 0, Vec2(0.f), value});
     script_[axis] = std::clamp(value, -1.f, 1.f);
     return true;
 }
 
 void Input::clearScriptAxes() {
+    TapScope tap(*this, {InputEvent::Kind::ClearScriptAxes});
     script_.fill(0.f);
 }
 
@@ -323,6 +339,7 @@ void Input::setControlAxis(std::string_view name, float value) {
 }
 
 void Input::releaseAll() {
+    TapScope tap(*this, {InputEvent::Kind::ReleaseAll});
     for (int k = 1; k < kKeyCount; ++k)
         if (held_[static_cast<size_t>(k)]) injectKey(static_cast<Key>(k), false);
     for (const Touch& t : touches_)
@@ -333,8 +350,47 @@ void Input::releaseAll() {
 }
 
 void Input::setScreenSize(int width, int height) {
+    TapScope tap(*this,
+                 {InputEvent::Kind::ScreenSize, 0, false, width, Vec2(0.f), static_cast<float>(height)});
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+}
+
+void Input::apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Key:
+            injectKey(static_cast<Key>(e.code), e.down);
+            break;
+        case InputEvent::Kind::Pointer:
+            injectPointer(static_cast<TouchPhase>(e.code), e.position, e.finger);
+            break;
+        case InputEvent::Kind::MouseButton:
+            injectMouseButton(static_cast<Key>(e.code), e.down, e.position);
+            break;
+        case InputEvent::Kind::MousePosition:
+            injectMousePosition(e.position);
+            break;
+        case InputEvent::Kind::MouseMotion:
+            injectMouseMotion(e.position);
+            break;
+        case InputEvent::Kind::GamepadAxis:
+            setGamepadAxis(static_cast<GamepadAxis>(e.code), e.value);
+            break;
+        case InputEvent::Kind::ScriptAxis:
+            if (e.code < kAxisCount) setScriptAxis(kAxisNames[e.code], e.value);
+            break;
+        case InputEvent::Kind::ClearScriptAxes:
+            clearScriptAxes();
+            break;
+        case InputEvent::Kind::ReleaseAll:
+            releaseAll();
+            break;
+        case InputEvent::Kind::ScreenSize:
+            setScreenSize(e.finger, static_cast<int>(e.value));
+            break;
+        case InputEvent::Kind::Count:
+            break;
+    }
 }
 
 }  // namespace engine

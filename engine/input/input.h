@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/input/input_event.h"
 #include "engine/input/key.h"
 #include "engine/input/touch.h"
 #include "engine/math/math.h"
@@ -97,6 +98,13 @@ class Input : public EngineSystem {
     // A finger id no touch uses now, from `from` up (play scripts pick fingers of their own).
     static int unusedFinger(int from = 100);
 
+    // ---- Recording and replay. ----
+    // Every injection above (not the on-screen controls' values below) is reported to `tap` as it
+    // arrives; null stops it.
+    void setTap(InputTap* tap) { tap_ = tap; }
+    // Makes the injection an event describes, exactly as its original call did.
+    void apply(const InputEvent& event);
+
     // ---- Used by on-screen controls (joystick, drag area): a value held until changed. ----
     void setControlAxis(std::string_view name, float value);
 
@@ -120,6 +128,13 @@ class Input : public EngineSystem {
     };
     enum AxisId { kHorizontal, kVertical, kMouseX, kMouseY, kAxisCount };
 
+    // Reports an outer injection to the tap; calls made inside it are not reported again.
+    struct TapScope {
+        explicit TapScope(Input& in, const InputEvent& event);
+        ~TapScope() { --input.tapDepth_; }
+        Input& input;
+    };
+
     static int axisId(std::string_view name);
     float axisValue(int axis) const;
     bool applyPointer(const Event& e);
@@ -134,6 +149,8 @@ class Input : public EngineSystem {
     std::array<float, static_cast<int>(GamepadAxis::Count)> gamepad_{};
     std::array<float, kAxisCount> control_{}, script_{};
     int width_ = 1280, height_ = 720;
+    InputTap* tap_ = nullptr;
+    int tapDepth_ = 0;
     const void* lastEngine_ = nullptr;
     uint64_t lastFrame_ = ~0ull;
 };

@@ -70,6 +70,36 @@ bool NavAgent::isOnNavMesh() const {
     return registered_ && crowdIndex_ >= 0 && state_.onMesh;
 }
 
+const NavAgent::ParentFrame* NavAgent::parentFrame() {
+    const Object* parent = object().parent();
+    if (!parent) return nullptr;
+    const Transform& pt = parent->transform();
+    if (framed_ && frame_.parent == parent->id() && pt.lastChangeInChain() <= frame_.stamp) return &frame_;
+    frame_.parent = parent->id();
+    frame_.stamp = Transform::poseChanges();
+    frame_.toLocal = glm::inverse(pt.localToWorld());
+    frame_.rotation = pt.rotation();
+    framed_ = true;
+    return &frame_;
+}
+
+void NavAgent::setWorldPosition(Vec3 world) {
+    const ParentFrame* f = parentFrame();
+    transform().setLocalPosition(f ? Vec3(f->toLocal * Vec4(world, 1.f)) : world);
+}
+
+Quat NavAgent::worldRotation() {
+    const ParentFrame* f = parentFrame();
+    const Quat local = transform().localRotation();
+    return f ? glm::normalize(f->rotation * local) : local;
+}
+
+void NavAgent::setWorldRotation(Quat world) {
+    const ParentFrame* f = parentFrame();
+    // The local setter normalises, as the world setter does after taking the parent out.
+    transform().setLocalRotation(f ? glm::inverse(f->rotation) * world : world);
+}
+
 void NavAgent::onEnable() {
     NavMeshSystem* sys = NavMeshSystem::current();
     if (!sys) {

@@ -6,9 +6,11 @@
 // where it is; destroying it (or its object) at any time is safe.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -59,6 +61,21 @@ class NavAgent : public Component {
 
   private:
     friend class NavMeshSystem;
+
+    // The parent's world frame, kept while nothing above the agent moved, so each step places the
+    // agent without walking the parent chain (the same sums as the transform's world setters).
+    struct ParentFrame {
+        HandleId parent;
+        uint64_t stamp = 0;
+        Mat4 toLocal{1.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
+    const ParentFrame* parentFrame();
+    void setWorldPosition(Vec3 world);
+    Quat worldRotation();
+    void setWorldRotation(Quat world);
+    ParentFrame frame_;
+    bool framed_ = false;
 
     Vec3 destination_{0.f};
     Vec3 velocity_{0.f};

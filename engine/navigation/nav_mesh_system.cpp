@@ -306,13 +306,12 @@ void NavMeshSystem::applyAgent(NavAgent& a, int idx, float step) {
     }
     st.braking = st.hasPath && a.stoppingDistance > 0.f && st.remaining <= a.stoppingDistance;
 
-    Transform& t = a.transform();
-    t.setPosition(pos + Vec3(0.f, a.baseOffset, 0.f));
+    a.setWorldPosition(pos + Vec3(0.f, a.baseOffset, 0.f));
     a.velocity_ = v3(ag->vel);
     if (a.updateRotation && a.angularSpeed > 0.f) {
         Vec3 flat(a.velocity_.x, 0.f, a.velocity_.z);
         if (glm::dot(flat, flat) > 0.0025f)
-            t.setRotation(rotateTowards(t.rotation(), lookRotation(flat), a.angularSpeed * step));
+            a.setWorldRotation(rotateTowards(a.worldRotation(), lookRotation(flat), a.angularSpeed * step));
     }
 }
 

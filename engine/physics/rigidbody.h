@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/state_hash.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -42,6 +43,10 @@ class Rigidbody : public Component {
     uint8_t constraints = kFreezeNone;
 
     Vec3 velocity() const { return velocity_; }
+    void checksum(StateHash& hash) const override {
+        hash.add(velocity_);
+        hash.add(angularVelocity_);
+    }
     void setVelocity(Vec3 v) { velocity_ = v; }
     // Degrees per second about the world axes.
     Vec3 angularVelocity() const { return angularVelocity_; }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/state_hash.h"
 #include "engine/math/math.h"
 #include "engine/ui/ui_component.h"
 
@@ -17,6 +18,10 @@ class Image : public UiComponent {
     enum class FillMethod { None, Horizontal, Radial, Vertical };
 
     float fillAmount() const { return fillAmount_; }
+    void checksum(StateHash& hash) const override {
+        hash.add(fillAmount_);
+        hash.add(color);
+    }
     // Clamped to 0..1, so bars that keep adding stop at exactly 1.
     void setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/core/state_hash.h"
 #include "engine/ui/ui_control.h"
 #include "engine/ui/ui_rect.h"
 
@@ -21,6 +22,11 @@ class Slider : public UiControl {
     Slider() { interactable = false; }
 
     float value() const { return value_; }
+    void checksum(StateHash& hash) const override {
+        hash.add(value_);
+        hash.add(minValue_);
+        hash.add(maxValue_);
+    }
     void setValue(float v) {
         value_ = std::clamp(v, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/state_hash.h"
 #include "engine/math/math.h"
 #include "engine/ui/ui_component.h"
 #include "engine/ui/ui_draw_list.h"
@@ -24,6 +25,10 @@ class Text : public UiComponent {
 
     void setText(std::string_view value) {
         if (text != value) text.assign(value);
+    }
+    void checksum(StateHash& hash) const override {
+        hash.add(std::string_view(text));
+        hash.add(color);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/state_hash.h"
 #include "game/contracts/level_hand_off.h"
 #include "game/contracts/level_result.h"
 #include "game/state/level_record.h"
@@ -71,6 +72,11 @@ class GamePoint : public contracts::LevelResult {
     // A level has been lost and not continued; carries over into later level scenes.
     static bool fail;
 
+    // The stars and the live count, for a replay's comparison.
+    void checksum(engine::StateHash& h) const override {
+        h.add(static_cast<int32_t>(StarNumber));
+        h.add(static_cast<int32_t>(live));
+    }
     void onCreate() override;
     void start() override;
     void update() override;

@@ -1,5 +1,6 @@
-// Creature models: every kind builds a drawable tree, crocodiles share their skin, and the pose
-// follows the animator's state (the bite opens the jaw, death turns the body over).
+// Creature models: every kind builds a drawable tree, crocodiles share their skin, the pose
+// follows the animator's state (the bite opens the jaw, death turns the body over), and creatures
+// the cameras barely see are posed less often while near ones are posed every frame.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 
 using namespace content::models;
@@ -95,6 +97,86 @@ TEST(CreatureModels, PoseFollowsTheAnimatorState) {
     engine.frame(1.f / 60.f);
     engine.frame(1.f / 60.f);
     EXPECT_NE(model.get<CreaturePose>()->motion(), CreaturePose::Motion::Death);
+}
+
+// How often a walking creature is posed, by where it stands from the camera, and that a creature
+// posed at a lower rate still moves, only on fewer frames.
+TEST(CreatureModels, PoseRateFollowsWhatTheCamerasSee) {
+    engine::Engine engine;
+    auto controller = std::make_shared<engine::AnimatorController>("walker");
+    controller->addState("Walk", 1.f, true);
+    controller->setDefaultState("Walk");
+    controller->finalize("test");
+    struct Case {
+        const char* what;
+        engine::Vec3 at;
+        int interval;
+    };
+    const Case cases[] = {
+        {"near, in view", {0.f, 0.f, 10.f}, 1},
+        {"near, behind the camera but within reach of it", {0.f, 0.f, -2.f}, 1},
+        {"at the edge of the view, its size reaching in", {17.f, 0.f, 10.f}, 1},
+        {"far, in view", {0.f, 0.f, 45.f}, 2},
+        {"farther, in view", {5.f, 0.f, 100.f}, 4},
+        {"behind the camera", {0.f, 0.f, -20.f}, 8},
+    };
+    std::vector<Object*> legs;
+    for (const Case& c : cases) {
+        Object& walker = engine.world().create(c.what);
+        walker.transform().setPosition(c.at);
+        walker.add<engine::Animator>(controller);
+        Object& model = buildCreatureModel(engine.world(), CreatureKind::Cow, &walker);
+        legs.push_back(model.find("Leg"));
+        ASSERT_NE(legs.back(), nullptr);
+    }
+    // Without a camera (a test scene, a headless tool) every creature is posed every frame.
+    engine.frame(1.f / 60.f);
+    engine.frame(1.f / 60.f);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(legs[i]->parent()->get<CreaturePose>()->poseInterval(), 1) << cases[i].what;
+
+    Object& eye = engine.world().create("Eye");
+    eye.add<engine::Camera>();
+    engine.frame(1.f / 60.f);
+    std::vector<int> posed(std::size(cases), 0);
+    constexpr int kFrames = 16;
+    for (int f = 0; f < kFrames; ++f) {
+        std::vector<uint64_t> before;
+        for (Object* leg : legs)
+            before.push_back(leg->transform().lastChangeInChain());
+        engine.frame(1.f / 60.f);
+        for (size_t i = 0; i < legs.size(); ++i)
+            if (legs[i]->transform().lastChangeInChain() != before[i]) ++posed[i];
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(legs[i]->parent()->get<CreaturePose>()->poseInterval(), cases[i].interval) << cases[i].what;
+        EXPECT_EQ(posed[i], kFrames / cases[i].interval) << cases[i].what;
+    }
+}
+
+// A pose that cannot have changed (the animator frozen) writes nothing to the parts.
+TEST(CreatureModels, AFrozenAnimatorLeavesThePartsAlone) {
+    engine::Engine engine;
+    auto controller = std::make_shared<engine::AnimatorController>("walker");
+    controller->addState("Walk", 1.f, true);
+    controller->setDefaultState("Walk");
+    controller->finalize("test");
+    Object& walker = engine.world().create("Walker");
+    auto& animator = walker.add<engine::Animator>(controller);
+    Object& model = buildCreatureModel(engine.world(), CreatureKind::Horse, &walker);
+    Object* leg = model.find("Leg");
+    ASSERT_NE(leg, nullptr);
+    engine.frame(1.f / 60.f);
+    engine.frame(1.f / 60.f);
+    animator.setSpeed(0.f);
+    engine.frame(1.f / 60.f);
+    const uint64_t stamp = leg->transform().lastChangeInChain();
+    engine.frame(1.f / 60.f);
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(leg->transform().lastChangeInChain(), stamp);
+    animator.setSpeed(1.f);
+    engine.frame(1.f / 60.f);
+    EXPECT_GT(leg->transform().lastChangeInChain(), stamp);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/kits/path_follower/path_follower.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
 
 namespace engine {
@@ -87,12 +88,51 @@ void PathFollower::advanceTarget(size_t count) {
     }
 }
 
+const PathFollower::ParentFrame* PathFollower::parentFrame() const {
+    const Object* parent = object().parent();
+    if (!parent) return nullptr;
+    const Transform& pt = parent->transform();
+    const HandleId id = parent->id();
+    if (framed_ && frame_.parent == id && pt.lastChangeInChain() <= frame_.stamp) return &frame_;
+    // The same sums as the transform's own world accessors, so the results are the same to the bit.
+    frame_.parent = id;
+    frame_.stamp = Transform::poseChanges();
+    frame_.toWorld = pt.localToWorld();
+    frame_.toLocal = glm::inverse(frame_.toWorld);
+    frame_.rotation = pt.rotation();
+    framed_ = true;
+    return &frame_;
+}
+
+Vec3 PathFollower::worldPosition() const {
+    const ParentFrame* f = parentFrame();
+    const Vec3 local = transform().localPosition();
+    return f ? Vec3(f->toWorld * Vec4(local, 1.f)) : local;
+}
+
+Quat PathFollower::worldRotation() const {
+    const ParentFrame* f = parentFrame();
+    const Quat local = transform().localRotation();
+    return f ? glm::normalize(f->rotation * local) : local;
+}
+
+void PathFollower::setWorldPosition(Vec3 world) {
+    const ParentFrame* f = parentFrame();
+    transform().setLocalPosition(f ? Vec3(f->toLocal * Vec4(world, 1.f)) : world);
+}
+
+void PathFollower::setWorldRotation(Quat world) {
+    const ParentFrame* f = parentFrame();
+    // The local setter normalises, as the world setter does after taking the parent out.
+    transform().setLocalRotation(f ? glm::inverse(f->rotation) * world : world);
+}
+
 void PathFollower::face(Vec3 direction, float dt) {
     const Quat want = lookRotation(direction, vec3::up);
     if (turnSpeed > 0.f)
-        transform().setRotation(rotateTowards(transform().rotation(), want, turnSpeed * dt));
+        setWorldRotation(rotateTowards(worldRotation(), want, turnSpeed * dt));
     else
-        transform().setRotation(want);
+        setWorldRotation(want);
 }
 
 void PathFollower::advance(float dt) {
@@ -105,11 +145,11 @@ void PathFollower::advance(float dt) {
 
     float remaining = moveSpeed * dt;
     if (!(remaining > 0.f)) return;
-    Vec3 pos = transform().position();
+    Vec3 pos = worldPosition();
     Vec3 heading(0.f);
     // Bounded walk: a frame crosses at most one lap of waypoints (coincident points cannot stall it).
     for (size_t step = 0; step <= n && remaining > 0.f && !finished_; ++step) {
-        const Vec3 goal = p->point(target_);
+        const Vec3 goal = p->point(target_, goal_);
         const Vec3 d = goal - pos;
         const float dist = glm::length(d);
         if (dist > remaining) {
@@ -123,7 +163,7 @@ void PathFollower::advance(float dt) {
         remaining -= dist;
         advanceTarget(n);
     }
-    transform().setPosition(pos);
+    setWorldPosition(pos);
     if (orientToPath && glm::dot(heading, heading) > 0.f) face(heading, dt);
 }
 

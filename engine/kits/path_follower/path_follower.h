@@ -58,12 +58,34 @@ class PathFollower : public Component {
     // Moves by `dt` seconds of frame time; update() calls this with Time::deltaTime().
     void advance(float dt);
 
+    // The object's world pose, exactly as its transform gives it, through a copy of its parent's
+    // world frame kept while nothing above the object moved: a creature riding the follower reads
+    // and sets its world pose every frame without walking the parent chain each time.
+    Vec3 worldPosition() const;
+    Quat worldRotation() const;
+    void setWorldPosition(Vec3 world);
+    void setWorldRotation(Quat world);
+
     void start() override;
     void update() override;
 
   private:
+    struct ParentFrame {
+        HandleId parent;  // none: the object is at the root and its local pose is its world pose
+        uint64_t stamp = 0;
+        Mat4 toWorld{1.f};
+        Mat4 toLocal{1.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
+    // The parent's frame, read again once the parent (or a parent of it) moved or is another one.
+    const ParentFrame* parentFrame() const;
+
     void advanceTarget(size_t count);
     void face(Vec3 direction, float dt);
+
+    mutable ParentFrame frame_;
+    mutable bool framed_ = false;
+    WaypointPath::PointCache goal_;
 
     size_t target_ = 0;
     int direction_ = 1;  // +1 forwards, -1 backwards (PingPong)

@@ -15,6 +15,24 @@ Vec3 WaypointPath::point(size_t i) const {
     return object().children()[i % n]->transform().position();
 }
 
+Vec3 WaypointPath::point(size_t i, PointCache& cache) const {
+    const size_t n = count();
+    if (n == 0) return transform().position();
+    const size_t k = i % n;
+    const Object& source = points.empty() ? *object().children()[k] : object();
+    const Vec3 local = points.empty() ? Vec3(0.f) : points[k];
+    const HandleId id = source.id();
+    if (cache.source == id && cache.index == k && cache.local == local &&
+        source.transform().lastChangeInChain() <= cache.stamp)
+        return cache.world;
+    cache.source = id;
+    cache.index = k;
+    cache.local = local;
+    cache.stamp = Transform::poseChanges();
+    cache.world = point(k);
+    return cache.world;
+}
+
 float WaypointPath::length() const {
     const size_t n = count();
     if (n < 2) return 0.f;

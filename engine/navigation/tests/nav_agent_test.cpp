@@ -244,3 +244,32 @@ TEST(NavAgentDeterminism, SameInputSameWalk) {
         EXPECT_GT(first[i].z, 10.f) << "agent " << i << " did not walk";
     }
 }
+
+// An agent below a parent (a creature under its level's root) is placed in the world however the
+// parent stands, and is still placed right after the parent moves or it changes parent.
+TEST_F(NavAgentTest, AgentUnderAMovingParentWalksInTheWorld) {
+    Object& group = engine->world().create("Group");
+    group.transform().setPosition({3.f, 1.f, -2.f});
+    group.transform().setEulerAngles({0.f, 90.f, 0.f});
+    NavAgent& agent = spawn(Vec3(5.f, 0.f, 5.f));
+    agent.object().setParent(&group, true);
+    agent.setDestination(Vec3(5.f, 0.f, 15.f));
+    auto near = [&](float z) { return std::abs(agent.transform().position().z - z) < 0.3f; };
+    EXPECT_TRUE(runUntil([&] { return agent.transform().position().z > 9.f; }, 10.f));
+    EXPECT_NEAR(agent.transform().position().x, 5.f, 0.3f);
+    EXPECT_GT(glm::dot(agent.transform().forward(), vec3::forward), 0.95f) << "faces its way in the world";
+
+    // The group moves away: the agent is put back where the crowd has it, on its way.
+    group.transform().setPosition({-40.f, 7.f, 30.f});
+    group.transform().setEulerAngles({0.f, -35.f, 0.f});
+    for (int i = 0; i < 3; ++i)  // a physics step or two
+        engine->frame(kDt);
+    EXPECT_NEAR(agent.transform().position().x, 5.f, 0.3f);
+    EXPECT_GT(agent.transform().position().z, 9.f);
+    // Turned with the group, it turns back to its way at its turning rate.
+    EXPECT_TRUE(runUntil([&] { return glm::dot(agent.transform().forward(), vec3::forward) > 0.95f; }, 2.f));
+
+    agent.object().setParent(nullptr, true);
+    EXPECT_TRUE(runUntil([&] { return near(15.f); }, 10.f));
+    EXPECT_NEAR(agent.transform().position().x, 5.f, 0.3f);
+}

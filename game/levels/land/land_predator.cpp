@@ -37,11 +37,13 @@ void LandPredator::update() {
     if (!player) return;
     engine::NavAgent* agent = agent_.get();
     const engine::Vec3 target = player->transform().position();
-    Distance_ = glm::distance(transform().position(), target);
+    // Read once: turning does not move the predator (its agent moves it in the physics step).
+    const engine::Vec3 at = transform().position();
+    Distance_ = glm::distance(at, target);
 
     if (Distance_ <= AttackingDistance_) {
         if (agent) agent->speed = 0.f;
-        LookTowardsTarget();
+        turnTowards(at, target);
         CountTime_ += engine::Time::deltaTime();
         if (CountTime_ >= DelayinAttack_) {
             CountTime_ = 0.f;
@@ -57,7 +59,7 @@ void LandPredator::update() {
     } else if (Distance_ <= MovingDistance_) {
         if (agent) agent->speed = chaseSpeed_;
         Idle_ = false;
-        LookTowardsTarget();
+        turnTowards(at, target);
         if (agent) agent->setDestination(target);
         moveAnimation();
     } else if (!Idle_) {
@@ -70,7 +72,11 @@ void LandPredator::update() {
 void LandPredator::LookTowardsTarget() {
     engine::Object* player = Player_.get();
     if (!player) return;
-    engine::Vec3 to = player->transform().position() - transform().position();
+    turnTowards(transform().position(), player->transform().position());
+}
+
+void LandPredator::turnTowards(engine::Vec3 at, engine::Vec3 target) {
+    engine::Vec3 to = target - at;
     to.y = 0.f;  // turn about the vertical only, so the body stays upright on slopes
     if (glm::dot(to, to) < 1e-6f) return;
     const engine::Quat goal = engine::lookRotation(glm::normalize(to));

@@ -80,6 +80,8 @@ class LandPredator : public engine::Component {
 
   private:
     void die();
+    // LookTowardsTarget from positions already read this frame.
+    void turnTowards(engine::Vec3 at, engine::Vec3 target);
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/state_hash.h"
 #include "game/contracts/player_crocodile.h"
 
 namespace engine {
@@ -81,6 +82,13 @@ class thirdpe : public contracts::PlayerCrocodile {
     // How many animals of `tag` Jungle level `level` counts toward its remaining count (0: none).
     static int jungleQuota(int level, std::string_view tag);
 
+    // The kill counts, the win flag and the movement flags, for a replay's comparison.
+    void checksum(engine::StateHash& h) const override {
+        for (int v : {kills, a, b})
+            h.add(static_cast<int32_t>(v));
+        for (bool v : {win, runq, swim, frozen_})
+            h.add(v);
+    }
     void onCreate() override;
     void start() override;
     void update() override;

@@ -15,6 +15,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/ref.h"
+#include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 #include "game/levels/water/blood_pool.h"
 
@@ -109,6 +110,14 @@ class ChrocodileController : public engine::Component {
     static constexpr float kAttackWindow = 0.5f;
     static constexpr float kMealTime = 3.1f;
     static constexpr float kPreyHeld = 3.f;
+
+    // The speed and the button, eating and attack flags, for a replay's comparison.
+    void checksum(engine::StateHash& h) const override {
+        for (float v : {MoveSpeed_, Speed_})
+            h.add(v);
+        for (bool v : {Down_, Up_, LeftBool_, RightBool_, Chase_, Eating, Attack_, speedchuk})
+            h.add(v);
+    }
 
   private:
     bool lost();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -74,6 +75,13 @@ class FishManager : public engine::Component {
     void CountProperFishes();
 
     // The value the fish bar shows: Level9Fishes_ on level 14, the fish counter elsewhere.
+    // The counters, the wave clock and the win flag, for a replay's comparison.
+    void checksum(engine::StateHash& h) const override {
+        for (int v : {NumberOfFishes_, MineTotalFishes_, count_, NumberOfFishesToEat})
+            h.add(static_cast<int32_t>(v));
+        h.add(countTime_);
+        h.add(winkro);
+    }
     int shownCount() const;
     // The Water level being played ("LevelNumber2").
     static int level();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/state_hash.h"
 #include "engine/math/math.h"
 #include "game/contracts/level_director.h"
 #include "game/state/level_record.h"
@@ -86,6 +87,11 @@ class manage : public contracts::LevelDirector {
 
     // The level contract: the health bar and the level-live flag `tim`.
     engine::Slider* healthBar() const override;
+    // The level-live flag and the timer, for a replay's comparison.
+    void checksum(engine::StateHash& h) const override {
+        h.add(tim);
+        h.add(timerr);
+    }
     bool levelLive() const override { return tim; }
     void setLevelLive(bool live) override { tim = live; }
 

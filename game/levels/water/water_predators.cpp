@@ -51,10 +51,14 @@ void WaterPredator::update() {
     if (!h || h->fillAmount() <= 0.f || !director || !director->levelLive()) return;
     if (killCounter() > 0)
         if (engine::MinimapMarker* m = marker_.get()) m->setEnabled(true);
-    LookTowardsTarget();
     engine::Object* player = Player_.get();
     if (!player) return;
-    CountDistance_ = glm::distance(transform().position(), player->transform().position());
+    // Both positions once: turning does not move the predator, and the rest of the frame's rule
+    // reads them again.
+    const engine::Vec3 target = player->transform().position();
+    const engine::Vec3 at = transform().position();
+    turnTowards(at, target);
+    CountDistance_ = glm::distance(at, target);
     if (CountDistance_ <= AttackDistance_) {
         withinReach();
         ChrocodileController* croc = crocodile();
@@ -65,8 +69,7 @@ void WaterPredator::update() {
             invoke("MakeOnlyOnceFalse", kHitGuard);
         }
     } else {
-        transform().setPosition(engine::moveTowards(transform().position(), player->transform().position(),
-                                                    MovingSpeed_ * engine::Time::deltaTime()));
+        transform().setPosition(engine::moveTowards(at, target, MovingSpeed_ * engine::Time::deltaTime()));
         InAttackingArea_ = false;
         outOfReach();
     }
@@ -75,7 +78,11 @@ void WaterPredator::update() {
 void WaterPredator::LookTowardsTarget() {
     engine::Object* player = Player_.get();
     if (!player) return;
-    const engine::Vec3 to = player->transform().position() - transform().position();
+    turnTowards(transform().position(), player->transform().position());
+}
+
+void WaterPredator::turnTowards(engine::Vec3 at, engine::Vec3 target) {
+    const engine::Vec3 to = target - at;
     if (glm::dot(to, to) < 1e-8f) return;
     const engine::Quat look = engine::lookRotation(to);
     transform().setRotation(

@@ -74,6 +74,8 @@ class WaterPredator : public engine::Component {
     virtual void paidAtDeath(ChrocodileController& croc) const;
 
     void bite();
+    // LookTowardsTarget from positions the caller has already read.
+    void turnTowards(engine::Vec3 at, engine::Vec3 target);
     void trigger(const char* name);
     bool inState(const char* state) const;
     ChrocodileController* crocodile();

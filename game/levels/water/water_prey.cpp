@@ -31,14 +31,25 @@ void WaterPrey::updateLife() {
     if (engine::MinimapMarker* m = marker_.get()) m->setEnabled(counter > 0);
 }
 
+// The follower keeps the frame of the creature's parent, so the world pose read through it costs
+// no walk up the tree; without a follower (an eaten fish) the transform answers the same.
 void WaterPrey::measure() {
-    if (engine::Object* p = Player_.get())
-        CountDistance_ = glm::distance(transform().position(), p->transform().position());
+    if (engine::Object* p = Player_.get()) {
+        const engine::PathFollower* f = sp_.get();
+        const engine::Vec3 at = f ? f->worldPosition() : transform().position();
+        CountDistance_ = glm::distance(at, p->transform().position());
+    }
 }
 
 void WaterPrey::lockRoll() {
-    engine::Vec3 e = transform().eulerAngles();
-    if (e.z != 0.f) transform().setEulerAngles({e.x, e.y, 0.f});
+    engine::PathFollower* f = sp_.get();
+    const engine::Vec3 e = engine::toEuler(f ? f->worldRotation() : transform().rotation());
+    if (e.z == 0.f) return;
+    const engine::Quat upright = engine::fromEuler({e.x, e.y, 0.f});
+    if (f)
+        f->setWorldRotation(upright);
+    else
+        transform().setRotation(upright);
 }
 
 void WaterPrey::trigger(const char* name) {

@@ -186,5 +186,57 @@ TEST_F(PathFollowerTest, SameInputSameTrack) {
     EXPECT_EQ(a.second, b.second);
 }
 
+// The follower keeps its parent's frame and its goal point between frames; whatever moves (the
+// parent, the path object, a waypoint object, the follower's own parent changing), the creature
+// still follows the route where it is now, and its world pose reads exactly as the transform's.
+TEST_F(PathFollowerTest, FollowsTheRouteWhereverThingsAboveItMove) {
+    Object& school = engine.world().create("School");
+    school.transform().setPosition({100.f, 0.f, 0.f});
+    school.transform().setEulerAngles({0.f, 90.f, 0.f});
+    fish.setParent(&school, true);
+    follower.turnSpeed = 360.f;
+    auto same = [&](const char* when) {
+        EXPECT_EQ(follower.worldPosition(), fish.transform().position()) << when;
+        EXPECT_EQ(follower.worldRotation(), fish.transform().rotation()) << when;
+    };
+    runFor(engine, 1.f, kFrame);
+    same("under a turned parent");
+    expectNear(fish.transform().position(), {0.f, 0.f, 5.f});
+
+    school.transform().setPosition({100.f, 3.f, 40.f});  // the school carries the fish off the route
+    same("after the parent moved");
+    expectNear(fish.transform().position(), {0.f, 3.f, 45.f});
+    runFor(engine, 12.f, kFrame);  // back on the route, which stayed where it was
+    EXPECT_NEAR(fish.transform().position().y, 0.f, 1e-3f);
+    same("moving under the moved parent");
+
+    route.transform().setPosition({0.f, 4.f, 0.f});  // the route moves up: the goal with it
+    runFor(engine, 4.f, kFrame);
+    EXPECT_NEAR(fish.transform().position().y, 4.f, 1e-3f);
+    same("after the route moved");
+
+    fish.setParent(nullptr, true);  // out of the school
+    runFor(engine, 0.5f, kFrame);
+    same("at the root");
+
+    // A route of waypoint objects: moving the one it heads for moves its goal.
+    Object& marked = engine.world().create("Marked");
+    marked.add<WaypointPath>();
+    Object& a = engine.world().create("A", &marked);
+    Object& b = engine.world().create("B", &marked);
+    a.transform().setPosition({0.f, 0.f, 0.f});
+    b.transform().setPosition({0.f, 0.f, 20.f});
+    fish.transform().setPosition({0.f, 0.f, 0.f});
+    follower.setPath(marked.get<WaypointPath>());
+    follower.startIndex = 1;
+    follower.startMove();
+    runFor(engine, 1.f, kFrame);
+    expectNear(fish.transform().position(), {0.f, 0.f, 5.f});
+    b.transform().setPosition({0.f, 0.f, -20.f});
+    runFor(engine, 1.f, kFrame);
+    expectNear(fish.transform().position(), {0.f, 0.f, 0.f});
+    same("on a route of objects");
+}
+
 }  // namespace
 }  // namespace engine
