@@ -277,6 +277,7 @@ std::string AutoplayBot::summary() const {
     const LevelOutcome* slowest = nullptr;
     const LevelOutcome* hardest = nullptr;
     std::string notWon;
+    int notPlayed = 0;
     for (const LevelOutcome& o : outcomes_) {
         if (o.played) {
             coins += o.coins;
@@ -296,7 +297,10 @@ std::string AutoplayBot::summary() const {
             ++won;
             stars += o.stars;
         } else {
-            notWon += (notWon.empty() ? "" : "; ") + levelName(o.env, o.level) + " (" + o.result + ")";
+            if (o.played)
+                notWon += (notWon.empty() ? "" : "; ") + levelName(o.env, o.level) + " (" + o.result + ")";
+            else
+                ++notPlayed;
         }
     }
     std::string s = "autoplay: won " + number(won) + " of " + number(total) + " levels, " + number(stars) +
@@ -311,7 +315,9 @@ std::string AutoplayBot::summary() const {
              (hardest->won ? number(hardest->stars) + (hardest->stars == 1 ? " star" : " stars")
                            : hardest->result) +
              ")";
-    if (!notWon.empty()) s += "\nautoplay: not won: " + notWon;
+    if (!notWon.empty()) s += "\nautoplay: lost: " + notWon;
+    if (notPlayed > 0)
+        s += "\nautoplay: not played: " + number(notPlayed) + (notPlayed == 1 ? " level" : " levels");
     if (!stuck_.empty()) s += "\nautoplay: " + stuck_;
     if (!done_ && inAttempt_)
         s += "\nautoplay: stopped while playing " + levelName(attempt_.env, attempt_.level);
