@@ -50,7 +50,7 @@ void Collider::onDisable() {
 
 bool TerrainCollider::heightAt(float x, float z, float& height) const {
     physics::WorldShape s;
-    physics::buildShape(*this, s);
+    physics::placeTerrain(*this, s);
     return physics::terrainHeight(s, x, z, height);
 }
 

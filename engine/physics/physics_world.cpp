@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/spatial_hash.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/terrain_collider.h"
 #include "engine/physics/world_shape.h"
 
 namespace engine {
@@ -60,17 +61,30 @@ bool passes(const Collider* c, const QueryFilter& filter) {
 
 // Per collider slot: its world shape as last built, with what it was built from, so a collider
 // whose transform chain and fields have not changed since (static scenery) is not rebuilt by the
-// step or the query index. Terrain is always rebuilt (its bounds read the grid, which the key does
-// not cover).
+// step or the query index. A terrain is placed anew each time (that is cheap), but the height range
+// of its grid is walked once per grid: a grid is known by its address and its samples' storage.
 struct ShapeCache {
+    struct GridKey {
+        const Heightfield* field = nullptr;
+        const float* samples = nullptr;
+        size_t count = 0;
+        int countX = 0, countZ = 0;
+        bool operator==(const GridKey&) const = default;
+    };
     struct CachedShape {
         uint64_t entered = 0;  // Tables::entered of the slot when built; 0: nothing cached
         uint64_t poses = 0;    // Transform::poseChanges() when built
         Vec3 center{0.f};
         Vec3 params{0.f};
         physics::WorldShape shape;
+        uint64_t version = 0;      // a number of its own for every shape built
+        uint64_t changedStep = 0;  // the physics step in which it was built
+        GridKey grid;              // a terrain's grid and its height range
+        physics::HeightRange range;
     };
     std::vector<CachedShape> slots;
+    uint64_t versions = 0;
+    uint64_t now = 0;  // the physics step running (or the last one)
 
     // The shape fields buildShape reads besides the pose and centre.
     static Vec3 shapeParams(const Collider& c) {
@@ -89,15 +103,35 @@ struct ShapeCache {
         return Vec3(0.f);
     }
 
+    CachedShape& slot(uint32_t id) {
+        if (slots.size() <= id) slots.resize(std::max<size_t>(tables().colliders.size(), id + 1));
+        return slots[id];
+    }
+
+    // The height range of the terrain's grid in slot id, or null without a usable grid.
+    const physics::HeightRange* rangeOf(uint32_t id, const Collider& c) {
+        const Heightfield* f = physics::usableField(static_cast<const TerrainCollider&>(c).heightfield.get());
+        if (!f) return nullptr;
+        CachedShape& cached = slot(id);
+        const GridKey key{f, f->heights.data(), f->heights.size(), f->countX, f->countZ};
+        const uint64_t entered = tables().entered[id];
+        if (cached.entered != entered || !(cached.grid == key)) {
+            cached = CachedShape{};
+            cached.entered = entered;
+            cached.grid = key;
+            cached.range = physics::heightRange(*f);
+        }
+        return &cached.range;
+    }
+
     // The world shape of the collider in slot id as it is now, from the cache when still current.
     void get(uint32_t id, const Collider& c, physics::WorldShape& out) {
         if (c.shape() == Collider::Shape::Terrain) {
-            physics::buildShape(c, out);
+            physics::buildShape(c, out, rangeOf(id, c));
             return;
         }
         uint64_t entered = tables().entered[id];
-        if (slots.size() <= id) slots.resize(tables().colliders.size());
-        CachedShape& cached = slots[id];
+        CachedShape& cached = slot(id);
         Vec3 params = shapeParams(c);
         if (cached.entered == entered && c.transform().lastChangeInChain() <= cached.poses &&
             cached.center == c.center && cached.params == params) {
@@ -106,6 +140,8 @@ struct ShapeCache {
         }
         physics::buildShape(c, out);
         cached.entered = entered;
+        cached.version = ++versions;
+        cached.changedStep = now;
         cached.poses = Transform::poseChanges();
         cached.center = c.center;
         cached.params = params;
@@ -113,34 +149,56 @@ struct ShapeCache {
     }
 };
 
-// The spatial hash of the queries (raycast, overlapSphere): every collider's bounds as they were
-// when it was built, kept until a pose changes anywhere or a collider comes or goes, so a run of
-// queries with nothing moving in between builds it once. A candidate found through it is tested
-// with its shape as it is now.
+// The spatial hash of the queries (raycast, overlapSphere). It is refreshed on the first query after
+// a pose changed anywhere or a collider came or went, but not rebuilt each time: the colliders
+// that have kept their shapes for a while (scenery) stay hashed as they were, and the others
+// (what moves, what changed lately) are "loose", tested one by one with their bounds as they are
+// now. An entry whose collider changed or left is switched off and the collider goes loose; the
+// hash is built again once a quarter of it is switched off or the quiet loose colliders reach a
+// quarter of it. A candidate found either way is tested with its shape as it is now.
 struct QueryIndex {
+    static constexpr uint64_t kQuietRefreshes = 30;
+
     uint64_t poses = ~0ull, colliders = ~0ull;
     float builtCell = -1.f;
+    bool built = false;
     std::vector<uint32_t> slot;  // entry -> collider slot
     std::vector<Bounds> bounds;
+    std::vector<uint64_t> version;  // entry -> the cached shape it was hashed with
+    std::vector<uint8_t> active;    // entry -> still as it was hashed
     std::vector<uint8_t> include;
     std::vector<uint32_t> terrains;  // collider slots, tested on every query
+    std::vector<uint32_t> looseSlot;
+    std::vector<Bounds> looseBounds;
     std::vector<float> extents;
     physics::SpatialHash hash;
     Bounds all;                   // of every entry
     std::vector<uint32_t> stamp;  // per entry: the last query that tested it
     uint32_t query = 0;
     std::vector<uint32_t> found;  // slots of an overlap query, sorted before they are handed out
+    // Per collider slot: its entry + 1 (0: none), the last shape seen and the refresh that saw it
+    // change.
+    std::vector<uint32_t> member;
+    std::vector<uint64_t> seenVersion, changedAt;
+    std::vector<uint64_t> seenAt;  // per entry: the last refresh that found its collider as hashed
+    uint64_t refreshes = 0;
+    size_t switchedOff = 0;
 
     void refresh(float fixedCellSize, ShapeCache& shapes) {
         const Tables& t = tables();
         if (poses == Transform::poseChanges() && colliders == t.colliderEpoch && builtCell == fixedCellSize)
             return;
-        slot.clear();
-        bounds.clear();
+        ++refreshes;
+        const size_t n = t.colliders.size();
+        member.resize(n, 0);
+        seenVersion.resize(n, 0);
+        changedAt.resize(n, 0);
         terrains.clear();
-        extents.clear();
+        looseSlot.clear();
+        looseBounds.clear();
+        size_t quietLoose = 0;
         physics::WorldShape s;
-        for (uint32_t id = 0; id < t.colliders.size(); ++id) {
+        for (uint32_t id = 0; id < n; ++id) {
             Collider* c = t.colliders[id];
             if (!participates(c)) continue;
             if (c->shape() == Collider::Shape::Terrain) {
@@ -148,14 +206,76 @@ struct QueryIndex {
                 continue;
             }
             shapes.get(id, *c, s);
-            all = bounds.empty() ? s.aabb
-                                 : Bounds{glm::min(all.min, s.aabb.min), glm::max(all.max, s.aabb.max)};
+            const uint64_t v = shapes.slots[id].version;
+            if (seenVersion[id] != v) {
+                // A shape seen for the first time counts as quiet, so a scene that stands still is
+                // hashed at once.
+                changedAt[id] = seenVersion[id] == 0 ? 0 : refreshes;
+                seenVersion[id] = v;
+            }
+            if (const uint32_t m = member[id]; m && active[m - 1] && version[m - 1] == v) {
+                seenAt[m - 1] = refreshes;
+                continue;
+            }
+            looseSlot.push_back(id);
+            looseBounds.push_back(s.aabb);
+            if (refreshes - changedAt[id] >= kQuietRefreshes || changedAt[id] == 0) ++quietLoose;
+        }
+        // Entries whose collider changed, left or came back as another are switched off.
+        for (uint32_t e = 0; e < slot.size(); ++e) {
+            if (!active[e] || seenAt[e] == refreshes) continue;
+            active[e] = 0;
+            member[slot[e]] = 0;
+            ++switchedOff;
+        }
+        if (!built || builtCell != fixedCellSize || switchedOff * 4 > slot.size() ||
+            (quietLoose > 0 && quietLoose * 4 >= slot.size() + quietLoose))
+            rebuild(fixedCellSize);
+        poses = Transform::poseChanges();
+        colliders = t.colliderEpoch;
+        builtCell = fixedCellSize;
+    }
+
+    // Hashes the quiet loose colliders together with the entries still as they were hashed.
+    void rebuild(float fixedCellSize) {
+        size_t kept = 0;
+        for (uint32_t e = 0; e < slot.size(); ++e) {
+            if (!active[e]) continue;
+            member[slot[e]] = static_cast<uint32_t>(kept + 1);
+            slot[kept] = slot[e];
+            bounds[kept] = bounds[e];
+            version[kept] = version[e];
+            ++kept;
+        }
+        slot.resize(kept);
+        bounds.resize(kept);
+        version.resize(kept);
+        size_t loose = 0;
+        for (size_t k = 0; k < looseSlot.size(); ++k) {
+            const uint32_t id = looseSlot[k];
+            if (changedAt[id] != 0 && refreshes - changedAt[id] < kQuietRefreshes) {
+                looseSlot[loose] = id;
+                looseBounds[loose] = looseBounds[k];
+                ++loose;
+                continue;
+            }
+            member[id] = static_cast<uint32_t>(slot.size() + 1);
             slot.push_back(id);
-            bounds.push_back(s.aabb);
-            Vec3 size = s.aabb.size();
+            bounds.push_back(looseBounds[k]);
+            version.push_back(seenVersion[id]);
+        }
+        looseSlot.resize(loose);
+        looseBounds.resize(loose);
+        extents.clear();
+        for (size_t e = 0; e < bounds.size(); ++e) {
+            Vec3 size = bounds[e].size();
             extents.push_back(std::max({size.x, size.y, size.z}));
+            all = e == 0 ? bounds[e]
+                         : Bounds{glm::min(all.min, bounds[e].min), glm::max(all.max, bounds[e].max)};
         }
         include.assign(bounds.size(), 1);
+        active.assign(bounds.size(), 1);
+        seenAt.assign(bounds.size(), refreshes);
         float cell = fixedCellSize;
         if (cell <= 0.f) {
             cell = 1.f;
@@ -168,9 +288,21 @@ struct QueryIndex {
         hash.build(bounds, include, cell, true);
         stamp.assign(bounds.size(), 0);
         query = 0;
-        poses = Transform::poseChanges();
-        colliders = t.colliderEpoch;
-        builtCell = fixedCellSize;
+        switchedOff = 0;
+        built = true;
+    }
+    // Forgets everything (a scene went): the next query builds it from scratch.
+    void clear() {
+        for (uint32_t id : slot)
+            if (id < member.size()) member[id] = 0;
+        slot.clear();
+        bounds.clear();
+        version.clear();
+        active.clear();
+        looseSlot.clear();
+        looseBounds.clear();
+        built = false;
+        poses = colliders = ~0ull;
     }
     // A new query number; an entry met again in another cell under the same number is skipped.
     uint32_t nextQuery() {
@@ -180,8 +312,9 @@ struct QueryIndex {
         }
         return query;
     }
+    // Whether a query meets this entry for the first time (switched-off entries are never met).
     bool firstVisit(uint32_t entry, uint32_t q) {
-        if (stamp[entry] == q) return false;
+        if (stamp[entry] == q || !active[entry]) return false;
         stamp[entry] = q;
         return true;
     }
@@ -251,6 +384,30 @@ struct PhysicsWorld::Impl {
     bool delivering = false;
     QueryIndex queries;
 
+    // The resting part of the broadphase: colliders without a body whose shapes have not changed for
+    // kRestSteps steps (scenery, creatures standing still), hashed once with the candidate pairs
+    // among them, and kept while every one of them stays as it was taken (same shape, no body,
+    // still taking part). Each step hashes only the others (bodies and what moved lately), or tests
+    // each pair of them when they are few, and looks each of them up in the resting hash.
+    struct Resting {
+        physics::SpatialHash hash;
+        std::vector<uint32_t> slots;     // resting index -> collider slot
+        std::vector<uint64_t> versions;  // the cached shape each was taken with
+        std::vector<Bounds> bounds;
+        std::vector<uint8_t> include;
+        std::vector<ColliderPair> pairs;  // candidate pairs among them, by resting index
+        std::vector<uint32_t> member;     // per collider slot: resting index + 1, or 0
+        std::vector<uint32_t> stamp;      // per resting index: the last lookup that met it
+        uint32_t lookup = 0;
+    };
+    static constexpr uint64_t kRestSteps = 25;
+    static constexpr size_t kFewMoving = 48;
+    Resting resting;
+    std::vector<uint32_t> denseOf;  // per collider slot: its packed index this step
+    std::vector<uint32_t> moving;   // packed indices hashed this step
+
+    uint64_t stepCount = 0;
+
     Impl() { std::fill(std::begin(layerMatrix), std::end(layerMatrix), 0xffffffffu); }
 
     bool layersCollide(int a, int b) const {
@@ -280,8 +437,6 @@ struct PhysicsWorld::Impl {
             bodied.push_back(k);
         }
         include[k] = 1;
-        Vec3 size = bounds[k].size();
-        extents.push_back(std::max({size.x, size.y, size.z}));
     }
 
     void prepare() {
@@ -295,7 +450,6 @@ struct PhysicsWorld::Impl {
         bodyState.resize(t.bodies.size());
         terrains.clear();
         bodied.clear();
-        extents.clear();
         dense.clear();
         for (uint32_t id = 0; id < n; ++id)
             if (Collider* c = t.colliders[id]; participates(c)) add(id, c);
@@ -303,12 +457,127 @@ struct PhysicsWorld::Impl {
         include.resize(dense.size());
     }
 
-    float chooseCellSize() {
+    // Twice the median of the given extents (it reorders them), unless a cell size is set.
+    float chooseCellSize(std::vector<float>& sizes) const {
         if (cellSize > 0.f) return cellSize;
-        if (extents.empty()) return 1.f;
-        auto mid = extents.begin() + extents.size() / 2;
-        std::nth_element(extents.begin(), mid, extents.end());
+        if (sizes.empty()) return 1.f;
+        auto mid = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+        std::nth_element(sizes.begin(), mid, sizes.end());
         return std::clamp(*mid * 2.f, 0.25f, 256.f);
+    }
+    static float extentOf(const Bounds& b) {
+        Vec3 size = b.size();
+        return std::max({size.x, size.y, size.z});
+    }
+
+    // Whether packed collider k is the resting collider its slot was taken as.
+    bool rests(uint32_t k) const {
+        const uint32_t slot = dense[k];
+        const uint32_t m = slot < resting.member.size() ? resting.member[slot] : 0;
+        return m && proxies[k].body == kNone && resting.versions[m - 1] == shapeCache.slots[slot].version;
+    }
+
+    void dropResting() {
+        Resting& r = resting;
+        for (uint32_t slot : r.slots)
+            if (slot < r.member.size()) r.member[slot] = 0;
+        r.slots.clear();
+        r.versions.clear();
+        r.bounds.clear();
+        r.pairs.clear();
+    }
+
+    // Takes every quiet collider without a body into the resting hash.
+    void rebuildResting() {
+        Resting& r = resting;
+        dropResting();
+        for (uint32_t k = 0; k < dense.size(); ++k) {
+            if (!include[k] || proxies[k].body != kNone) continue;
+            const ShapeCache::CachedShape& cs = shapeCache.slots[dense[k]];
+            if (shapeCache.now - cs.changedStep < kRestSteps) continue;
+            r.member[dense[k]] = static_cast<uint32_t>(r.slots.size() + 1);
+            r.slots.push_back(dense[k]);
+            r.versions.push_back(cs.version);
+            r.bounds.push_back(bounds[k]);
+        }
+        r.include.assign(r.bounds.size(), 1);
+        extents.clear();
+        for (const Bounds& b : r.bounds)
+            extents.push_back(extentOf(b));
+        r.hash.build(r.bounds, r.include, chooseCellSize(extents), true);
+        r.hash.findPairs(r.bounds, r.pairs);
+        r.stamp.assign(r.bounds.size(), 0);
+        r.lookup = 0;
+    }
+
+    // Splits this step's colliders into resting and moving ones (include[] then marks the moving),
+    // taking the resting set anew when one of it changed or enough others have come to rest.
+    void partition() {
+        Resting& r = resting;
+        const size_t n = tables().colliders.size();
+        denseOf.resize(n);
+        r.member.resize(n, 0);
+        for (uint32_t k = 0; k < dense.size(); ++k)
+            denseOf[dense[k]] = k;
+        size_t seen = 0, quiet = 0;
+        for (uint32_t k = 0; k < dense.size(); ++k) {
+            if (!include[k] || proxies[k].body != kNone) continue;
+            if (rests(k))
+                ++seen;
+            else if (shapeCache.now - shapeCache.slots[dense[k]].changedStep >= kRestSteps)
+                ++quiet;
+        }
+        // Taken anew when one of it changed, or when the quiet ones outside are a quarter of what it
+        // would hold (so a creature stopping now and then does not rebuild it each time).
+        if (seen != r.slots.size() || (quiet > 0 && quiet * 4 >= r.slots.size() + quiet)) rebuildResting();
+        moving.clear();
+        extents.clear();
+        for (uint32_t k = 0; k < dense.size(); ++k) {
+            if (!include[k]) continue;
+            if (rests(k)) {
+                include[k] = 0;
+            } else {
+                moving.push_back(k);
+                extents.push_back(extentOf(bounds[k]));
+            }
+        }
+    }
+
+    void addCandidate(uint32_t i, uint32_t j) {
+        candidates.push_back(i < j ? ColliderPair{i, j} : ColliderPair{j, i});
+    }
+
+    // The resting colliders whose bounds meet those of moving collider k.
+    void meetResting(uint32_t k) {
+        Resting& r = resting;
+        if (++r.lookup == 0) {
+            std::fill(r.stamp.begin(), r.stamp.end(), 0u);
+            r.lookup = 1;
+        }
+        const Bounds& b = bounds[k];
+        auto meet = [&](uint32_t e) {
+            if (r.stamp[e] == r.lookup) return;
+            r.stamp[e] = r.lookup;
+            if (r.bounds[e].intersects(b)) addCandidate(k, denseOf[r.slots[e]]);
+        };
+        int32_t lo[3], hi[3];
+        int64_t cells = 1;
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = r.hash.cellCoordinate(b.min[a]);
+            hi[a] = r.hash.cellCoordinate(b.max[a]);
+            cells *= static_cast<int64_t>(hi[a]) - lo[a] + 1;
+        }
+        if (cells > 64) {  // a large collider: testing every resting one is cheaper
+            for (uint32_t e = 0; e < r.bounds.size(); ++e)
+                meet(e);
+            return;
+        }
+        for (int32_t z = lo[2]; z <= hi[2]; ++z)
+            for (int32_t y = lo[1]; y <= hi[1]; ++y)
+                for (int32_t x = lo[0]; x <= hi[0]; ++x)
+                    r.hash.forEachInCell(x, y, z, meet);
+        for (uint32_t e : r.hash.large())
+            meet(e);
     }
 
     void findCandidates(bool bruteForce) {
@@ -321,8 +590,24 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        hash.build(bounds, include, chooseCellSize());
-        hash.findPairs(bounds, candidates);
+        partition();  // leaves the moving colliders' extents
+        if (moving.size() <= kFewMoving) {
+            // A level moves a few dozen colliders: testing each pair is cheaper than hashing them.
+            for (size_t a = 0; a < moving.size(); ++a) {
+                const Bounds& ba = bounds[moving[a]];
+                for (size_t b = a + 1; b < moving.size(); ++b)
+                    if (ba.intersects(bounds[moving[b]])) addCandidate(moving[a], moving[b]);
+            }
+        } else {
+            hash.build(bounds, include, chooseCellSize(extents));
+            hash.findPairs(bounds, candidates);
+        }
+        if (!resting.slots.empty()) {
+            for (uint32_t k : moving)
+                meetResting(k);
+            for (const ColliderPair& p : resting.pairs)
+                addCandidate(denseOf[resting.slots[p.a]], denseOf[resting.slots[p.b]]);
+        }
     }
 
     bool mayInteract(uint32_t i, uint32_t j) const {
@@ -644,6 +929,7 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 
 void PhysicsWorld::physicsStep(float step) {
     Impl& m = *impl_;
+    m.shapeCache.now = ++m.stepCount;
     m.integrate(step);
     m.prepare();
     m.findCandidates(false);
@@ -658,6 +944,8 @@ void PhysicsWorld::sceneUnloading() {
     impl_->cur.clear();
     impl_->events.clear();
     std::fill(impl_->pairCount.begin(), impl_->pairCount.end(), 0u);
+    impl_->dropResting();
+    impl_->queries.clear();
 }
 
 void PhysicsWorld::findOverlaps(std::vector<ColliderPair>& out, bool bruteForce) {
@@ -700,12 +988,16 @@ struct RayBest {
     float best;
     uint32_t slot = kNone;
     RaycastHit* hit;
+    ShapeCache* shapes = nullptr;  // null: every shape built afresh (the oracle)
     physics::WorldShape shape;
 
     void test(uint32_t id, const QueryFilter& filter) {
         Collider* c = tables().colliders[id];
         if (!passes(c, filter)) return;
-        physics::buildShape(*c, shape);
+        if (shapes)
+            shapes->get(id, *c, shape);
+        else
+            physics::buildShape(*c, shape);
         if (c->shape() != Collider::Shape::Terrain && !physics::rayBounds(shape.aabb, origin, dir, best))
             return;
         float t;
@@ -738,8 +1030,13 @@ bool clipRay(const Bounds& b, Vec3 origin, Vec3 dir, float& t0, float& t1) {
     return true;
 }
 
-bool touchesBall(const physics::WorldShape& ball, Collider& c, physics::WorldShape& s) {
-    physics::buildShape(c, s);
+// `shapes` null: the shape is built afresh (the oracle).
+bool touchesBall(const physics::WorldShape& ball, uint32_t id, Collider& c, physics::WorldShape& s,
+                 ShapeCache* shapes) {
+    if (shapes)
+        shapes->get(id, c, s);
+    else
+        physics::buildShape(c, s);
     if (!s.aabb.intersects(ball.aabb)) return false;
     physics::Contact contact;
     return c.shape() == Collider::Shape::Terrain ? physics::terrainContact(ball, s, 0.f, contact)
@@ -766,8 +1063,10 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     if (len < 1e-9f || !(maxDistance > 0.f)) return false;
     QueryIndex& q = impl_->queries;
     q.refresh(impl_->cellSize, impl_->shapeCache);
-    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, {}};
+    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, &impl_->shapeCache, {}};
     for (uint32_t id : q.terrains)
+        ray.test(id, filter);
+    for (uint32_t id : q.looseSlot)
         ray.test(id, filter);
     const uint32_t stamp = q.nextQuery();
     for (uint32_t e : q.hash.large())
@@ -817,7 +1116,7 @@ bool PhysicsWorld::raycastEveryCollider(Vec3 origin, Vec3 direction, float maxDi
                                         const QueryFilter& filter) const {
     float len = glm::length(direction);
     if (len < 1e-9f || !(maxDistance > 0.f)) return false;
-    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, {}};
+    RayBest ray{origin, direction / len, maxDistance, kNone, &hit, nullptr, {}};
     const Tables& t = tables();
     for (uint32_t id = 0; id < t.colliders.size(); ++id)
         ray.test(id, filter);
@@ -852,6 +1151,8 @@ int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*
         for (uint32_t e : q.hash.large())
             candidate(e);
     }
+    for (size_t k = 0; k < q.looseSlot.size(); ++k)
+        if (q.looseBounds[k].intersects(ball.aabb)) q.found.push_back(q.looseSlot[k]);
     q.found.insert(q.found.end(), q.terrains.begin(), q.terrains.end());
     // In slot order, as a walk over every collider would find them.
     std::sort(q.found.begin(), q.found.end());
@@ -859,7 +1160,7 @@ int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*
     physics::WorldShape s;
     for (uint32_t id : q.found) {
         Collider* c = tables().colliders[id];
-        if (!passes(c, filter) || !touchesBall(ball, *c, s)) continue;
+        if (!passes(c, filter) || !touchesBall(ball, id, *c, s, &impl_->shapeCache)) continue;
         out.push_back(c);
         ++added;
     }
@@ -872,7 +1173,7 @@ int PhysicsWorld::overlapSphereEveryCollider(Vec3 center, float radius, std::vec
     int added = 0;
     physics::WorldShape s;
     for (Collider* c : tables().colliders) {
-        if (!passes(c, filter) || !touchesBall(ball, *c, s)) continue;
+        if (!passes(c, filter) || !touchesBall(ball, c->proxyId(), *c, s, nullptr)) continue;
         out.push_back(c);
         ++added;
     }
@@ -884,7 +1185,7 @@ bool PhysicsWorld::terrainHeight(float x, float z, float& height) const {
     physics::WorldShape s;
     for (Collider* c : tables().colliders) {
         if (!c || c->shape() != Collider::Shape::Terrain || !participates(c)) continue;
-        physics::buildShape(*c, s);
+        physics::placeTerrain(*c, s);  // the ground test needs no bounds
         float h;
         if (physics::terrainHeight(s, x, z, h) && (!found || h > height)) {
             height = h;

@@ -10,6 +10,9 @@ namespace {
 constexpr int32_t kMaxCellsPerAxis = 4;
 // Width of a radix sort digit: its counts (16 KB) stay in the first-level cache.
 constexpr uint32_t kDigitBits = 12;
+// The fewest buckets a build has (as a power of two). A level holds a few hundred entries, so the
+// buckets follow the entries down instead of clearing and summing 4096 counts each step.
+constexpr uint32_t kMinBits = 4;
 
 int32_t cellCoord(float v, float inverseCell) {
     float c = v * inverseCell;
@@ -47,8 +50,14 @@ void SpatialHash::sortByBucket(uint32_t bits) {
     // Least significant digit first, kDigitBits at a time, so every pass writes to a few thousand
     // places that stay in cache instead of to one place per bucket spread over the whole array (the
     // cost that grew with the number of colliders). Each pass counts the digit of the next one while
-    // it moves the entries, and build() counted the first, so no pass only counts.
+    // it moves the entries, so only the first digit has a counting pass of its own.
     const uint32_t mask = (1u << bits) - 1;
+    {
+        const uint32_t first = (1u << std::min(kDigitBits, bits)) - 1;
+        counts_.assign(first + 1, 0);
+        for (const Entry& e : entries_)
+            ++counts_[e.bucket & first];
+    }
     sorted_.resize(entries_.size());
     for (uint32_t shift = 0; shift < bits; shift += kDigitBits) {
         const uint32_t digits = 1u << std::min(kDigitBits, bits - shift);
@@ -85,7 +94,7 @@ void SpatialHash::build(const std::vector<Bounds>& bounds, const std::vector<uin
     entries_.clear();
     large_.clear();
     included_.clear();
-    counts_.assign(1u << kDigitBits, 0);  // of the first digit of the buckets
+    isLarge_.assign(bounds.size(), 0);
     for (uint32_t i = 0; i < bounds.size(); ++i) {
         if (!include[i]) continue;
         included_.push_back(i);
@@ -93,6 +102,7 @@ void SpatialHash::build(const std::vector<Bounds>& bounds, const std::vector<uin
         if (r.x1 - r.x0 >= kMaxCellsPerAxis || r.y1 - r.y0 >= kMaxCellsPerAxis ||
             r.z1 - r.z0 >= kMaxCellsPerAxis) {
             large_.push_back(i);
+            isLarge_[i] = 1;
             continue;
         }
         for (int32_t z = r.z0; z <= r.z1; ++z)
@@ -100,13 +110,12 @@ void SpatialHash::build(const std::vector<Bounds>& bounds, const std::vector<uin
                 for (int32_t x = r.x0; x <= r.x1; ++x) {
                     auto later = static_cast<uint8_t>((x != r.x0) | (y != r.y0) << 1 | (z != r.z0) << 2);
                     uint32_t hash = hashOf(x, y, z);
-                    ++counts_[hash & ((1u << kDigitBits) - 1)];
                     entries_.push_back({hash, i, static_cast<uint16_t>(x), static_cast<uint16_t>(y),
                                         static_cast<uint16_t>(z), later});
                 }
     }
-    // As many buckets as entries (a power of two, and at least one digit), so few cells share one.
-    uint32_t bits = kDigitBits;
+    // As many buckets as entries (a power of two), so few cells share one.
+    uint32_t bits = kMinBits;
     while ((size_t{1} << bits) < entries_.size())
         ++bits;
     sortByBucket(bits);
@@ -153,8 +162,7 @@ void SpatialHash::findPairs(const std::vector<Bounds>& bounds, std::vector<Colli
         const Bounds& bl = bounds[l];
         for (uint32_t other : included_) {
             if (other == l) continue;
-            bool otherLarge = std::binary_search(large_.begin(), large_.end(), other);
-            if (otherLarge && other < l) continue;
+            if (isLarge_[other] && other < l) continue;
             if (!bl.intersects(bounds[other])) continue;
             out.push_back(l < other ? ColliderPair{l, other} : ColliderPair{other, l});
         }

@@ -66,6 +66,7 @@ class SpatialHash {
     std::vector<Entry> sorted_;                  // the other half of each radix pass
     std::vector<uint32_t> counts_, nextCounts_;  // of the digits of one radix pass and of the next
     std::vector<uint32_t> large_;
+    std::vector<uint8_t> isLarge_;  // per bounds index: in large_
     std::vector<uint32_t> starts_;  // with lookup: where each bucket's entries begin (one past the end last)
     uint32_t bucketMask_ = 0;
     std::vector<uint32_t> included_;

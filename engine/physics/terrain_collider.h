@@ -6,6 +6,10 @@
 // (a body with gravity rests on it). Only colliders that belong to a body meet the terrain; static
 // colliders and the terrain ignore each other. Outside the grid there is no ground, and a grid
 // with fewer samples than its size says is no ground at all.
+//
+// The physics world reads a grid's height range (for the terrain's bounds in rays and overlap
+// queries) once per grid: to change the ground, give the collider a new grid rather than writing
+// into the samples of the one it holds.
 #pragma once
 
 #include <memory>

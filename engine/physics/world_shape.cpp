@@ -197,7 +197,35 @@ const Heightfield* usableField(const Heightfield* f) {
     return f;
 }
 
-void buildShape(const Collider& c, WorldShape& s) {
+HeightRange heightRange(const Heightfield& f) {
+    if (f.heights.empty()) return {};
+    auto [lo, hi] = std::minmax_element(f.heights.begin(), f.heights.end());
+    return {*lo, *hi};
+}
+
+void placeTerrain(const Collider& c, WorldShape& s) {
+    const auto& tc = static_cast<const TerrainCollider&>(c);
+    s.type = Collider::Shape::Terrain;
+    s.field = usableField(tc.heightfield.get());
+    s.rotation = identityQuat();
+    s.fieldOffset = c.transform().position() + c.center;
+    s.center = s.p0 = s.p1 = s.fieldOffset;
+    s.radius = 0.f;
+    s.half = Vec3(0.f);
+    s.aabb = {s.center, s.center};
+}
+
+void buildShape(const Collider& c, WorldShape& s, const HeightRange* range) {
+    if (c.shape() == Collider::Shape::Terrain) {
+        placeTerrain(c, s);
+        if (s.field && !s.field->empty()) {
+            const HeightRange r = range ? *range : heightRange(*s.field);
+            Vec3 o = s.field->origin + s.fieldOffset;
+            s.aabb = {Vec3(o.x, o.y + r.lo, o.z),
+                      Vec3(o.x + s.field->sizeX(), o.y + r.hi, o.z + s.field->sizeZ())};
+        }
+        return;
+    }
     const Transform& t = c.transform();
     s.type = c.shape();
     s.rotation = t.rotation();
@@ -240,22 +268,8 @@ void buildShape(const Collider& c, WorldShape& s) {
             s.radius = 0.f;
             break;
         }
-        case Collider::Shape::Terrain: {
-            const auto& tc = static_cast<const TerrainCollider&>(c);
-            s.field = usableField(tc.heightfield.get());
-            s.rotation = identityQuat();
-            s.fieldOffset = position + c.center;
-            s.center = s.fieldOffset;
-            if (s.field && !s.field->empty()) {
-                auto [lo, hi] = std::minmax_element(s.field->heights.begin(), s.field->heights.end());
-                Vec3 o = s.field->origin + s.fieldOffset;
-                s.aabb = {Vec3(o.x, o.y + *lo, o.z),
-                          Vec3(o.x + s.field->sizeX(), o.y + *hi, o.z + s.field->sizeZ())};
-            } else {
-                s.aabb = {s.center, s.center};
-            }
-            break;
-        }
+        case Collider::Shape::Terrain:
+            break;  // placed above
     }
 }
 

@@ -41,8 +41,17 @@ struct Contact {
 // The grid, or nullptr when it is empty or malformed (fewer samples than its size says).
 const Heightfield* usableField(const Heightfield* f);
 
-// Builds the world shape of a collider from its object's current pose.
-void buildShape(const Collider& c, WorldShape& out);
+// The lowest and highest sample of a grid, which with the grid's place make a terrain's bounds.
+struct HeightRange {
+    float lo = 0.f, hi = 0.f;
+};
+HeightRange heightRange(const Heightfield& f);
+
+// Builds the world shape of a collider from its object's current pose. A terrain's bounds take the
+// grid's height range from `range` when the caller keeps it (it costs a walk over every sample).
+void buildShape(const Collider& c, WorldShape& out, const HeightRange* range = nullptr);
+// A terrain's shape without its bounds (left at its centre): what the ground tests need.
+void placeTerrain(const Collider& c, WorldShape& out);
 
 // True when a and b are closer than `skin` (depth > -skin); fills the contact. Terrain is handled
 // by terrainContact, not here.

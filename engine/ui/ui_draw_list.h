@@ -102,12 +102,10 @@ class UiDrawList {
     UiDrawItem& add() {
         if (count_ == items_.size()) items_.emplace_back();
         UiDrawItem& item = items_[count_++];
-        std::string sprite = std::move(item.sprite), text = std::move(item.text);
-        sprite.clear();
-        text.clear();
-        item = UiDrawItem{};
-        item.sprite = std::move(sprite);
-        item.text = std::move(text);
+        // Copying from a default item resets every field; a string assigned an empty one keeps its
+        // storage, so this neither frees nor allocates.
+        static const UiDrawItem kDefault{};
+        item = kDefault;
         return item;
     }
     size_t size() const { return count_; }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -43,6 +45,54 @@ UiFillMethod fillOf(Image::FillMethod m) {
             break;
     }
     return UiFillMethod::None;
+}
+
+// What a component is to the layout, worked out once per component type: a type test per
+// component and layout cost more than the rest of the walk. The answer depends only on the type,
+// so it never goes stale.
+enum class Role : uint8_t { Other, Ui, Control, Button, Slider, ScrollBar };
+
+class RoleCache {
+  public:
+    Role of(const Component& c) {
+        const std::type_info* type = &typeid(c);
+        size_t h = (reinterpret_cast<uintptr_t>(type) >> 4) & (kSlots - 1);
+        for (size_t probe = 0; probe < kSlots; ++probe, h = (h + 1) & (kSlots - 1)) {
+            Slot& s = slots_[h];
+            if (s.type == type) return s.role;
+            if (!s.type) {
+                s.type = type;
+                s.role = find(c);
+                return s.role;
+            }
+        }
+        return find(c);  // more types than places: asked each time
+    }
+
+  private:
+    static Role find(const Component& c) {
+        if (!dynamic_cast<const UiComponent*>(&c)) return Role::Other;
+        if (dynamic_cast<const Button*>(&c)) return Role::Button;
+        if (dynamic_cast<const Slider*>(&c)) return Role::Slider;
+        if (dynamic_cast<const ScrollBar*>(&c)) return Role::ScrollBar;
+        if (dynamic_cast<const UiControl*>(&c)) return Role::Control;
+        return Role::Ui;
+    }
+    static constexpr size_t kSlots = 256;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Role role = Role::Other;
+    };
+    std::array<Slot, kSlots> slots_{};
+};
+
+RoleCache& roles() {
+    static RoleCache cache;
+    return cache;
+}
+
+bool isControl(Role r) {
+    return r >= Role::Control;
 }
 
 // The root canvas an object is drawn by, and the first disabled canvas on its way up, if any.
@@ -131,9 +181,8 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
     size_t count = 0;
     UiRect* ui = nullptr;
     for (const auto& c : o.components()) {
-        if (c->destroyed()) continue;
-        auto* u = dynamic_cast<UiComponent*>(c.get());
-        if (!u) continue;
+        if (c->destroyed() || roles().of(*c) == Role::Other) continue;
+        auto* u = static_cast<UiComponent*>(c.get());
         switch (u->uiKind()) {
             case UiComponent::UiKind::Rect:
                 if (!ui) ui = static_cast<UiRect*>(u);
@@ -167,13 +216,21 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
         auto* control = static_cast<UiControl*>(parts[i]);
         control->setLayout(screen, ctx.scale, stamp_);
         hittable = true;
-        if (auto* button = dynamic_cast<Button*>(control)) {
-            button->refreshLook();
-            if (button->key != Key::None || button->altKey != Key::None) keyed_.emplace_back(button);
-        } else if (auto* slider = dynamic_cast<Slider*>(control)) {
-            slider->placeParts();
-        } else if (auto* bar = dynamic_cast<ScrollBar*>(control)) {
-            bar->placeParts();
+        switch (roles().of(*control)) {
+            case Role::Button: {
+                auto* button = static_cast<Button*>(control);
+                button->refreshLook();
+                if (button->key != Key::None || button->altKey != Key::None) keyed_.emplace_back(button);
+                break;
+            }
+            case Role::Slider:
+                static_cast<Slider*>(control)->placeParts();
+                break;
+            case Role::ScrollBar:
+                static_cast<ScrollBar*>(control)->placeParts();
+                break;
+            default:
+                break;
         }
     }
     UiDrawList& list = *ctx.list;
@@ -241,9 +298,9 @@ UiSystem::Hit UiSystem::hitDraw(Vec2 p) {
         // The click goes to the nearest live control on the element or above it, within its canvas.
         for (Object* a = e.object; a; a = a->parent()) {
             for (const auto& c : a->components()) {
-                auto* control = dynamic_cast<UiControl*>(c.get());
-                if (control && !c->destroyed() && control->isActiveAndEnabled() &&
-                    control->layoutStamp() == stamp_) {
+                if (!isControl(roles().of(*c))) continue;
+                auto* control = static_cast<UiControl*>(c.get());
+                if (!c->destroyed() && control->isActiveAndEnabled() && control->layoutStamp() == stamp_) {
                     hit.control = control;
                     return hit;
                 }
@@ -268,10 +325,24 @@ bool UiSystem::reachable(UiControl& control) {
 
 // ---- The frame ----
 
+namespace {
+// Whether any key went down or up this frame (a keyed button may have to act).
+bool anyKeyChanged() {
+    for (int k = 0; k < kKeyCount; ++k)
+        if (Input::getKeyDown(static_cast<Key>(k)) || Input::getKeyUp(static_cast<Key>(k))) return true;
+    return false;
+}
+}  // namespace
+
 void UiSystem::beginFrame() {
     if (Input* input = Input::instance()) input->beginFrame();
     if (Input::getKeyDown(devOverlayKey)) devVisible_ = !devVisible_;
-    layout();
+    // The layout of the last frame is out of date, but the frame draws from the one afterUpdate
+    // makes: here it is made only for what needs it now. A finger going down or up, or one holding
+    // a control, lays it out when it is asked for (ensureLayout); keyed buttons need it when a key
+    // changed. A frame with no input lays out the UI once.
+    dirty_ = true;
+    if (anyKeyChanged()) layout();
     validateCaptures();
     routePointers();
     routeKeys();

@@ -1,11 +1,13 @@
 // UiSystem: lays out the on-screen UI and hands the pointer to its controls.
 //
-// Every frame, in beginFrame (after the Input service has applied the frame's events), it lays out
-// all enabled canvases and routes each finger: a finger going down is taken by the topmost
-// interactable control under it, on an enabled canvas, on an active object; anything drawn above
-// (an image, a panel, a non-interactable control) covers what lies beneath. In afterUpdate it lays
-// the canvases out again into the draw lists the renderer draws (see ui_draw_list.h), with the
-// developer overlay last when it is shown (toggled by F1).
+// Every frame, in beginFrame (after the Input service has applied the frame's events), it routes
+// each finger: a finger going down is taken by the topmost interactable control under it, on an
+// enabled canvas, on an active object; anything drawn above (an image, a panel, a non-interactable
+// control) covers what lies beneath. Routing reads a layout of the canvases as they are at that
+// moment, made when it is needed (a finger going down or up or holding a control, a key going down
+// or up); a frame without such input makes none there. In afterUpdate it lays the canvases out
+// into the draw lists the renderer draws (see ui_draw_list.h), with the developer overlay last when
+// it is shown (toggled by F1).
 //
 // Play scripts and bots find a button by the operation it is bound to (findButton) and then press
 // it through Input at the point returned, so they meet the same rules as a player's finger.

@@ -150,9 +150,9 @@ TEST_F(PhysicsTest, QueriesThroughTheHashMatchTestingEveryCollider) {
     mover.add<Rigidbody>().useGravity = false;
     std::vector<Collider*> a, b;
     const QueryFilter filters[] = {{}, {true}, {false, ~(1u << 3), nullptr}};
-    auto compare = [&](const char* phase) {
+    auto compare = [&](const std::string& phase, int probes = 300) {
         SCOPED_TRACE(phase);
-        for (int k = 0; k < 300; ++k) {
+        for (int k = 0; k < probes; ++k) {
             Vec3 from(Random::range(-70.f, 70.f), Random::range(-5.f, 20.f), Random::range(-70.f, 70.f));
             Vec3 dir(Random::range(-1.f, 1.f), Random::range(-1.f, 1.f), Random::range(-1.f, 1.f));
             float reach = k % 2 ? Random::range(0.5f, 6.f) : Random::range(20.f, 300.f);
@@ -185,6 +185,25 @@ TEST_F(PhysicsTest, QueriesThroughTheHashMatchTestingEveryCollider) {
     objects[5]->get<Collider>()->setEnabled(false);
     make("Late", {1.f, 2.f, 3.f}).add<SphereCollider>(2.f);
     compare("moved without a step");
+    // Creatures: some colliders move before every query for a while (the index keeps them loose
+    // while the others stay hashed), then stand still long enough to be hashed again where they
+    // are, then move once more.
+    auto wander = [&] {
+        for (int i = 2; i < 1000; i += 13)
+            objects[i]->transform().setPosition(
+                {Random::range(-50.f, 50.f), Random::range(0.f, 12.f), Random::range(-50.f, 50.f)});
+    };
+    for (int round = 0; round < 40; ++round) {
+        wander();
+        objects[4]->transform().setPosition({0.f, 0.f, static_cast<float>(round)});  // any change refreshes
+        compare("wandering, round " + std::to_string(round), 10);
+    }
+    for (int round = 0; round < 40; ++round) {
+        objects[4]->transform().setPosition({0.f, 0.f, static_cast<float>(round)});
+        compare("standing, round " + std::to_string(round), 10);
+    }
+    wander();
+    compare("wandering again");
     // A ray straight at a collider that has just moved in front of it.
     Object& wall = *objects[3];
     wall.transform().setPosition({0.f, 300.f, 0.f});

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -228,6 +229,71 @@ TEST_F(UiTest, KeyWorksItsButtonOnlyWhenAFingerCould) {
     input.injectKey(Key::Space, false);
     frame();
     EXPECT_EQ(counter->clicks, 1);
+}
+
+// Routing lays the UI out only when a finger or a key needs it, not at the start of every frame.
+// A change made between two frames, after the last layout, must still be seen by the next finger
+// or key: shown, hidden, covered, moved, a canvas switched off or on again.
+TEST_F(UiTest, ChangesBetweenFramesAreSeenByTheNextFingerOrKey) {
+    struct Row {
+        const char* what;
+        std::function<void(Object& hud, Button& b, Object& cover)> before;  // then two quiet frames
+        std::function<void(Object& hud, Button& b, Object& cover)> change;  // right before the input
+        int byFinger, byKey;  // clicks at the centre of the screen, and by the button's key
+    };
+    const Row rows[] = {
+        {"shown again", [](Object&, Button& b, Object&) { b.object().setActive(false); },
+         [](Object&, Button& b, Object&) { b.object().setActive(true); }, 1, 1},
+        {"hidden", [](Object&, Button&, Object&) {},
+         [](Object&, Button& b, Object&) { b.object().setActive(false); }, 0, 0},
+        {"covered by a panel shown", [](Object&, Button&, Object&) {},
+         [](Object&, Button&, Object& cover) { cover.setActive(true); }, 0, 0},
+        {"canvas switched off", [](Object&, Button&, Object&) {},
+         [](Object& hud, Button&, Object&) { hud.get<Canvas>()->setEnabled(false); }, 0, 0},
+        {"canvas switched on again",
+         [](Object& hud, Button&, Object&) { hud.get<Canvas>()->setEnabled(false); },
+         [](Object& hud, Button&, Object&) { hud.get<Canvas>()->setEnabled(true); }, 1, 1},
+        {"moved under the finger",
+         [](Object&, Button& b, Object&) {
+             b.object().get<UiRect>()->anchoredPosition = {400.f, 0.f};
+         },
+         [](Object&, Button& b, Object&) {
+             b.object().get<UiRect>()->anchoredPosition = {0.f, 0.f};
+         },
+         1, 1},
+        {"moved away", [](Object&, Button&, Object&) {},
+         [](Object&, Button& b, Object&) {
+             b.object().get<UiRect>()->anchoredPosition = {400.f, 0.f};
+         },
+         0, 1},
+    };
+    for (bool byKey : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (byKey ? ", by its key" : ", by a finger"));
+            Object& hud = canvas("Hud");
+            Button& b = button(hud);
+            b.key = Key::Space;
+            Object& cover = engine.world().create("Cover", &hud);
+            cover.add<Image>();
+            cover.setActive(false);
+            row.before(hud, b, cover);
+            frame();
+            frame();
+            const int clicks = counter->clicks;
+            row.change(hud, b, cover);
+            if (byKey) {
+                input.injectKey(Key::Space, true);
+                frame();
+                input.injectKey(Key::Space, false);
+                frame();
+            } else {
+                tap(kCentre);
+            }
+            EXPECT_EQ(counter->clicks - clicks, byKey ? row.byKey : row.byFinger);
+            engine.world().destroy(&hud);
+            frame();
+        }
+    }
 }
 
 TEST_F(UiTest, FillAmountAndSliderValueAreClamped) {
