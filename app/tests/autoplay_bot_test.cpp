@@ -102,6 +102,8 @@ TEST(BotScope, TheCommandLineTakesAnOptionalScopeAndASeed) {
     EXPECT_FALSE(parseOptions({"--autoplay", "--bot-seed", "-1"}, error));
     EXPECT_NE(error.find("--bot-seed takes a whole number"), std::string::npos) << error;
     EXPECT_FALSE(parseOptions({"--autoplay", "--script", "x.txt"}, error));
+    EXPECT_FALSE(parseOptions({"--replay", "run.rec", "--autoplay"}, error));  // the recording drives it
+    EXPECT_NE(error.find("--autoplay cannot be used with it"), std::string::npos) << error;
     EXPECT_NE(std::string(usageText()).find("--autoplay [SCOPE]"), std::string::npos);
 }
 
