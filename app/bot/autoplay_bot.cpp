@@ -422,6 +422,8 @@ bool AutoplayBot::step() {
 
 void AutoplayBot::onScene(const std::string& scene) {
     const bool wasLevel = scene_ == scenes::kLandLevel || scene_ == scenes::kWaterLevel;
+    // A level that ended without the bot seeing it end: the pilot lets go of what it holds.
+    if (pilot_ && attempt_.live && phase_ == Phase::Playing) pilot_->end(engine_, input_);
     scene_ = scene;
     lastWhy_.clear();
     if (scene == scenes::kLandLevel || scene == scenes::kWaterLevel) {
