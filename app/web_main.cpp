@@ -2,8 +2,8 @@
 //
 // The page passes its address's query as the command line (?scene=Game4&fresh → --scene Game4
 // --fresh), so the browser test and the benchmarks start where they need to. A few functions are
-// exported for the page and the browser test: the running scene, the loop's counters and a
-// preference by key.
+// exported for the page and the browser test: the running scene, the loop's counters, a preference
+// by key and where the walkers of a level are.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -17,6 +17,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/kits/share/web_share_handler.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh_system.h"
 #include "engine/prefs/prefs.h"
 
 namespace {
@@ -58,6 +60,54 @@ EMSCRIPTEN_KEEPALIVE int snapmirePrefInt(const char* key) {
 
 EMSCRIPTEN_KEEPALIVE int snapmireHasPref(const char* key) {
     return engine::Prefs::hasKey(key) ? 1 : 0;
+}
+
+// For the browser test: whether this build builds navigation meshes and one is in use, where the
+// player is, and every active object with a navigation agent (name, position, agent switched on,
+// standing on the mesh).
+EMSCRIPTEN_KEEPALIVE const char* snapmireWalkers() {
+    const engine::NavMeshSystem* nav = engine::NavMeshSystem::current();
+    char text[160];
+    auto add = [&](const char* format, auto... values) {
+        std::snprintf(text, sizeof text, format, values...);
+        scratch += text;
+    };
+    auto at = [&](const engine::Object& o) {
+        engine::Vec3 p = o.transform().position();
+        add("[%.3f,%.3f,%.3f]", p.x, p.y, p.z);
+    };
+    scratch = "{\"meshes\":";
+    scratch += engine::NavMesh::canBuild() ? "true" : "false";
+    scratch += ",\"mesh\":";
+    scratch += nav && nav->mesh() ? "true" : "false";
+    scratch += ",\"player\":";
+    engine::World* world = game ? &game->engine().world() : nullptr;
+    const engine::Object* player = world ? world->findWithTag("Player") : nullptr;
+    if (player)
+        at(*player);
+    else
+        scratch += "null";
+    scratch += ",\"walkers\":[";
+    bool first = true;
+    if (world)
+        world->forEachActive([&](engine::Object& o) {
+            const engine::NavAgent* agent = o.get<engine::NavAgent>();
+            if (!agent) return false;
+            scratch += first ? "{\"name\":\"" : ",{\"name\":\"";
+            first = false;
+            for (char c : o.name())
+                if (c == '"' || c == '\\')
+                    scratch += '_';
+                else if (static_cast<unsigned char>(c) >= 0x20)
+                    scratch += c;
+            scratch += "\",\"at\":";
+            at(o);
+            add(",\"enabled\":%s,\"onMesh\":%s}", agent->enabled() ? "true" : "false",
+                agent->isOnNavMesh() ? "true" : "false");
+            return false;
+        });
+    scratch += "]}";
+    return scratch.c_str();
 }
 
 }  // extern "C"

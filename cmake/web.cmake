@@ -1,9 +1,10 @@
 # The browser build (emscripten): what the desktop build finds as packages, set up by hand.
 #
-# Header-only libraries (JSON, vector maths, stb, the navigation headers) are the host's Debian
-# packages, reached through a folder of links so that none of the host's other headers can shadow
-# emscripten's own C and C++ library. Compiled libraries the browser does not have (SDL, SQLite,
-# Recast/Detour) are left out: the web platform files stand in for them.
+# Header-only libraries (JSON, vector maths, stb) are the host's Debian packages, reached through a
+# folder of links so that none of the host's other headers can shadow emscripten's own C and C++
+# library. Recast/Detour is compiled from Debian's source package (cmake/web_recast.cmake). Compiled
+# libraries the browser does not have (SDL, SQLite) are left out: the web platform files stand in
+# for them.
 set(SNAPMIRE_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${SNAPMIRE_HOST_HEADERS})
 foreach(dir nlohmann glm stb)
@@ -28,4 +29,6 @@ include_directories(SYSTEM ${SNAPMIRE_HOST_HEADERS})
 # (engine/core/compat/coroutine.h), so the compiler's notice about it is not needed.
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
+
+include(${CMAKE_CURRENT_LIST_DIR}/web_recast.cmake)
 

@@ -119,7 +119,8 @@ void BM_LandMeshBuild(benchmark::State& state) {
         Log::clear();
         auto game = startLand(env, 1);
         for (const std::string& line : Log::history())
-            if (auto at = line.find("navmesh: built"); at != std::string::npos)
+            // "navmesh: built ..." on Recast/Detour, "navmesh: grid navigator built ..." on the grid.
+            if (line.find("navmesh: ") != std::string::npos && line.find(" built ") != std::string::npos)
                 if (auto in = line.rfind(" in "); in != std::string::npos)
                     seconds = std::atof(line.c_str() + in + 4);
     }

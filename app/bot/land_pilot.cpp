@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +34,9 @@ using engine::ObjectRef;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr std::array<std::string_view, 13> kVictimTags = {
-    "civil1", "civil2", "civil3", "civil4", "civil5", "civil6", "chicken",
-    "horse",  "stag",   "cow",    "sheep",  "goat",   "zebra"};
+constexpr std::array<std::string_view, 13> kVictimTags = {"civil1", "civil2",  "civil3", "civil4", "civil5",
+                                                          "civil6", "chicken", "horse",  "stag",   "cow",
+                                                          "sheep",  "goat",    "zebra"};
 
 // Stamina: with a victim within kSprintWithin a sprint starts above kSprintNear and ends at
 // kSprintUntil, short of empty (an empty bar switches the Run button off until it is back above
@@ -49,6 +49,8 @@ constexpr float kSprintReserve = 0.5f;
 // A predator this close is bitten back.
 constexpr float kBiteBack = 3.f;
 constexpr double kBiteEvery = 0.55;
+// Between two asks for a path on the navigation mesh, in game seconds.
+constexpr double kPathEvery = 0.2;
 // Below this bar any victim is food.
 constexpr float kHungry = 0.3f;
 // Pressed against a victim this long, or less than kMinProgress metres made in as long: back off
@@ -63,7 +65,9 @@ int tagIndex(std::string_view tag) {
     return -1;
 }
 
-bool isAnimal(int tag) { return tag >= 6; }
+bool isAnimal(int tag) {
+    return tag >= 6;
+}
 
 // The animals a Jungle intro text names, with how many: "Jungle 10: eat 2 chickens, a horse, a
 // stag and a zebra". False when the text names no animal.
@@ -76,9 +80,11 @@ bool readQuotas(std::string_view text, std::array<int, kVictimTags.size()>& quot
     int count = 1;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == ',')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == ','))
+            ++i;
         size_t j = i;
-        while (j < text.size() && text[j] != ' ' && text[j] != ',' && text[j] != '.' && text[j] != '!') ++j;
+        while (j < text.size() && text[j] != ' ' && text[j] != ',' && text[j] != '.' && text[j] != '!')
+            ++j;
         std::string_view word = text.substr(i, j - i);
         i = j;
         if (word.empty()) {
@@ -114,9 +120,11 @@ class LandPilot : public LevelPilot {
         // The level's creatures: the children of its "Victims" and "Predators" groups.
         world.forEachActive([&](Object& o) {
             if (o.name() == "Victims")
-                for (Object* v : o.children()) addVictim(*v);
+                for (Object* v : o.children())
+                    addVictim(*v);
             if (o.name() == "Predators")
-                for (Object* p : o.children()) predators_.push_back(p->ref());
+                for (Object* p : o.children())
+                    predators_.push_back(p->ref());
             return false;
         });
         quotas_ = false;
@@ -132,6 +140,9 @@ class LandPilot : public LevelPilot {
         side_ = 1.f;
         lastStep_ = now_;
         controlsWereOn_ = false;
+        pathFor_ = {};
+        pathAt_ = -1e9;
+        corners_.clear();
     }
 
     void step(engine::Engine& engine, ScriptInput& input) override {
@@ -194,19 +205,26 @@ class LandPilot : public LevelPilot {
             anchorTime_ = backOffUntil_;
             anchor_ = here;
             stuckFor_ = 0.0;
+            pathAt_ = -1e9;  // a new path from wherever the back-off ends
             return;
         }
 
-        // Round trees, rocks and houses along the navigation mesh.
+        // Round trees, rocks and houses along the navigation mesh. The path is asked for a few
+        // times a second (and for each new victim); in between the pilot steers to the corner it
+        // found, or straight at the victim once that corner is behind it.
+        engine::NavMeshSystem* nav = engine::NavMeshSystem::current();
+        if (nav && (now_ - pathAt_ >= kPathEvery || !(pathFor_ == victim->ref()))) {
+            pathAt_ = now_;
+            pathFor_ = victim->ref();
+            nav->findPath(here, there, corners_);
+        }
         Vec3 goal = there;
-        if (engine::NavMeshSystem* nav = engine::NavMeshSystem::current()) {
-            nav->findPath(here, goal, corners_);
+        if (nav)
             for (const Vec3& corner : corners_)
                 if (glm::distance(Vec2(corner.x, corner.z), Vec2(here.x, here.z)) > 1.f) {
                     goal = corner;
                     break;
                 }
-        }
         // Right after a sprint the stick eases off for one frame: at full stick the stamina bar
         // would neither drain nor refill, since the sprint state only clears below full.
         steerTo(world, input, *player, goal, settle_ ? 0.9f : 0.f);
@@ -219,7 +237,8 @@ class LandPilot : public LevelPilot {
         const bool close = gap < kSprintWithin;
         const bool wantSprint = close ? stamina > (sprinting_ ? kSprintUntil : kSprintNear)
                                       : stamina > (sprinting_ ? kSprintReserve : kSprintFar);
-        if (wantSprint && !sprinting_ && input.hold("ThirdPersonController.startSprint", why)) sprinting_ = true;
+        if (wantSprint && !sprinting_ && input.hold("ThirdPersonController.startSprint", why))
+            sprinting_ = true;
         if (!wantSprint && sprinting_) stopSprint(input);
 
         // A predator at the jaws gets bitten back.
@@ -288,8 +307,8 @@ class LandPilot : public LevelPilot {
         near_.clear();
         const Vec3 here = player.transform().position();
         for (const Victim& v : victims_)
-            if (Object* o = v.creature.get(); o && o->activeInHierarchy() &&
-                                              glm::distance(o->transform().position(), here) < 6.f)
+            if (Object* o = v.creature.get();
+                o && o->activeInHierarchy() && glm::distance(o->transform().position(), here) < 6.f)
                 near_.push_back(v);
     }
 
@@ -319,7 +338,8 @@ class LandPilot : public LevelPilot {
 
     // Holds the steering axes toward `target`, relative to the play camera's view.
     // With `sum` above 0 the two axes add up to it instead (a stick short of full).
-    static void steerTo(engine::World& world, ScriptInput& input, Object& player, Vec3 target, float sum = 0.f) {
+    static void steerTo(engine::World& world, ScriptInput& input, Object& player, Vec3 target,
+                        float sum = 0.f) {
         Vec3 d = target - player.transform().position();
         d.y = 0.f;
         float h = 0.f, v = 0.f;
@@ -333,7 +353,8 @@ class LandPilot : public LevelPilot {
             const Vec3 u = glm::normalize(d);
             h = glm::dot(u, right);
             v = glm::dot(u, fwd);
-            const float m = sum > 0.f ? (std::abs(h) + std::abs(v)) / sum : std::max(std::abs(h), std::abs(v));
+            const float m =
+                sum > 0.f ? (std::abs(h) + std::abs(v)) / sum : std::max(std::abs(h), std::abs(v));
             h /= m;
             v /= m;
         }
@@ -359,6 +380,8 @@ class LandPilot : public LevelPilot {
     std::vector<Victim> near_;
     std::vector<ObjectRef> predators_;
     std::vector<Vec3> corners_;
+    ObjectRef pathFor_;
+    double pathAt_ = -1e9;
     bool quotas_ = false;
     std::array<int, kVictimTags.size()> quota_{};
     std::array<int, kVictimTags.size()> eaten_{};
@@ -377,6 +400,8 @@ class LandPilot : public LevelPilot {
 
 }  // namespace
 
-std::unique_ptr<LevelPilot> makeLandPilot() { return std::make_unique<LandPilot>(); }
+std::unique_ptr<LevelPilot> makeLandPilot() {
+    return std::make_unique<LandPilot>();
+}
 
 }  // namespace app::bot

@@ -18,7 +18,9 @@ uint64_t mix(uint64_t x) {
 
 }  // namespace
 
-void PilotWatch::begin(uint64_t seed, double now, int counters) { begin(seed, now, counters, Limits{}); }
+void PilotWatch::begin(uint64_t seed, double now, int counters) {
+    begin(seed, now, counters, Limits{});
+}
 
 void PilotWatch::begin(uint64_t seed, double now, int counters, Limits limits) {
     *this = PilotWatch{};

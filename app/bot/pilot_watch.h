@@ -17,9 +17,9 @@ class PilotWatch {
   public:
     // Set-aside and give-up times, in game seconds.
     struct Limits {
-        float closeInWithin = 8.f;    // a chase that does not gain a metre in this long is given up
-        float setAsideFor = 15.f;     // ... and that creature is left alone this long
-        float noProgressFor = 45.f;   // no counter moved in this long: the pilot is stuck
+        float closeInWithin = 8.f;   // a chase that does not gain a metre in this long is given up
+        float setAsideFor = 15.f;    // ... and that creature is left alone this long
+        float noProgressFor = 45.f;  // no counter moved in this long: the pilot is stuck
     };
 
     void begin(uint64_t seed, double now, int counters);

@@ -72,7 +72,7 @@ class WaterPilot : public LevelPilot {
             input.axis("Horizontal", 0.f, why);
             input.axis("Vertical", 0.f, why);
             setHold(input, *player, 0);
-                return;
+            return;
         }
         const Vec3 here = player->transform().position();
         const Vec3 there = target->transform().position();
@@ -180,7 +180,7 @@ class WaterPilot : public LevelPilot {
 
     // Turns toward the target with the stick, climbs or dives with the held buttons, full stick
     // forward once roughly facing it (fleeing fish are as fast as a half stick; half only at the
-// jaws, nothing while turning: the cruise alone turns tightest).
+    // jaws, nothing while turning: the cruise alone turns tightest).
     void steerToward(ScriptInput& input, Object& player, Vec3 target) {
         std::string why;
         const Vec3 offset = target - player.transform().position();
@@ -194,13 +194,13 @@ class WaterPilot : public LevelPilot {
         setHold(input, player, want);
     }
 
-
     // Holds Up (1), Down (-1) or neither. A meal or a bite ends the climb or dive while the button
     // stays held: the pilot lets go and presses again, as a player would.
     void setHold(ScriptInput& input, Object& player, int want) {
         std::string why;
         auto* croc = player.get<game::ChrocodileController>();
-        const bool lapsed = croc && holding_ != 0 && !croc->Eating && !(holding_ == 1 ? croc->Up_ : croc->Down_);
+        const bool lapsed =
+            croc && holding_ != 0 && !croc->Eating && !(holding_ == 1 ? croc->Up_ : croc->Down_);
         if (want == holding_ && !lapsed) return;
         // A hold may have ended on its own (the button hidden at the end of the level).
         if (holding_ == 1) input.release("ChrocodileController.Up", why);
@@ -222,6 +222,8 @@ class WaterPilot : public LevelPilot {
 
 }  // namespace
 
-std::unique_ptr<LevelPilot> makeWaterPilot() { return std::make_unique<WaterPilot>(); }
+std::unique_ptr<LevelPilot> makeWaterPilot() {
+    return std::make_unique<WaterPilot>();
+}
 
 }  // namespace app::bot

@@ -1,6 +1,7 @@
-// The land levels played through the real input path: a steering axis held toward the nearest
-// victim, the Run button held through the pointer, the Play and Bite buttons pressed on screen. One
-// level is won by eating, one is lost to the predators with the land death, each ending in "GAME5".
+// The land levels played through the real input path: the steering axes, the Run button held
+// through the pointer, the Play and Bite buttons pressed on screen, mostly by the autoplay bot's
+// land pilot. One level is won by eating, one is lost to the predators with the land death, each
+// ending in "GAME5", and every land level is won by the pilot.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -75,41 +76,11 @@ class LandPlayTest : public HeadlessGame {
         Input::instance()->setScriptAxis("Horizontal", h);
         Input::instance()->setScriptAxis("Vertical", v);
     }
-    // The nearest active object tagged with one of `tags` (its parent: the creature).
-    Object* nearest(const std::vector<std::string>& tags) {
-        Object* best = nullptr;
-        float bestDistance = 1e9f;
-        std::vector<Object*> found;
-        for (const std::string& tag : tags) {
-            found.clear();
-            game_->engine().world().findAllWithTag(tag, found);
-            for (Object* o : found) {
-                Object* creature = o->parent() ? o->parent() : o;
-                float dist = glm::distance(creature->transform().position(), player().transform().position());
-                if (dist < bestDistance) {
-                    bestDistance = dist;
-                    best = creature;
-                }
-            }
-        }
-        return best;
-    }
     std::string text(const char* path) {
         Object* o = at(path);
         return o && o->get<Text>() ? o->get<Text>()->text : "";
     }
     float health() { return game::contracts::LevelDirector::health(); }
-    // The live predators within `range` of the crocodile.
-    std::vector<Object*> predatorsNear(float range) {
-        std::vector<Object*> out;
-        game_->engine().world().forEachActive([&](Object& o) {
-            if ((o.name() == "Snake" || o.name() == "Crocodile") && o.tag() != "Finish" &&
-                glm::distance(o.transform().position(), player().transform().position()) < range)
-                out.push_back(&o);
-            return false;
-        });
-        return out;
-    }
     // Runs until the level scene is replaced; the name of the scene that followed it.
     std::string runUntilTheSceneChanges(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kDt); i < n; ++i) {
@@ -119,25 +90,18 @@ class LandPlayTest : public HeadlessGame {
         return game_->engine().scenes().activeName();
     }
 
-    // Steers to the nearest person and eats until `count` meals are paid (or 90 s pass); the
-    // number eaten. With `checkCounter`, the kill counter is checked after the first meal's hold.
+    // Lets the land pilot play until `count` meals are paid (or 90 s pass); the number eaten. With
+    // `checkCounter`, the kill counter is checked after the first meal's hold.
     int eatPeople(int count, bool checkCounter) {
-        const std::vector<std::string> people = {"civil1", "civil2", "civil3", "civil4", "civil5", "civil6"};
-        bool sprinting = false;
+        auto pilot = app::bot::makeLandPilot();
+        app::ScriptInput in = input();
+        pilot->begin(game_->engine(), 0);
         int meals = 0;
         const int coinsBefore = Prefs::getInt(keys::kTotalCoins);
         for (int frame = 0;
              frame < static_cast<int>(90.f / kDt) && game_->engine().scenes().activeName() == "Game4";
              ++frame) {
-            Object* victim = nearest(people);
-            if (!victim) break;
-            steerTo(victim->transform().position());
-            const float gap = glm::distance(victim->transform().position(), player().transform().position());
-            // Sprint the last stretch to catch a runner.
-            if (gap < 9.f && !sprinting && input().hold("ThirdPersonController.startSprint", why))
-                sprinting = true;
-            if ((gap >= 12.f) && sprinting && input().release("ThirdPersonController.startSprint", why))
-                sprinting = false;
+            pilot->step(game_->engine(), in);
             game_->engine().frame(kDt);
             const int earned = Prefs::getInt(keys::kTotalCoins) - coinsBefore;
             if (earned / 20 > meals) {
@@ -150,8 +114,7 @@ class LandPlayTest : public HeadlessGame {
             }
             if (meals >= count) break;
         }
-        if (sprinting) input().release("ThirdPersonController.startSprint", why);
-        Input::instance()->clearScriptAxes();
+        pilot->end(game_->engine(), in);
         return meals;
     }
     // Runs a play script of app/tests/scripts/ on the running game; a failing line fails the test.
@@ -324,13 +287,16 @@ TEST_P(EveryLandLevel, IsWonByThePilot) {
     const double played = game_->engine().time().time - started;
     pilot->end(game_->engine(), in);
     ASSERT_EQ(game_->engine().scenes().activeName(), "Game4");
-    EXPECT_TRUE(croc->win) << "after " << played << " s, lowest health " << lowest << "; " << pilot->trouble();
+    EXPECT_TRUE(croc->win) << "after " << played << " s, lowest health " << lowest << "; "
+                           << pilot->trouble();
     const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
     EXPECT_GE(stars, 1) << "health " << health();
-    if (c.level == 10) EXPECT_GT(health(), 0.2f) << "the last level is won with time to spare";
+    if (c.level == 10) {
+        EXPECT_GT(health(), 0.2f) << "the last level is won with time to spare";
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("%s %d: %s, %d stars, %.1f game s, %.1f real s\n", c.name, c.level, croc->win ? "won" : "lost",
-                stars, played, wall);
+    std::printf("%s %d: %s, %d stars, %.1f game s, %.2f real s\n", c.name, c.level,
+                croc->win ? "won" : "lost", stars, played, wall);
 }
 
 std::vector<LandLevelCase> allLandLevels() {

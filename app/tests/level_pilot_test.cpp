@@ -32,7 +32,8 @@ TEST(PilotWatch, SaysWhyWhenTheCountersStopMovingOrTheBarRunsLow) {
     // A bar draining below 0.15 is trouble; a refill ends it.
     watch.health(0.2f);
     watch.health(0.12f);
-    EXPECT_NE(watch.trouble(51.0).find("health falling: bar at 0.12"), std::string::npos) << watch.trouble(51.0);
+    EXPECT_NE(watch.trouble(51.0).find("health falling: bar at 0.12"), std::string::npos)
+        << watch.trouble(51.0);
     watch.health(0.22f);
     EXPECT_EQ(watch.trouble(52.0), "");
 }

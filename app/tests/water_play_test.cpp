@@ -1,6 +1,6 @@
 // Water levels played through the real input path: the steering axes and the on-screen buttons
-// pressed and held by the pointer, in the real game. A pilot steers toward the nearest target the
-// way a player would; the game's rules do the rest.
+// pressed and held by the pointer, in the real game. The autoplay bot's Water pilot hunts the
+// targets the way a player would; the game's rules do the rest.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,53 +74,8 @@ class WaterPlay : public ::testing::Test {
     Object* player() { return world().findWithTag("Player"); }
     float health() { return world().findPath("/HUD/HealthBar")->get<Slider>()->value(); }
 
-    // The nearest creature still counted for the target, among the given tags.
-    Object* nearestTarget(Vec3 from) {
-        std::vector<Object*> all;
-        world().findAllWithTag("Fish", all);
-        Object* best = nullptr;
-        float bestDistance = 1e9f;
-        for (Object* o : all) {
-            auto* ai = o->get<game::WaterPrey>();
-            if (!ai || ai->Life_ != game::LifeType::Eatable) continue;
-            float d = glm::distance(o->transform().position(), from);
-            if (d < bestDistance) bestDistance = d, best = o;
-        }
-        return best;
-    }
-
-    // One step of the pilot: turn toward the target with the stick, climb or dive with the held
-    // buttons, full stick forward once roughly facing it.
-    void steerToward(Vec3 target) {
-        std::string why;
-        Object* p = player();
-        const Vec3 local = p->transform().inverseTransformDirection(target - p->transform().position());
-        const float yawError = std::atan2(local.x, local.z);
-        ASSERT_TRUE(input().axis("Horizontal", std::clamp(yawError * 2.f, -1.f, 1.f), why)) << why;
-        // Full speed when facing it and still far, half when close; the cruise alone while turning.
-        const float distance = glm::length(target - p->transform().position());
-        const float v = std::abs(yawError) < 0.6f ? (distance > 6.f ? 1.f : 0.5f) : 0.f;
-        ASSERT_TRUE(input().axis("Vertical", v, why)) << why;
-        const float dy = target.y - p->transform().position().y;
-        const int want = dy > 1.5f ? 1 : dy < -1.5f ? -1 : 0;
-        // A meal or a bite clears the climb and the dive while the button stays held: let go and
-        // press again, as a player would.
-        auto* croc = p->get<game::ChrocodileController>();
-        const bool lapsed = holding_ != 0 && !croc->Eating && !(holding_ == 1 ? croc->Up_ : croc->Down_);
-        if (want != holding_ || lapsed) {
-            // A hold may have ended on its own (the button hidden at the end of the level).
-            if (holding_ == 1) input().release("ChrocodileController.Up", why);
-            if (holding_ == -1) input().release("ChrocodileController.Down", why);
-            if (want == 1) EXPECT_TRUE(input().hold("ChrocodileController.Up", why)) << why;
-            if (want == -1) EXPECT_TRUE(input().hold("ChrocodileController.Down", why)) << why;
-            holding_ = want;
-        }
-        frames(1);
-    }
-
     std::unique_ptr<app::GameApp> game;
     float dt = 1.f / 60.f;
-    int holding_ = 0;
 };
 
 TEST_F(WaterPlay, TheCrocodileSwimsToTheFishEatsThemAndWinsLevelOne) {
@@ -129,11 +84,13 @@ TEST_F(WaterPlay, TheCrocodileSwimsToTheFishEatsThemAndWinsLevelOne) {
     ASSERT_EQ(fish->NumberOfFishesToEat, 2);
     int coins = Prefs::getInt(keys::kTempReward);
     int eaten = 0;
+    auto pilot = app::bot::makeWaterPilot();
+    app::ScriptInput in = input();
+    pilot->begin(engine(), 0);
     for (int step = 0; step < 60 * 150 && fish->NumberOfFishesToEat > 0; ++step) {
         const int before = fish->NumberOfFishesToEat;
-        Object* target = nearestTarget(player()->transform().position());
-        ASSERT_NE(target, nullptr);
-        steerToward(target->transform().position());
+        pilot->step(engine(), in);
+        frames(1);
         if (fish->NumberOfFishesToEat < before) {
             ++eaten;
             // The meal pays 30 coins at once (the level's earnings) and the fish bar counts down.
@@ -186,8 +143,10 @@ TEST_P(EveryWaterLevel, IsWonByThePilot) {
     const auto wallStart = std::chrono::steady_clock::now();
     float lowest = 1.f;
     for (int step = 0; step < 60 * 200 && Scenes::activeName() == "Game6"; ++step) {
-        if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_) break;
-        if (!game::manage::manageobject.get()->tim) break;  // won: the level is no longer live
+        if (game::contracts::LevelResult* r = game::contracts::LevelResult::running(); r && r->LevelFail_)
+            break;
+        game::manage* director = game::manage::manageobject.get();
+        if (!director || !director->tim) break;  // won: the level is no longer live
         pilot->step(engine(), in);
         frames(1);
         lowest = std::min(lowest, health());
@@ -202,8 +161,8 @@ TEST_P(EveryWaterLevel, IsWonByThePilot) {
     const int stars = game::GamePoint::game.get() ? game::GamePoint::game.get()->StarNumber : 0;
     EXPECT_GE(stars, 1);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("water %d: %s, %d stars, %.1f game s, %.1f real s\n", level, won ? "won" : "lost", stars, played,
-                wall);
+    std::printf("water %d: %s, %d stars, %.1f game s, %.2f real s\n", level, won ? "won" : "lost", stars,
+                played, wall);
     for (int i = 0; i < 60 * 6 && Scenes::activeName() == "Game6"; ++i)
         frames(1);
     EXPECT_EQ(Scenes::activeName(), "GAME5");

@@ -36,6 +36,10 @@ uint32_t key(Vec4 c) {
     return b(c.x) | (b(c.y) << 8) | (b(c.z) << 16) | (b(c.w) << 24);
 }
 
+// Details (eyes, teeth, ridges, hooves) are drawn while they cover at least this radius in pixels:
+// smaller, they would be specks, and a far creature reads by its body, head and legs alone.
+constexpr float kDetailPixels = 1.5f;
+
 // Builds parts under a root, remembering which ones the pose moves.
 struct Builder {
     engine::World& world;
@@ -59,9 +63,20 @@ struct Builder {
                  Vec3 euler = Vec3(0.f)) {
         return part(parent, name, std::move(mesh), paletteMaterial(color), pos, scale, euler);
     }
+    // A small part that only shows up close: left out while it would be under a few pixels.
+    Object& detail(Object& parent, const char* name, MeshPtr mesh, MaterialPtr material, Vec3 pos, Vec3 scale,
+                   Vec3 euler = Vec3(0.f)) {
+        Object& o = part(parent, name, std::move(mesh), std::move(material), pos, scale, euler);
+        o.get<engine::MeshRenderer>()->detailPixels = kDetailPixels;
+        return o;
+    }
+    Object& detail(Object& parent, const char* name, MeshPtr mesh, Vec4 color, Vec3 pos, Vec3 scale,
+                   Vec3 euler = Vec3(0.f)) {
+        return detail(parent, name, std::move(mesh), paletteMaterial(color), pos, scale, euler);
+    }
     void eyes(Object& head, Vec3 at, float size, Vec4 color = kBlack) {
         for (float side : {-1.f, 1.f})
-            part(head, "Eye", meshes::sphere(), color, {at.x * side, at.y, at.z}, Vec3(size));
+            detail(head, "Eye", meshes::sphere(), color, {at.x * side, at.y, at.z}, Vec3(size));
     }
     void shadow(float width, float length) {
         static MaterialPtr blob = [] {
@@ -92,8 +107,8 @@ Object& quadruped(Builder& b, const Quadruped& q) {
         Object& hip = b.group(b.root, "Leg", {x, legLength + 0.05f, z});
         b.part(hip, "Shin", meshes::cylinder(), q.legs, {0.f, -legLength * 0.5f, 0.f},
                {q.legThickness, legLength, q.legThickness});
-        b.part(hip, "Hoof", meshes::box(), kBlack, {0.f, -legLength + 0.03f, 0.02f},
-               {q.legThickness * 1.1f, 0.07f, q.legThickness * 1.3f});
+        b.detail(hip, "Hoof", meshes::box(), kBlack, {0.f, -legLength + 0.03f, 0.02f},
+                 {q.legThickness * 1.1f, 0.07f, q.legThickness * 1.3f});
         Role roles[4] = {Role::LegFrontLeft, Role::LegFrontRight, Role::LegBackLeft, Role::LegBackRight};
         b.joint(hip, roles[i]);
     }
@@ -157,7 +172,7 @@ Object& person(Builder& b, const Person& p) {
         float side = r == Role::LegFrontLeft ? -1.f : 1.f;
         Object& hip = b.group(b.root, "Leg", {side * 0.12f, 0.9f, 0.f});
         b.part(hip, "Thigh", meshes::cylinder(), p.trousers, {0.f, -0.43f, 0.f}, {0.16f, 0.86f, 0.16f});
-        b.part(hip, "Shoe", meshes::box(), kBlack, {0.f, -0.86f, 0.05f}, {0.15f, 0.08f, 0.26f});
+        b.detail(hip, "Shoe", meshes::box(), kBlack, {0.f, -0.86f, 0.05f}, {0.15f, 0.08f, 0.26f});
         b.joint(hip, r == Role::LegFrontLeft ? Role::LegFrontLeft : Role::LegBackRight);
     }
     Object& torso = b.part(b.root, "Torso", meshes::box(), p.shirt, {0.f, 1.2f, 0.f}, {0.46f, 0.62f, 0.26f});
@@ -183,23 +198,23 @@ void crocodile(Builder& b, const MaterialPtr& skin, Vec4 belly) {
     b.part(body, "Trunk", meshes::sphere(), skin, {0.f, 0.f, 0.f}, {0.95f, 0.45f, 2.2f});
     b.part(body, "Belly", meshes::sphere(), belly, {0.f, -0.08f, 0.05f}, {0.85f, 0.32f, 2.f});
     for (int i = 0; i < 5; ++i)
-        b.part(body, "Ridge", meshes::cone(), skin, {0.f, 0.18f, 0.8f - i * 0.4f}, {0.12f, 0.14f, 0.16f});
+        b.detail(body, "Ridge", meshes::cone(), skin, {0.f, 0.18f, 0.8f - i * 0.4f}, {0.12f, 0.14f, 0.16f});
     b.joint(body, Role::Body);
     // Head: the upper jaw is the skull; the lower jaw hinges at its back and opens to bite.
     Object& head = b.group(body, "Head", {0.f, 0.05f, 1.05f});
     b.part(head, "Skull", meshes::box(), skin, {0.f, 0.06f, 0.2f}, {0.55f, 0.26f, 0.5f});
     b.part(head, "Snout", meshes::box(), skin, {0.f, 0.02f, 0.75f}, {0.4f, 0.16f, 0.75f});
-    b.part(head, "UpperTeeth", meshes::box(), kWhite, {0.f, -0.08f, 0.72f}, {0.42f, 0.05f, 0.7f});
-    b.part(head, "Palate", meshes::box(), kMouthRed, {0.f, -0.06f, 0.6f}, {0.34f, 0.04f, 0.8f});
+    b.detail(head, "UpperTeeth", meshes::box(), kWhite, {0.f, -0.08f, 0.72f}, {0.42f, 0.05f, 0.7f});
+    b.detail(head, "Palate", meshes::box(), kMouthRed, {0.f, -0.06f, 0.6f}, {0.34f, 0.04f, 0.8f});
     for (float side : {-1.f, 1.f}) {
-        b.part(head, "Eye", meshes::sphere(), kEyeYellow, {side * 0.17f, 0.24f, 0.22f}, Vec3(0.13f));
-        b.part(head, "Pupil", meshes::box(), kBlack, {side * 0.17f, 0.26f, 0.28f}, {0.03f, 0.09f, 0.03f});
-        b.part(head, "Nostril", meshes::sphere(), skin, {side * 0.08f, 0.11f, 1.08f}, Vec3(0.07f));
+        b.detail(head, "Eye", meshes::sphere(), kEyeYellow, {side * 0.17f, 0.24f, 0.22f}, Vec3(0.13f));
+        b.detail(head, "Pupil", meshes::box(), kBlack, {side * 0.17f, 0.26f, 0.28f}, {0.03f, 0.09f, 0.03f});
+        b.detail(head, "Nostril", meshes::sphere(), skin, {side * 0.08f, 0.11f, 1.08f}, Vec3(0.07f));
     }
     Object& jaw = b.group(head, "Jaw", {0.f, -0.1f, 0.05f});
     b.part(jaw, "LowerJaw", meshes::box(), skin, {0.f, -0.04f, 0.55f}, {0.42f, 0.1f, 1.05f});
-    b.part(jaw, "LowerTeeth", meshes::box(), kWhite, {0.f, 0.03f, 0.62f}, {0.38f, 0.05f, 0.85f});
-    b.part(jaw, "Tongue", meshes::box(), kMouthRed, {0.f, 0.02f, 0.4f}, {0.26f, 0.04f, 0.6f});
+    b.detail(jaw, "LowerTeeth", meshes::box(), kWhite, {0.f, 0.03f, 0.62f}, {0.38f, 0.05f, 0.85f});
+    b.detail(jaw, "Tongue", meshes::box(), kMouthRed, {0.f, 0.02f, 0.4f}, {0.26f, 0.04f, 0.6f});
     b.joint(head, Role::Head);
     b.joint(jaw, Role::Jaw);
     // Legs splay out to the sides.
@@ -220,8 +235,8 @@ void crocodile(Builder& b, const MaterialPtr& skin, Vec4 belly) {
     for (int i = 0; i < 4; ++i) {
         Object& seg = b.group(*parent, "Tail", at);
         b.part(seg, "TailSegment", meshes::sphere(), skin, {0.f, 0.f, -sizes[i].z * 0.4f}, sizes[i]);
-        b.part(seg, "TailRidge", meshes::cone(), skin, {0.f, sizes[i].y * 0.45f, -sizes[i].z * 0.4f},
-               {0.08f, 0.1f, 0.12f});
+        b.detail(seg, "TailRidge", meshes::cone(), skin, {0.f, sizes[i].y * 0.45f, -sizes[i].z * 0.4f},
+                 {0.08f, 0.1f, 0.12f});
         b.joint(seg, Role::Tail, static_cast<float>(i));
         parent = &seg;
         at = {0.f, 0.f, -sizes[i].z * 0.75f};
@@ -325,8 +340,8 @@ Object& buildCreatureModel(engine::World& world, CreatureKind kind, Object* pare
             Object& body = *root.find("Body");
             Object& jaw = b.group(body, "Jaw", {0.f, -0.22f, 1.05f});
             b.part(jaw, "LowerJaw", meshes::box(), kWhite, {0.f, 0.f, 0.12f}, {0.4f, 0.08f, 0.35f});
-            b.part(jaw, "Teeth", meshes::box(), kWhite, {0.f, 0.07f, 0.15f}, {0.36f, 0.06f, 0.3f});
-            b.part(body, "Gums", meshes::box(), kMouthRed, {0.f, -0.2f, 1.12f}, {0.34f, 0.06f, 0.3f});
+            b.detail(jaw, "Teeth", meshes::box(), kWhite, {0.f, 0.07f, 0.15f}, {0.36f, 0.06f, 0.3f});
+            b.detail(body, "Gums", meshes::box(), kMouthRed, {0.f, -0.2f, 1.12f}, {0.34f, 0.06f, 0.3f});
             b.joint(jaw, Role::Jaw);
             pose.amplitude = 0.7f;
             break;
@@ -390,7 +405,7 @@ Object& buildCreatureModel(engine::World& world, CreatureKind kind, Object* pare
             b.joint(body, Role::Body);
             for (float side : {-1.f, 1.f}) {
                 b.part(root, "EyeBall", meshes::sphere(), green, {side * 0.14f, 0.42f, 0.15f}, Vec3(0.16f));
-                b.part(root, "Pupil", meshes::sphere(), kBlack, {side * 0.15f, 0.45f, 0.21f}, Vec3(0.08f));
+                b.detail(root, "Pupil", meshes::sphere(), kBlack, {side * 0.15f, 0.45f, 0.21f}, Vec3(0.08f));
             }
             for (Role r : {Role::LegBackLeft, Role::LegBackRight}) {
                 float side = r == Role::LegBackLeft ? -1.f : 1.f;
@@ -533,7 +548,7 @@ Object& buildCreatureModel(engine::World& world, CreatureKind kind, Object* pare
             Object& head = b.group(root, "Head", at);
             b.part(head, "Skull", meshes::sphere(), scales, {0.f, 0.f, 0.08f}, {0.24f, 0.14f, 0.32f});
             b.eyes(head, {0.08f, 0.06f, 0.16f}, 0.05f, kEyeYellow);
-            b.part(head, "Tongue", meshes::box(), kMouthRed, {0.f, -0.03f, 0.3f}, {0.03f, 0.01f, 0.16f});
+            b.detail(head, "Tongue", meshes::box(), kMouthRed, {0.f, -0.03f, 0.3f}, {0.03f, 0.01f, 0.16f});
             b.joint(head, Role::Head);
             for (int i = 0; i < 10; ++i) {
                 float s = 0.22f * (1.f - i * 0.07f);

@@ -323,8 +323,8 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     geometry.terrain = crop(*play.swimField, bounds);
     for (const PlacedItem& item : play.scenery)
         addObstacle(item, geometry);
-    // Without a mesh builder (the browser build) the creatures stand where the roster puts them, so
-    // there is no mesh to check their points against.
+    // Without a mesh builder (a browser build without Recast/Detour) the creatures stand where the roster
+    // puts them, so there is no mesh to check their points against.
     NavMeshSystem* system = NavMesh::canBuild() ? NavMeshSystem::current() : nullptr;
     if (system) {
         NavBuildReport report;

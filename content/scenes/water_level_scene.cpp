@@ -142,7 +142,9 @@ std::vector<TexturePtr> causticFrames(int count, int size) {
                 rgba[i + 2] = level;
                 rgba[i + 3] = 255;
             }
-        frames.push_back(std::make_shared<Texture>(size, size, std::move(rgba)));
+        auto frame = std::make_shared<Texture>(size, size, std::move(rgba));
+        frame->redOnly = true;  // grey: one channel to read on every lit pixel
+        frames.push_back(std::move(frame));
     }
     return frames;
 }
@@ -221,11 +223,16 @@ void buildWater(const WaterLevelData& d) {
     if (auto* volume = water->get<BoxCollider>()) destroy(volume);
 
     Object* hazardRoot = createObject("Hazards");
+    // Nets and glass are see-through fills over whatever lies behind them, often much of the screen
+    // when the crocodile swims up to a cage; the caustics are not cast on them, so their pixels take
+    // the cheapest path (the colour worked out per vertex, no texture reads).
     MaterialPtr net = makeMaterial("Net", {0.75f, 0.7f, 0.55f, 0.45f});
     net->transparent = true;
     net->doubleSided = true;
+    net->receivesCookie = false;
     MaterialPtr glass = makeMaterial("Glass", {0.7f, 0.9f, 1.f, 0.3f});
     glass->transparent = true;
+    glass->receivesCookie = false;
     hazards(d.nets, "Nets", "Net", false, net, hazardRoot, true);
     hazards(d.cages, "GlassCages", "GlassCage", true, glass, hazardRoot);
 

@@ -21,6 +21,8 @@ class dtQueryFilter;
 
 namespace engine {
 
+class NavGrid;
+
 // How a path request ended.
 enum class NavPathStatus {
     Complete,  // the path reaches the goal
@@ -43,8 +45,8 @@ class NavMesh {
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // False where the platform has no mesh builder (the browser build): `build` then always fails
-    // and agents stand where they are placed.
+    // True in every build: the desktop builds a polygon mesh, the browser build without Recast/Detour
+    // a walkable grid of its own (NavGrid) behind the same queries.
     static bool canBuild();
     // Builds a mesh, or loads it from `cacheDir` when a cache file of the same geometry and settings
     // is there (an empty path means no cache). A new build is written to the cache folder. Returns
@@ -78,6 +80,8 @@ class NavMesh {
     dtNavMesh* detourMesh() const { return mesh_; }
     dtNavMeshQuery* detourQuery() const { return query_; }
     const dtQueryFilter& detourFilter() const { return *filter_; }
+    // For the agent service of the grid build: the grid underneath (null for a polygon mesh).
+    const NavGrid* grid() const { return grid_; }
 
   private:
     NavMesh();
@@ -89,6 +93,7 @@ class NavMesh {
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
+    NavGrid* grid_ = nullptr;  // owned; only the grid build makes one
     NavMeshSettings settings_;
     Vec3 boundsMin_{0.f}, boundsMax_{0.f};
     struct Scratch;  // path buffers reused between queries

@@ -1,9 +1,9 @@
 // Light: the scene's directional light (the sun, or the light shafts under water).
 //
-// It shines along its object's forward direction. A cookie texture is projected along the light
-// onto lit surfaces, tiled every cookieSize world units; swapping the cookie every frame animates
-// the underwater caustics. The first enabled light is used; ambient light and fog are global
-// render settings.
+// It shines along its object's forward direction. A cookie texture (a grey mask: its red channel
+// scales the light) is projected along the light onto lit surfaces, tiled every cookieSize world
+// units; swapping the cookie every frame animates the underwater caustics. The first enabled light
+// is used; ambient light and fog are global render settings.
 #pragma once
 
 #include <vector>

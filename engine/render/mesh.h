@@ -34,7 +34,8 @@ class Mesh {
 
     size_t triangleCount() const { return indices.size() / 3; }
 
-    // A coarser stand-in drawn when the mesh covers only a small part of the view (far creatures).
+    // A coarser stand-in drawn when the mesh covers only a small part of the view (far creatures); it
+    // may have a coarser one of its own.
     std::shared_ptr<Mesh> coarse;
     // Pieces of a large mesh (a terrain) that the renderer culls apart: ranges of `indices` with
     // their bounds in the mesh's own space. Empty: the mesh is drawn whole.
@@ -43,7 +44,10 @@ class Mesh {
         uint32_t indexCount = 0;
         Vec3 center{0.f};
         float radius = 0.f;
+        float cellSize = 0.f;  // the edge of its cells (0: not a grid), which decides its detail
     };
+    // When `coarse` has as many parts, they are the same pieces in less detail: each part in view is
+    // drawn from the one or the other by the size of its cells on screen.
     std::vector<Part> parts;
     // Recomputes the bounds and schedules a GPU upload; call after editing the arrays.
     void markDirty();

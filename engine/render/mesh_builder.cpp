@@ -167,26 +167,29 @@ MeshPtr makeCone(int segments) {
 }
 
 namespace {
-MeshPtr withCoarse(MeshPtr fine, MeshPtr coarse) {
+// The shared primitives come in three levels of detail, each the next one's coarse stand-in: the
+// renderer picks one by its size on screen, as every triangle costs a software rasteriser its set-up.
+MeshPtr withCoarse(MeshPtr fine, MeshPtr coarse, MeshPtr coarser) {
+    coarse->coarse = std::move(coarser);
     fine->coarse = std::move(coarse);
     return fine;
 }
 }  // namespace
 
 MeshPtr sphere() {
-    static MeshPtr shared = withCoarse(makeSphere(10, 6), makeSphere(6, 4));
+    static MeshPtr shared = withCoarse(makeSphere(10, 6), makeSphere(6, 4), makeSphere(4, 3));
     return shared;
 }
 MeshPtr cylinder() {
-    static MeshPtr shared = withCoarse(makeCylinder(8), makeCylinder(5));
+    static MeshPtr shared = withCoarse(makeCylinder(8), makeCylinder(5), makeCylinder(3));
     return shared;
 }
 MeshPtr capsule() {
-    static MeshPtr shared = withCoarse(makeCapsule(8, 6), makeCapsule(5, 4));
+    static MeshPtr shared = withCoarse(makeCapsule(8, 6), makeCapsule(5, 4), makeCapsule(4, 2));
     return shared;
 }
 MeshPtr cone() {
-    static MeshPtr shared = withCoarse(makeCone(8), makeCone(5));
+    static MeshPtr shared = withCoarse(makeCone(8), makeCone(5), makeCone(3));
     return shared;
 }
 MeshPtr quad() {
@@ -214,20 +217,41 @@ MeshPtr makeGrid(float sizeX, float sizeZ, int cellsX, int cellsZ, Vec4 color) {
             float u = static_cast<float>(x) / cellsX, v = static_cast<float>(z) / cellsZ;
             vertices.push_back(vtx({(u - 0.5f) * sizeX, 0.f, (v - 0.5f) * sizeZ}, {u, v}, color));
         }
-    for (int z = 0; z < cellsZ; ++z)
-        for (int x = 0; x < cellsX; ++x) {
-            uint32_t i0 = z * (cellsX + 1) + x, i1 = i0 + 1, i2 = i0 + (cellsX + 1), i3 = i2 + 1;
-            // Counter-clockwise on screen seen from above (see FacetBuilder).
-            indices.insert(indices.end(), {i0, i3, i2, i0, i1, i3});
+    // In square blocks of 16 x 16 cells, each a part the renderer culls apart (a large water surface
+    // is mostly out of view). Their bounds leave a metre of room for waves a shader adds.
+    constexpr int kBlock = 16;
+    std::vector<Mesh::Part> parts;
+    for (int bz = 0; bz < cellsZ; bz += kBlock)
+        for (int bx = 0; bx < cellsX; bx += kBlock) {
+            const auto first = static_cast<uint32_t>(indices.size());
+            const int ex = std::min(bx + kBlock, cellsX), ez = std::min(bz + kBlock, cellsZ);
+            for (int z = bz; z < ez; ++z)
+                for (int x = bx; x < ex; ++x) {
+                    uint32_t i0 = z * (cellsX + 1) + x, i1 = i0 + 1, i2 = i0 + (cellsX + 1), i3 = i2 + 1;
+                    // Counter-clockwise on screen seen from above (see FacetBuilder).
+                    indices.insert(indices.end(), {i0, i3, i2, i0, i1, i3});
+                }
+            const Vec3 lo = vertices[static_cast<size_t>(bz) * (cellsX + 1) + bx].position;
+            const Vec3 hi = vertices[static_cast<size_t>(ez) * (cellsX + 1) + ex].position;
+            parts.push_back({first, static_cast<uint32_t>(indices.size()) - first, (lo + hi) * 0.5f,
+                             glm::length(hi - lo) * 0.5f + 1.f});
         }
-    return std::make_shared<Mesh>("grid", std::move(vertices), std::move(indices));
+    auto mesh = std::make_shared<Mesh>("grid", std::move(vertices), std::move(indices));
+    if (parts.size() > 1) mesh->parts = std::move(parts);
+    return mesh;
 }
 
-MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int step) {
+namespace {
+
+// The terrain's triangles in square blocks of `blockSamples` height samples a side, each a part of
+// its own (so the renderer can leave out the blocks the camera does not see), with cells of `step`
+// samples over the whole steps of `spanStep` samples that fit. With `fineEdges`, the cells along a
+// block's edges keep every sample of the edge (a fan from the cell's middle), so the block meets a
+// neighbour drawn with finer cells without a crack.
+MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int spanStep, int step,
+                      int blockSamples, bool fineEdges) {
     FacetBuilder b;
     b.upward = true;
-    if (field.empty()) return b.build("terrain");
-    step = std::max(step, 1);
     auto colorAt = [&](float height, float slope) {
         Vec4 c = height < colors.sandBelow ? colors.sand
                  : height < colors.sandBelow + 1.f
@@ -239,58 +263,89 @@ MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int s
         if (slope > colors.rockSlope) c = colors.rock;
         return c;
     };
-    int nx = (field.countX - 1) / step, nz = (field.countZ - 1) / step;
-    size_t tris = static_cast<size_t>(nx) * nz * 2;
-    b.vertices.reserve(tris * 3);
-    b.indices.reserve(tris * 3);
-    auto point = [&](int ix, int iz) {
-        int sx = std::min(ix * step, field.countX - 1), sz = std::min(iz * step, field.countZ - 1);
+    const int lastX = field.countX - 1, lastZ = field.countZ - 1;
+    auto point = [&](int sx, int sz) {
+        sx = std::min(sx, lastX);
+        sz = std::min(sz, lastZ);
         Vec3 p = field.origin + Vec3(sx * field.cellSize, field.at(sx, sz), sz * field.cellSize);
         return vtx(p, {p.x / 8.f, p.z / 8.f});
     };
-    auto terrainCell = [&](int x, int z) {
-        Vertex a = point(x, z), bb = point(x, z + 1), c = point(x + 1, z + 1), d = point(x + 1, z);
-        // One colour per facet, from its mean height and steepness.
-        auto shade = [&](Vertex& p, Vertex& q, Vertex& r) {
-            Vec3 n = glm::normalize(glm::cross(q.position - p.position, r.position - p.position));
-            float h = (p.position.y + q.position.y + r.position.y) / 3.f - field.origin.y;
-            Vec4 col = colorAt(h, 1.f - std::abs(n.y));
-            // A little variation so large flat areas are not one flat colour.
-            float jitter =
-                0.96f +
-                0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) *
-                                           43758.5453f),
-                                  1.f);
-            col = Vec4(Vec3(col) * jitter, col.w);
-            p.color = q.color = r.color = col;
-            b.tri(p, q, r);
-        };
-        Vertex a1 = a, b1 = bb, c1 = c, a2 = a, c2 = c, d2 = d;
-        shade(a1, b1, c1);
-        shade(a2, c2, d2);
+    // One colour per facet, from its mean height and steepness.
+    auto facet = [&](Vertex p, Vertex q, Vertex r) {
+        Vec3 n = glm::normalize(glm::cross(q.position - p.position, r.position - p.position));
+        float h = (p.position.y + q.position.y + r.position.y) / 3.f - field.origin.y;
+        Vec4 col = colorAt(h, 1.f - std::abs(n.y));
+        // A little variation so large flat areas are not one flat colour.
+        float jitter =
+            0.96f + 0.08f * std::fmod(std::abs(std::sin(p.position.x * 12.9898f + p.position.z * 78.233f) *
+                                               43758.5453f),
+                                      1.f);
+        col = Vec4(Vec3(col) * jitter, col.w);
+        p.color = q.color = r.color = col;
+        b.tri(p, q, r);
     };
-    // Square blocks of cells, each a part of its own, so the renderer can leave out the blocks the
-    // camera does not see (most of a long map is behind or beside it).
-    constexpr int kBlock = 16;
+    // A cell between the samples (x0, z0) and (x1, z1) of the block from (bx, bz) to (ex, ez).
+    auto terrainCell = [&](int x0, int z0, int x1, int z1, int bx, int bz, int ex, int ez) {
+        const bool west = x0 == bx, east = x1 == ex, south = z0 == bz, north = z1 == ez;
+        if (!fineEdges || x1 - x0 != 2 || z1 - z0 != 2 || !(west || east || south || north)) {
+            Vertex a = point(x0, z0), bb = point(x0, z1), c = point(x1, z1), d = point(x1, z0);
+            facet(a, bb, c);
+            facet(a, c, d);
+            return;
+        }
+        // Round the cell, with the middle sample of each side on the block's edge.
+        Vertex ring[8];
+        int n = 0;
+        ring[n++] = point(x0, z0);
+        if (west) ring[n++] = point(x0, z0 + 1);
+        ring[n++] = point(x0, z1);
+        if (north) ring[n++] = point(x0 + 1, z1);
+        ring[n++] = point(x1, z1);
+        if (east) ring[n++] = point(x1, z0 + 1);
+        ring[n++] = point(x1, z0);
+        if (south) ring[n++] = point(x0 + 1, z0);
+        const Vertex middle = point(x0 + 1, z0 + 1);
+        for (int i = 0; i < n; ++i)
+            facet(middle, ring[i], ring[(i + 1) % n]);
+    };
+    const int spanX = lastX / spanStep * spanStep, spanZ = lastZ / spanStep * spanStep;
     std::vector<Mesh::Part> parts;
-    for (int bz = 0; bz < nz; bz += kBlock)
-        for (int bx = 0; bx < nx; bx += kBlock) {
+    for (int bz = 0; bz < spanZ; bz += blockSamples)
+        for (int bx = 0; bx < spanX; bx += blockSamples) {
             const auto first = static_cast<uint32_t>(b.indices.size());
             const size_t firstVertex = b.vertices.size();
-            for (int z = bz; z < std::min(bz + kBlock, nz); ++z)
-                for (int x = bx; x < std::min(bx + kBlock, nx); ++x)
-                    terrainCell(x, z);
+            const int ex = std::min(bx + blockSamples, spanX), ez = std::min(bz + blockSamples, spanZ);
+            for (int z = bz; z < ez; z += step)
+                for (int x = bx; x < ex; x += step)
+                    terrainCell(x, z, std::min(x + step, ex), std::min(z + step, ez), bx, bz, ex, ez);
             if (b.indices.size() == first) continue;
             Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
             for (size_t v = firstVertex; v < b.vertices.size(); ++v) {
                 lo = glm::min(lo, b.vertices[v].position);
                 hi = glm::max(hi, b.vertices[v].position);
             }
-            parts.push_back({first, static_cast<uint32_t>(b.indices.size()) - first, (lo + hi) * 0.5f,
-                             glm::length(hi - lo) * 0.5f});
+            Mesh::Part part{first, static_cast<uint32_t>(b.indices.size()) - first, (lo + hi) * 0.5f,
+                            glm::length(hi - lo) * 0.5f};
+            part.cellSize = field.cellSize * static_cast<float>(step);
+            parts.push_back(part);
         }
     MeshPtr mesh = b.build("terrain");
     if (parts.size() > 1) mesh->parts = std::move(parts);
+    return mesh;
+}
+
+}  // namespace
+
+MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int step) {
+    if (field.empty()) return FacetBuilder{}.build("terrain");
+    step = std::max(step, 1);
+    // Square blocks of 16 x 16 cells. Blocks far away draw from the coarse stand-in: the same blocks
+    // with cells twice as large inside and every sample kept along their edges.
+    constexpr int kBlock = 16;
+    MeshPtr mesh = terrainBlocks(field, colors, step, step, kBlock * step, false);
+    if (mesh->parts.empty()) return mesh;
+    MeshPtr coarse = terrainBlocks(field, colors, step, step * 2, kBlock * step, true);
+    if (coarse->parts.size() == mesh->parts.size()) mesh->coarse = std::move(coarse);
     return mesh;
 }
 

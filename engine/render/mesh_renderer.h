@@ -21,6 +21,10 @@ class MeshRenderer : public Component {
     MaterialPtr material;
     // Per-renderer tint multiplied with the material colour (particles, flashes); white = none.
     Vec4 tint{1.f};
+    // A detail of a model (an eye, a tooth, a ridge): left out of a view while its bounds cover a
+    // radius of fewer pixels than this, where it would be a speck. 0 keeps the renderer's own limit
+    // (half a pixel).
+    float detailPixels = 0.f;
 
     static const std::vector<MeshRenderer*>& allEnabled();
 

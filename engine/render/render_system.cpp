@@ -1,8 +1,11 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -26,6 +29,10 @@ namespace engine {
 namespace {
 
 RenderSystem* currentRenderSystem = nullptr;
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 #ifdef GL_SAMPLES_PASSED
 constexpr GLenum kSamplesPassed = GL_SAMPLES_PASSED;
 #else
@@ -49,7 +56,7 @@ layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform float uTime;
-uniform int uShading;  // 0 lit, 1 unlit, 2 water
+uniform int uShading;  // 0 lit, 1 unlit, 2 water (drawn by the variant with waves)
 uniform vec4 uColor;
 uniform vec2 uTexScale;
 uniform vec3 uLightDir;
@@ -63,11 +70,17 @@ uniform vec3 uLightUp;
 uniform float uCookieSize;
 uniform vec3 uFogColor;
 uniform vec4 uTint;  // the underwater tint over everything (alpha: its strength), 0 for none
-#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
+#if defined(WITH_TEXTURE)
 out vec2 vUv;
 out vec4 vLit;   // colour lit by the ambient light (alpha: opacity)
 out vec3 vSun;   // colour lit by the sun, scaled by the cookie per pixel
 out vec4 vHaze;  // fog and tint as one blend: colour * vHaze.a + vHaze.rgb
+out vec2 vCookieUv;
+#elif defined(WITH_COOKIE)
+// Without a texture the fog and tint are applied per vertex to both parts, so a pixel interpolates
+// fewer values and only adds the sun through the cookie.
+out vec4 vBase;  // ambient-lit colour through the fog and tint (alpha: opacity)
+out vec3 vSun;   // sun-lit colour through the fog and tint, scaled by the cookie per pixel
 out vec2 vCookieUv;
 #else
 // Plain surfaces get their final colour per vertex (fog included): the pixels only interpolate.
@@ -82,7 +95,8 @@ void main() {
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     vec3 n = normalize(m3 * (aNormal / max(s2, vec3(1e-8))));
     vec4 color = uColor * aColor * aTint;
-    if (uShading == 2) {
+#ifdef WITH_WAVES
+    {
         // Two crossing wave trains; the normal follows their slopes.
         float k1 = 0.35, k2 = 0.23, a = 0.25;
         float p1 = world.x * k1 + uTime * 1.3, p2 = world.z * k2 + uTime * 0.9;
@@ -94,6 +108,7 @@ void main() {
         vec3 h = normalize(toEye - uLightDir);
         color.rgb += uLightColor * pow(max(dot(n, h), 0.0), 60.0) * 0.8;
     }
+#endif
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec4 lit;
     vec3 sun;
@@ -111,11 +126,15 @@ void main() {
     // same result, as the blend is linear).
     float keep = (1.0 - fog) * (1.0 - uTint.a);
     vec3 add = uFogColor * (fog * (1.0 - uTint.a)) + uTint.rgb * uTint.a;
-#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
+#if defined(WITH_TEXTURE)
     vLit = lit;
     vSun = sun;
     vHaze = vec4(add, keep);
     vUv = aUv * uTexScale;
+    vCookieUv = vec2(dot(world.xyz, uLightRight), dot(world.xyz, uLightUp)) / uCookieSize;
+#elif defined(WITH_COOKIE)
+    vBase = vec4(lit.rgb * keep + add, lit.a);
+    vSun = sun * (1.6 * keep);
     vCookieUv = vec2(dot(world.xyz, uLightRight), dot(world.xyz, uLightUp)) / uCookieSize;
 #else
     vColor = vec4((lit.rgb + sun) * keep + add, lit.a);
@@ -125,11 +144,15 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
-#if defined(WITH_TEXTURE) || defined(WITH_COOKIE)
+#if defined(WITH_TEXTURE)
 in vec2 vUv;
 in vec4 vLit;
 in vec3 vSun;
 in vec4 vHaze;
+in vec2 vCookieUv;
+#elif defined(WITH_COOKIE)
+in vec4 vBase;
+in vec3 vSun;
 in vec2 vCookieUv;
 #else
 in vec4 vColor;
@@ -141,9 +164,11 @@ void main() {
 #if !defined(WITH_TEXTURE) && !defined(WITH_COOKIE)
     fragColor = vColor;
     return;
+#elif !defined(WITH_TEXTURE)
+    fragColor = vec4(vBase.rgb + vSun * texture(uCookie, vCookieUv).r, vBase.a);
 #else
 #ifdef WITH_COOKIE
-    vec3 sun = vSun * texture(uCookie, vCookieUv).rgb * 1.6;
+    vec3 sun = vSun * (texture(uCookie, vCookieUv).r * 1.6);
 #else
     vec3 sun = vSun;
 #endif
@@ -213,8 +238,9 @@ void nextGpuEpoch() {
     ++epochCounter;
 }
 
-// The scene shader comes in four variants (with or without a main texture, with or without a light
-// cookie), so no pixel pays for a texture fetch it does not use.
+// The scene shader comes in eight variants (with or without a main texture, a light cookie and the
+// water's waves), so no pixel pays for a texture fetch it does not use and no vertex for waves it
+// does not have: a software rasteriser works through both sides of a branch, taken or not.
 struct LitVariant {
     unsigned program = 0;
     int viewProj, cameraPos, time, shading, texScale, lightDir, lightColor, ambient, emission, fog, fogRange,
@@ -223,7 +249,7 @@ struct LitVariant {
 };
 
 struct RenderSystem::Uniforms {
-    LitVariant lit[4];  // bit 0: main texture, bit 1: cookie
+    LitVariant lit[8];  // bit 0: main texture, bit 1: cookie, bit 2: waves (water)
     int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyOrtho, skyBands, skyTint;
 };
 
@@ -237,8 +263,38 @@ struct DrawItem {
     bool large;
 };
 constexpr float kLargeRadius = 40.f;
+// Sizes on screen (pixels of bounding radius) that choose a mesh's level of detail.
+constexpr float kLeastPixels = 0.5f;   // below: not drawn (it would cover a pixel at most)
+constexpr float kCoarsePixels = 12.f;  // below: the coarse stand-in
+constexpr float kCoarserPixels = 5.f;  // below: the stand-in's own coarse stand-in, if it has one
+// Below this many pixels a side, the cells of a part (a terrain block) are drawn twice as large.
+constexpr float kCoarseCellPixels = 10.f;
 
 namespace {
+// What a material sets for its draws besides its colour (which goes with each instance): materials
+// with the same state draw together, and ordering by it keeps the switches few.
+struct DrawState {
+    int shading;
+    const Texture* texture;
+    bool doubleSided, receivesCookie;
+    float emission, scaleX, scaleY;
+    auto tie() const {
+        return std::tie(shading, texture, doubleSided, receivesCookie, emission, scaleX, scaleY);
+    }
+    bool operator==(const DrawState& o) const { return tie() == o.tie(); }
+    bool operator!=(const DrawState& o) const { return tie() != o.tie(); }
+    bool operator<(const DrawState& o) const { return tie() < o.tie(); }
+};
+DrawState drawState(const Material& m) {
+    return {static_cast<int>(m.shading),
+            m.mainTexture.get(),
+            m.doubleSided,
+            m.receivesCookie,
+            m.emission,
+            m.textureScale.x,
+            m.textureScale.y};
+}
+
 std::vector<DrawItem>& drawItems() {
     static std::vector<DrawItem> items;
     return items;
@@ -319,9 +375,10 @@ bool RenderSystem::init(std::string* error) {
     context_->makeCurrent();
     std::string why;
     u_ = std::make_unique<Uniforms>();
-    for (int v = 0; v < 4; ++v) {
-        std::string defines =
-            std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") + (v & 2 ? "#define WITH_COOKIE 1\n" : "");
+    for (int v = 0; v < 8; ++v) {
+        std::string defines = std::string(v & 1 ? "#define WITH_TEXTURE 1\n" : "") +
+                              (v & 2 ? "#define WITH_COOKIE 1\n" : "") +
+                              (v & 4 ? "#define WITH_WAVES 1\n" : "");
         std::string vertex = defines + kLitVertex, fragment = defines + kLitFragment;
         LitVariant& lv = u_->lit[v];
         lv.program = buildProgram(vertex.c_str(), fragment.c_str(), &why);
@@ -335,7 +392,7 @@ bool RenderSystem::init(std::string* error) {
         lv.mainTex = L("uMainTex"), lv.cookie = L("uCookie"), lv.fogColor = L("uFogColor");
         lv.tint = L("uTint");
     }
-    litProgram_ = u_->lit[3].program;
+    litProgram_ = u_->lit[7].program;  // the last one built: set only when every variant compiled
     if (litProgram_) skyProgram_ = buildProgram(kSkyVertex, kSkyFragment, &why);
     if (!litProgram_ || !skyProgram_) {
         Log::error("renderer shaders: ", why);
@@ -433,6 +490,14 @@ void RenderSystem::ensureTarget() {
     targetDepth_ = depthPrecision;
 }
 
+void RenderSystem::lap(double& slot) {
+    if (!measurePasses) return;
+    glFinish();
+    const double now = steadySeconds();
+    slot += (now - lapStart_) * 1000.0;
+    lapStart_ = now;
+}
+
 void RenderSystem::render() {
     drewLast_ = false;
     if (!context_ || !drawEnabled) return;
@@ -444,6 +509,10 @@ void RenderSystem::render() {
     }
     ensureTarget();
     stats_ = RenderStats{};
+    if (measurePasses) {
+        glFinish();
+        lapStart_ = steadySeconds();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -458,6 +527,7 @@ void RenderSystem::render() {
     const Vec3 bg = RenderSettings::active().skyHorizon * 0.35f;
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lap(stats_.passMs.clear);
     double time = Engine::current() ? Engine::current()->time().time : 0.0;
     // Counting pixels needs desktop GL's sample counter; OpenGL ES (the browser) reports 0.
 #ifdef GL_SAMPLES_PASSED
@@ -488,6 +558,7 @@ void RenderSystem::render() {
         if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
     stats_.uiQuads = static_cast<int>(painter_->quadCount());
     painter_->flush();
+    lap(stats_.passMs.ui);
     if (countPixels) {
         glEndQuery(kSamplesPassed);
         GLuint scene = 0, ui = 0;
@@ -564,12 +635,17 @@ void RenderSystem::drawCamera(Camera& camera, double time) {
     glFrontFace(GL_CCW);
 
     const Mat4 viewProj = proj * view;
+    lap(stats_.passMs.opaque);  // a camera's clear goes with its opaque pass
     collectBatches(camera, viewProj);
+    lap(stats_.passMs.collect);
     drawBatches(false, camera, view, proj, time);
+    lap(stats_.passMs.opaque);
     // The sky goes in after the opaque pass, at the far plane behind the depth test, so only the
     // pixels no object covers pay for it.
     if (camera.clear == Camera::Clear::Sky) drawSky(camera, view, proj);
+    lap(stats_.passMs.sky);
     drawBatches(true, camera, view, proj, time);
+    lap(stats_.passMs.transparent);
 
     // The underwater tint is not a pass of its own: the scene and sky shaders blend it in.
     glDisable(GL_SCISSOR_TEST);
@@ -622,11 +698,19 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
     planes[5] = m[3] - m[2];
     for (int k = 0; k < 6; ++k)
         planes[k] /= glm::length(Vec3(planes[k]));
-    // Coarse meshes below about 12 pixels of radius on this view.
+    // How many pixels a world unit covers at a distance of one unit (perspective) or anywhere
+    // (orthographic): a bounding radius times this, over the depth, is its size on screen.
     const float viewHeight = std::max(1.f, camera.viewport.height * height_);
-    const float lodFactor = camera.orthographic
-                                ? 0.f
-                                : 12.f / viewHeight * 2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    pixelsPerUnit_ = camera.orthographic
+                         ? viewHeight / (2.f * std::max(camera.orthographicSize, 1e-3f))
+                         : viewHeight / (2.f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    orthographic_ = camera.orthographic;
+    eye_ = eye;
+    // Beyond the end of the fog a surface is the fog's colour whatever its detail: only its outline
+    // shows, which the coarsest stand-in draws as well.
+    const RenderSettings& look = RenderSettings::active();
+    fogEnd_ =
+        look.fog && camera.useFog && !camera.orthographic ? look.fogEnd : std::numeric_limits<float>::max();
     for (MeshRenderer* r : MeshRenderer::allEnabled()) {
         Mesh* mesh = r->mesh.get();
         Material* material = r->material.get();
@@ -637,9 +721,20 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         float radius = mesh->boundsRadius() * maxScale(model);
         if (!inFrustum(center, radius)) continue;
         float depth = glm::dot(center - eye, fwd);
-        // Small on screen: the coarse stand-in looks the same and costs a fraction.
-        if (mesh->coarse && radius < std::abs(depth) * lodFactor) mesh = mesh->coarse.get();
-        items.push_back({material, mesh, depth, stage(model, r->tint), radius > kLargeRadius});
+        // Every triangle costs a software rasteriser its set-up, however few pixels it covers: what
+        // is under a pixel across is left out, and what is small on screen draws its coarse stand-ins
+        // (below kCoarsePixels of radius, and the next one below kCoarserPixels), which look the same.
+        const float pixels = screenRadius(radius, depth);
+        if (pixels < std::max(kLeastPixels, r->detailPixels)) continue;
+        const bool fogged = depth - radius > fogEnd_;
+        if (mesh->coarse && (pixels < kCoarsePixels || fogged)) {
+            mesh = mesh->coarse.get();
+            if (mesh->coarse && (pixels < kCoarserPixels || fogged)) mesh = mesh->coarse.get();
+        }
+        // The material's colour travels with the instance, so materials that differ only in colour
+        // (a palette) share their draws.
+        items.push_back(
+            {material, mesh, depth, stage(model, r->tint * material->color), radius > kLargeRadius});
     }
     // Particles: instanced cubes and flakes with the tint as their colour.
     static MaterialPtr particleMaterial = [] {
@@ -658,7 +753,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
                          glm::mat4_cast(angleAxis(p.spin * p.age, Vec3(0.3f, 1.f, 0.2f))) *
                          glm::scale(Mat4(1.f), Vec3(s));
             items.push_back({particleMaterial.get(), mesh, glm::dot(p.position - eye, fwd),
-                             stage(model, p.color), false});
+                             stage(model, p.color * particleMaterial->color), false});
         }
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -667,12 +762,20 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         // Ground and water last: the objects standing on them fill the depth buffer first, so the
         // large surfaces skip the pixels already covered.
         if (a.large != b.large) return !a.large;
+        // Of the large ones the terrain (a mesh in parts) goes last: the sand patches and shores
+        // lying on it cover their pixels first, whatever the order of their allocations.
+        if (a.large) {
+            const bool at = !a.mesh->parts.empty(), bt = !b.mesh->parts.empty();
+            if (at != bt) return bt;
+        }
         // Opaque water before the ground: the seabed under it is then skipped by the depth test.
         bool aw = a.material->shading == Material::Shading::Water,
              bw = b.material->shading == Material::Shading::Water;
         if (aw != bw) return aw;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        if (drawState(*a.material) != drawState(*b.material))
+            return drawState(*a.material) < drawState(*b.material);
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;  // one draw's instances front to back: the depth test spares pixels
     });
     // Instance data for every item, uploaded once for the camera.
     instances_.resize(items.size());
@@ -743,14 +846,18 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
             ++i;
             continue;
         }
+        const DrawState state = drawState(*first.material);
         size_t j = i + 1;
-        while (j < items.size() && items[j].material == first.material && items[j].mesh == first.mesh)
+        while (j < items.size() && items[j].mesh == first.mesh &&
+               (items[j].material == first.material || drawState(*items[j].material) == state))
             ++j;
         Material& mat = *first.material;
-        if (&mat != lastMaterial) {
-            LitVariant& v = u_->lit[(mat.mainTexture ? 1 : 0) | ((cookie && mat.receivesCookie) ? 2 : 0)];
+        if (!lastMaterial || drawState(*lastMaterial) != state) {
+            const bool water = mat.shading == Material::Shading::Water;
+            LitVariant& v = u_->lit[(mat.mainTexture ? 1 : 0) | ((cookie && mat.receivesCookie) ? 2 : 0) |
+                                    (water ? 4 : 0)];
             use(v);
-            glUniform4f(v.color, mat.color.x, mat.color.y, mat.color.z, mat.color.w);
+            glUniform4f(v.color, 1.f, 1.f, 1.f, 1.f);  // the colour is in each instance's tint
             glUniform1i(v.shading, static_cast<int>(mat.shading));
             glUniform2f(v.texScale, mat.textureScale.x, mat.textureScale.y);
             glUniform1f(v.emission, mat.emission);
@@ -764,7 +871,7 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
         first.mesh->bind(instanceBuffer_, i * sizeof(Instance));
         GLsizei count = static_cast<GLsizei>(j - i);
         if (count == 1 && !first.mesh->parts.empty()) {
-            drawVisibleParts(*first.mesh, instances_[i]);
+            drawVisibleParts(*first.mesh, i);
             i = j;
             continue;
         }
@@ -782,33 +889,57 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
     }
 }
 
+float RenderSystem::screenRadius(float radius, float depth) const {
+    if (orthographic_) return radius * pixelsPerUnit_;
+    return radius * pixelsPerUnit_ / std::max(std::abs(depth), 1e-3f);
+}
+
 bool RenderSystem::inFrustum(Vec3 center, float radius) const {
     for (const Vec4& p : planes_)
         if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
     return true;
 }
 
-// A mesh in parts (a terrain) drawn once: only the parts in view, each run of neighbouring visible
-// parts in one draw.
-void RenderSystem::drawVisibleParts(const Mesh& mesh, const Instance& instance) {
+// A mesh in parts (a terrain) drawn once: only the parts in view, each from the fine mesh or its
+// coarse stand-in by the size of its cells on screen, each run of neighbouring visible parts of the
+// same detail in one draw.
+void RenderSystem::drawVisibleParts(Mesh& mesh, size_t instance) {
     Mat4 model;
-    std::memcpy(&model[0][0], instance.model, sizeof(float) * 16);
+    std::memcpy(&model[0][0], instances_[instance].model, sizeof(float) * 16);
     const float scale = maxScale(model);
-    size_t k = 0;
+    Mesh* coarse =
+        mesh.coarse && mesh.coarse->parts.size() == mesh.parts.size() ? mesh.coarse.get() : nullptr;
+    const Mesh* bound = &mesh;  // drawBatches bound the fine mesh
     const size_t n = mesh.parts.size();
-    while (k < n) {
+    // 0: out of view, 1: fine, 2: coarse.
+    auto detail = [&](size_t k) {
         const Mesh::Part& part = mesh.parts[k];
-        if (!inFrustum(Vec3(model * Vec4(part.center, 1.f)), part.radius * scale)) {
-            ++k;
+        const Vec3 center = Vec3(model * Vec4(part.center, 1.f));
+        const float radius = part.radius * scale;
+        if (!inFrustum(center, radius)) return 0;
+        if (!coarse || part.cellSize <= 0.f) return 1;
+        // The size on screen of a cell at the part's nearest point.
+        const float nearest = orthographic_ ? 1.f : std::max(glm::distance(center, eye_) - radius, 1e-3f);
+        return screenRadius(part.cellSize * scale, nearest) < kCoarseCellPixels || nearest > fogEnd_ ? 2 : 1;
+    };
+    size_t k = 0;
+    int level = n ? detail(0) : 0;
+    while (k < n) {
+        if (level == 0) {
+            if (++k < n) level = detail(k);
             continue;
         }
-        uint32_t first = part.firstIndex, count = part.indexCount;
+        Mesh& from = level == 2 ? *coarse : mesh;
+        if (&from != bound) {
+            from.bind(instanceBuffer_, instance * sizeof(Instance));
+            bound = &from;
+        }
+        uint32_t first = from.parts[k].firstIndex, count = from.parts[k].indexCount;
+        int next = 0;
         for (++k; k < n; ++k) {
-            const Mesh::Part& next = mesh.parts[k];
-            if (next.firstIndex != first + count ||
-                !inFrustum(Vec3(model * Vec4(next.center, 1.f)), next.radius * scale))
-                break;
-            count += next.indexCount;
+            next = detail(k);
+            if (next != level || from.parts[k].firstIndex != first + count) break;
+            count += from.parts[k].indexCount;
         }
         glDrawElementsInstanced(
             GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -816,6 +947,7 @@ void RenderSystem::drawVisibleParts(const Mesh& mesh, const Instance& instance) 
         ++stats_.drawCalls;
         ++stats_.instances;
         stats_.triangles += count / 3;
+        level = next;
     }
 }
 

@@ -40,6 +40,16 @@ struct RenderStats {
     // UI and overlays; 0 otherwise.
     double overdraw = 0.0;
     double uiOverdraw = 0.0;
+    // With measurePasses: wall-clock milliseconds of each part of the frame, each drawn to
+    // completion before the next starts (all cameras summed); 0 otherwise.
+    struct Passes {
+        double clear = 0.0;        // the frame's clear
+        double collect = 0.0;      // culling, sorting and the instance upload (CPU)
+        double opaque = 0.0;       // opaque meshes and particles
+        double sky = 0.0;          // the sky behind them
+        double transparent = 0.0;  // blended surfaces (water, glass, nets)
+        double ui = 0.0;           // overlays and UI canvases
+    } passMs;
 };
 
 class RenderSystem : public EngineSystem {
@@ -98,6 +108,9 @@ class RenderSystem : public EngineSystem {
     // True counts the pixels each frame writes (stats().overdraw); it waits for the frame, so only
     // benchmarks measuring their scene turn it on, for a frame they do not time.
     bool measureOverdraw = false;
+    // True waits for each pass of the frame and times it (stats().passMs); the waits make the whole
+    // frame slower, so only benchmarks looking for where a frame goes turn it on.
+    bool measurePasses = false;
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
 
@@ -111,7 +124,11 @@ class RenderSystem : public EngineSystem {
     void drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj, double time);
     void drawParticles(Camera& camera, const Mat4& viewProj);
     bool inFrustum(Vec3 center, float radius) const;  // against the camera being drawn
+    // Pixels on screen of a bounding radius at a depth in front of the camera being drawn.
+    float screenRadius(float radius, float depth) const;
     void blitToWindow();
+    // With measurePasses: waits for the work queued so far and adds its time to `slot`.
+    void lap(double& slot);
 
     struct Item {
         uint64_t key;
@@ -143,10 +160,14 @@ class RenderSystem : public EngineSystem {
     unsigned pixelQueries_[2] = {0, 0};  // samples passed by the 3D view and by the UI
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
-    void drawVisibleParts(const Mesh& mesh, const Instance& instance);
-    std::vector<Instance> instances_;  // in draw order
-    Vec4 planes_[6];                   // the frustum of the camera being drawn, for culling
-    std::vector<Instance> staged_;     // in collection order
+    void drawVisibleParts(Mesh& mesh, size_t instance);  // instance: its index in instances_
+    std::vector<Instance> instances_;                    // in draw order
+    Vec4 planes_[6];                                     // the frustum of the camera being drawn, for culling
+    float pixelsPerUnit_ = 1.f;                          // of the camera being drawn (see screenRadius)
+    bool orthographic_ = false;
+    Vec3 eye_{0.f};
+    float fogEnd_ = 0.f;            // where the fog of the camera being drawn ends (the largest float: none)
+    std::vector<Instance> staged_;  // in collection order
     std::vector<Camera*> cameras_;
     struct OverlayEntry {
         int id;
@@ -156,6 +177,7 @@ class RenderSystem : public EngineSystem {
     std::vector<OverlayEntry> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
+    double lapStart_ = 0.0;  // seconds, steady clock
     bool drewFrame_ = false;
     bool drewLast_ = false;
     bool software_ = false;

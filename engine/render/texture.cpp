@@ -108,8 +108,15 @@ unsigned Texture::bind(int unit) {
     glBindTexture(GL_TEXTURE_2D, glId_);
     if (dirty_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels_.data());
+        if (redOnly) {
+            std::vector<uint8_t> red(pixels_.size() / 4);
+            for (size_t i = 0; i < red.size(); ++i)
+                red[i] = pixels_[i * 4];
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels_.data());
+        }
         bool mips = smooth_ && width_ > 1 && height_ > 1;
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,

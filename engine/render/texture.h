@@ -32,6 +32,10 @@ class Texture {
     Vec4 sample(float u, float v) const;
 
     std::string name;
+    // True keeps only the red channel on the GPU (a grey mask, such as a light's cookie): a quarter
+    // of the memory, and a software rasteriser filters one channel instead of four. Drawn, it reads
+    // (red, 0, 0, 1). Set it before the texture is first drawn.
+    bool redOnly = false;
 
     // A 1 x 1 texture of one colour.
     static std::shared_ptr<Texture> solid(Vec4 color);

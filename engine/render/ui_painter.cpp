@@ -247,7 +247,7 @@ void UiPainter::rect(PixelRect r, Vec4 color) {
 }
 
 void UiPainter::gradientRect(PixelRect r, Vec4 top, Vec4 bottom) {
-    if (r.width <= 0.f || r.height <= 0.f) return;
+    if (r.width <= 0.f || r.height <= 0.f || (top.w <= 0.f && bottom.w <= 0.f)) return;
     uint32_t ct = pack(top), cb = pack(bottom);
     Vec2 p0{r.x, r.y}, p1{r.x + r.width, r.y}, p2{r.x + r.width, r.y + r.height}, p3{r.x, r.y + r.height};
     vertices_.push_back({p0, whiteUv_, ct});
@@ -322,6 +322,7 @@ void UiPainter::circle(Vec2 center, float radius, Vec4 color) {
 }
 
 void UiPainter::ring(Vec2 center, float radius, float thickness, Vec4 color) {
+    if (color.w <= 0.f) return;
     uint32_t c = pack(color);
     const int segments = 40;
     float r0 = std::max(radius - thickness, 0.f);
@@ -339,7 +340,7 @@ void UiPainter::ring(Vec2 center, float radius, float thickness, Vec4 color) {
 void UiPainter::line(Vec2 a, Vec2 b, float thickness, Vec4 color) {
     Vec2 d = b - a;
     float len = glm::length(d);
-    if (len < 1e-4f) return;
+    if (len < 1e-4f || color.w <= 0.f) return;
     Vec2 n = Vec2(-d.y, d.x) / len * (thickness * 0.5f);
     uint32_t c = pack(color);
     tri(a + n, b + n, b - n, whiteUv_, c);
@@ -349,7 +350,9 @@ void UiPainter::line(Vec2 a, Vec2 b, float thickness, Vec4 color) {
 void UiPainter::icon(Icon which, PixelRect r, Vec4 color, float fill) {
     if (which == Icon::None) return rect(r, color);
     fill = std::clamp(fill, 0.f, 1.f);
-    if (fill <= 0.f || r.width <= 0.f || r.height <= 0.f) return;
+    // Fully transparent shapes (hidden buttons, faded-out images) would cost their whole area of
+    // blended pixels for nothing.
+    if (fill <= 0.f || r.width <= 0.f || r.height <= 0.f || color.w <= 0.f) return;
     const IconCell& cell = icons_[static_cast<size_t>(which)];
     float w = r.width * fill;
     float u1 = cell.uv0.x + (cell.uv1.x - cell.uv0.x) * fill;

@@ -4,6 +4,8 @@
 // logic (everything but drawing) and the drawing to completion (offscreen, 1280 x 720, each frame
 // finished before the next). Median and 99th percentile over 400 frames, and the CPU time of all the
 // process's threads per frame (cpu_ms: logic and drawing together, less disturbed by a busy machine).
+// After them, 60 untimed frames drawn pass by pass, each pass waited for, give the median of each
+// (pass_*_ms: clear, culling and sorting, opaque, sky, transparent, UI).
 //
 // The levels: Beach 6, Forest 5, Jungle 10, Water 10 and Water 1, then the heaviest level of each
 // environment by its roster once levels hold creatures. llvmpipe draws with LP_NUM_THREADS threads
@@ -31,6 +33,7 @@ namespace {
 using game::state::Environment;
 
 constexpr int kFrames = 400;
+constexpr int kPassFrames = 60;  // frames timed pass by pass, after the timed ones
 
 struct Game {
     std::unique_ptr<app::GameApp> app;
@@ -56,6 +59,7 @@ Game& runningGame() {
         if (!made.app->init(made.error) || !made.app->startFirstScene(made.error)) return made;
         made.renderer = made.app->startDrawing(made.error);
         if (made.renderer) made.renderer->finishEachFrame = true;
+        if (made.renderer && getenv("DIAG_SMALL")) made.renderer->resize(320, 180);
         return made;
     }());
     return *g;
@@ -115,7 +119,22 @@ void BM_LevelFrame(benchmark::State& state) {
         draw.push_back(e.time().drawSeconds * 1000.0);
     }
     const double cpuPerFrame = (processCpuMs() - cpuStart) / static_cast<double>(logic.size());
-    const engine::RenderStats& stats = g.renderer->stats();
+    const engine::RenderStats stats = g.renderer->stats();
+    // Then, untimed, where the drawing goes: each pass waited for and timed on its own.
+    std::vector<double> passes[6];
+    g.renderer->measurePasses = true;
+    for (int f = 0; f < kPassFrames; ++f) {
+        e.frame(1.f / 60.f);
+        const engine::RenderStats::Passes& p = g.renderer->stats().passMs;
+        const double each[6] = {p.clear, p.collect, p.opaque, p.sky, p.transparent, p.ui};
+        for (int k = 0; k < 6; ++k)
+            passes[k].push_back(each[k]);
+    }
+    g.renderer->measurePasses = false;
+    const char* passNames[6] = {"pass_clear_ms", "pass_collect_ms", "pass_opaque_ms",
+                                "pass_sky_ms",   "pass_transp_ms",  "pass_ui_ms"};
+    for (int k = 0; k < 6; ++k)
+        state.counters[passNames[k]] = percentile(passes[k], 0.5);
     state.SetLabel(std::string(env->name) + " " + std::to_string(level));
     state.counters["logic_med_ms"] = percentile(logic, 0.5);
     state.counters["logic_p99_ms"] = percentile(logic, 0.99);
@@ -124,6 +143,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = cpuPerFrame;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["cameras"] = stats.cameras;
     state.counters["ui_quads"] = stats.uiQuads;
     state.counters["overdraw"] = measured.overdraw;
     state.counters["ui_overdraw"] = measured.uiOverdraw;

@@ -348,6 +348,7 @@ TEST_F(RenderScene, TerrainBlocksOutOfViewAreLeftOut) {
             field.heights[z * 65 + x] = std::sin(x * 0.4f) * std::cos(z * 0.3f);
     MeshPtr mesh = meshes::makeTerrain(field, {});
     ASSERT_EQ(mesh->parts.size(), 16u);  // 64 x 64 cells in blocks of 16
+    mesh->coarse = nullptr;              // far blocks in full detail too: this is about culling alone
     engine_->world().create("Terrain").add<MeshRenderer>(mesh, makeMaterial("ground", Vec4(1.f)));
     engine_->world().create("Sun").add<Light>();
     auto& cam = engine_->world().create("Camera");
@@ -364,6 +365,149 @@ TEST_F(RenderScene, TerrainBlocksOutOfViewAreLeftOut) {
     EXPECT_GT(drawn, 0);
     EXPECT_LT(drawn, static_cast<int64_t>(mesh->triangleCount()) * 3 / 4);  // the half behind is out
     EXPECT_EQ(culled.pixels, whole.pixels);
+}
+
+TEST_F(RenderScene, PlainColoursDrawAsOneBatchEachInItsOwnColour) {
+    buildGroundScene();
+    const Vec4 colours[3] = {{1.f, 0.1f, 0.1f, 1.f}, {0.1f, 1.f, 0.1f, 1.f}, {0.1f, 0.1f, 1.f, 1.f}};
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto& o = engine_->world().create("Box");
+        o.transform().setPosition({-4.f + 4.f * i, 3.f, -20.f});
+        o.transform().setLocalScale(Vec3(2.5f));
+        boxes.push_back(&o.add<MeshRenderer>(meshes::box(), makeMaterial("plain", colours[i])));
+    }
+    RgbaImage img = frame();
+    const int draws = render_->stats().drawCalls;
+    const int xs[3] = {52, 80, 108};
+    for (int i = 0; i < 3; ++i) {
+        Rgb p = pixel(img, xs[i], 40);
+        const int c[3] = {p.r, p.g, p.b};
+        for (int k = 0; k < 3; ++k)
+            if (k != i) EXPECT_GT(c[i], c[k] * 2) << "box " << i << " at x=" << xs[i];
+    }
+    // Three colours cost what one shared material costs: one draw for the three boxes.
+    auto shared = makeMaterial("shared", colours[0]);
+    for (MeshRenderer* r : boxes)
+        r->material = shared;
+    frame();
+    EXPECT_EQ(render_->stats().drawCalls, draws);
+    // A textured material is a batch of its own.
+    boxes[1]->material = makeMaterial("textured", Vec4(1.f), Texture::solid({0.1f, 1.f, 0.1f, 1.f}));
+    img = frame();
+    EXPECT_EQ(render_->stats().drawCalls, draws + 1);
+    EXPECT_GT(pixel(img, 80, 40).g, pixel(img, 80, 40).r * 2);
+}
+
+TEST_F(RenderScene, AModelsDetailIsLeftOutUnderItsOwnLimit) {
+    auto& cam = engine_->world().create("Camera");
+    Camera& camera = cam.add<Camera>();
+    camera.farClip = 2000.f;
+    auto& ball = engine_->world().create("Ball");
+    MeshRenderer& renderer = ball.add<MeshRenderer>(meshes::sphere(), makeMaterial("ball", Vec4(1.f)));
+    const int64_t coarsest = static_cast<int64_t>(meshes::sphere()->coarse->coarse->triangleCount());
+    // 90 pixels high at 60 degrees: at 30 units the ball's half-unit radius covers about 1.3 pixels,
+    // over the half pixel below which anything is left out, under a detail's limit of 1.5.
+    cam.transform().setPosition({0.f, 0.f, -30.f});
+    struct Case {
+        float detailPixels;
+        int64_t triangles;
+    };
+    const Case cases[] = {{0.f, coarsest}, {1.5f, 0}, {1.f, coarsest}};
+    for (const Case& c : cases) {
+        renderer.detailPixels = c.detailPixels;
+        frame();
+        EXPECT_EQ(render_->stats().triangles, c.triangles) << "detail limit " << c.detailPixels;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A shared primitive draws one of its three levels of detail by its size on screen, in perspective
+// by its distance and in an orthographic view (the map) by the view's size; under half a pixel it is
+// left out.
+TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
+    const MeshPtr fine = meshes::sphere();
+    ASSERT_TRUE(fine->coarse && fine->coarse->coarse);
+    const int64_t levels[4] = {static_cast<int64_t>(fine->triangleCount()),
+                               static_cast<int64_t>(fine->coarse->triangleCount()),
+                               static_cast<int64_t>(fine->coarse->coarse->triangleCount()), 0};
+    ASSERT_GT(levels[0], levels[1]);
+    ASSERT_GT(levels[1], levels[2]);
+    struct Case {
+        const char* what;
+        bool orthographic;
+        float distance, scale;
+        int level;  // 0 fine, 1 coarse, 2 coarser, 3 not drawn
+    } cases[] = {
+        // 160 x 90 at 60 degrees: a unit sphere is 12 pixels of radius at about 3.2 units.
+        {"near", false, 2.f, 1.f, 0},
+        {"a few units off", false, 5.f, 1.f, 1},
+        {"far", false, 20.f, 1.f, 2},
+        {"under a pixel", false, 200.f, 1.f, 3},
+        {"large on the map", true, 40.f, 40.f, 0},
+        {"mid-sized on the map", true, 40.f, 20.f, 1},
+        {"small on the map", true, 40.f, 6.f, 2},
+        {"a speck on the map", true, 40.f, 0.5f, 3},
+    };
+    auto& ball = engine_->world().create("Ball");
+    ball.add<MeshRenderer>(fine, makeMaterial("ball", Vec4(1.f)));
+    auto& cam = engine_->world().create("Camera");
+    Camera& camera = cam.add<Camera>();
+    camera.orthographicSize = 50.f;  // 0.9 pixels a unit on this frame
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera.orthographic = c.orthographic;
+        ball.transform().setPosition({0.f, 0.f, c.distance});
+        ball.transform().setLocalScale(Vec3(c.scale));
+        frame();
+        EXPECT_EQ(render_->stats().triangles, levels[c.level]);
+    }
+}
+
+// Far terrain blocks draw with cells twice as large, and leave no crack to see through where they meet
+// the finer blocks: over a bumpy terrain that fills the view, no pixel shows the background, with
+// fewer triangles than the terrain in full detail.
+TEST_F(RenderScene, FarTerrainBlocksDrawCoarseWithoutCracks) {
+    Heightfield field;
+    field.origin = {-128.f, 0.f, -128.f};
+    field.cellSize = 2.f;
+    field.countX = field.countZ = 129;
+    field.heights.resize(129 * 129);
+    for (int z = 0; z < 129; ++z)
+        for (int x = 0; x < 129; ++x)
+            field.heights[z * 129 + x] = 3.f * std::sin(x * 1.3f) * std::cos(z * 0.9f);
+    MeshPtr mesh = meshes::makeTerrain(field, {});
+    ASSERT_TRUE(mesh->coarse);
+    ASSERT_EQ(mesh->coarse->parts.size(), mesh->parts.size());
+    engine_->world().create("Terrain").add<MeshRenderer>(mesh, makeMaterial("ground", Vec4(1.f)));
+    engine_->world().create("Sun").add<Light>();
+    auto& cam = engine_->world().create("Camera");
+    cam.transform().setPosition({0.f, 12.f, -120.f});
+    cam.transform().setEulerAngles({45.f, 0.f, 0.f});
+    Camera& camera = cam.add<Camera>();
+    camera.clear = Camera::Clear::SolidColor;
+    camera.backgroundColor = {1.f, 0.f, 1.f, 1.f};
+    auto background = [](const RgbaImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Rgb p = pixel(img, x, y);
+                n += p.r > 200 && p.g < 60 && p.b > 200;
+            }
+        return n;
+    };
+    const RgbaImage mixed = frame();
+    const int64_t mixedTriangles = render_->stats().triangles;
+    const MeshPtr coarse = std::move(mesh->coarse);
+    const RgbaImage full = frame();
+    const int64_t fullTriangles = render_->stats().triangles;
+    EXPECT_EQ(background(full), 0) << "the view is all terrain";
+    EXPECT_EQ(background(mixed), 0) << "a crack between a coarse and a fine block";
+    EXPECT_LT(mixedTriangles, fullTriangles * 3 / 4);
+    mesh->coarse = coarse;
 }
 
 }  // namespace
