@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "app/bot/bot_scope.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -61,6 +63,11 @@ const char* usageText() {
            "  --offline           behave as if there were no internet connection\n"
            "  --fullscreen        open the window in full screen\n"
            "  --size WxH          window size (default 1280x720)\n"
+           "  --autoplay [SCOPE]  the autoplay bot plays the game through its menus and levels, as a\n"
+           "                      player would, and logs each level; SCOPE is all (default), beach,\n"
+           "                      forest, jungle, water, or one with a level or range (water:5,\n"
+           "                      beach:1-3); exits 0 when every level of the scope was won\n"
+           "  --bot-seed N        varies the autoplay bot's choices (default 1)\n"
            "  --version           print the game's version\n"
            "  --help              this text\n";
 }
@@ -118,7 +125,15 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 o.dt = static_cast<float>(d);
             else
                 o.seconds = d;
-        } else if (a == "--frames" || a == "--seed") {
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+            // The scope is optional: the next word, unless it is another option.
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
+                args[i + 1] != "prefs") {
+                o.autoplayScope = args[++i];
+                if (!bot::parseBotScope(o.autoplayScope, error)) return false;
+            }
+        } else if (a == "--frames" || a == "--seed" || a == "--bot-seed") {
             const std::string* v = value(a);
             uint64_t n;
             if (!v) return false;
@@ -128,6 +143,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             }
             if (a == "--frames")
                 o.frames = n;
+            else if (a == "--bot-seed")
+                o.botSeed = n;
             else
                 o.seed = n;
         } else if (a == "--scene" || a == "--script" || a == "--prefs" || a == "--screenshot" ||
@@ -197,6 +214,10 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         error = "prefs needs a command: dump, get KEY or set KEY int|float VALUE";
         return std::nullopt;
     }
+    if (o.autoplay && !o.script.empty()) {
+        error = "--autoplay and --script cannot be used together: both drive the game";
+        return std::nullopt;
+    }
     if (o.fresh && !o.prefsPath.empty()) {
         error = "--fresh and --prefs cannot be used together";
         return std::nullopt;
@@ -205,6 +226,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         // The recording says how the session started and what drove it.
         const char* clash = !o.record.empty()       ? "--record"
                             : !o.script.empty()     ? "--script"
+                            : o.autoplay            ? "--autoplay"
                             : !o.scene.empty()      ? "--scene"
                             : !o.prefsPath.empty()  ? "--prefs"
                             : o.fresh               ? "--fresh"

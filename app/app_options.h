@@ -38,6 +38,9 @@ struct AppOptions {
     bool help = false;
     bool version = false;
     bool scriptHelp = false;  // list the play-script commands
+    bool autoplay = false;    // the autoplay bot plays the game
+    std::string autoplayScope = "all";
+    uint64_t botSeed = 1;
 };
 
 // The game's version ("0.5.0"), from the project's version in CMake.

@@ -55,6 +55,7 @@ uint64_t runHeadlessLoop(engine::Engine& engine, const HeadlessLoopOptions& opti
     while (!interrupted() && !engine.quitRequested()) {
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && engine::Time::unscaledTime() - startTime >= *options.seconds - 1e-9) break;
+        if (options.beforeFrame && !options.beforeFrame()) break;
         engine.frame(options.dt);
         ++frames;
         if (options.realtime) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/core/engine.h"
@@ -14,6 +15,8 @@ struct HeadlessLoopOptions {
     bool realtime = false;
     std::optional<double> seconds;  // of unscaled time, so a paused game still stops
     std::optional<uint64_t> frames;
+    // Called before each frame (the autoplay bot decides there); returning false ends the loop.
+    std::function<bool()> beforeFrame;
 };
 
 // Returns the number of frames run.

@@ -1,12 +1,15 @@
 // snapmire: plays the game in a window, or headless for tests, tools and machines without a screen.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/bot/autoplay_bot.h"
 #include "app/game_app.h"
 #include "app/headless_loop.h"
 #include "app/play_script.h"
@@ -151,6 +154,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return 2;
     }
+    // The autoplay bot decides before every frame, in a window or headless.
+    std::unique_ptr<app::bot::AutoplayBot> bot;
+    std::function<bool()> beforeFrame;
+    if (options.autoplay) {
+        app::bot::BotOptions botOptions;
+        botOptions.scope = *app::bot::parseBotScope(options.autoplayScope, error);
+        botOptions.seed = options.botSeed;
+        botOptions.announce = options.realtime || !options.headless;
+        bot = std::make_unique<app::bot::AutoplayBot>(game.engine(), options.dt, std::move(botOptions));
+        beforeFrame = [&bot] { return bot->step(); };
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double gameStart = engine::Time::unscaledTime();
+    // The bot's last word: its summary when it was stopped early, the speed, and its exit code.
+    auto botExit = [&]() {
+        if (!bot) return 0;
+        if (!bot->done()) {
+            std::printf("autoplay: stopped before the end (%s)\n%s\n",
+                        app::interrupted() ? app::interruptName() : "a stop option", bot->summary().c_str());
+            return 1;
+        }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double played = engine::Time::unscaledTime() - gameStart;
+        std::printf("autoplay: %.1f s of game time in %.1f s of wall time (%.1fx real time)\n", played, wall,
+                    wall > 0.0 ? played / wall : 0.0);
+        return bot->exitCode();
+    };
     // The replay's verdict: 0 when it ended in the recorded state, 1 where it diverged.
     auto finishReplay = [&] {
         std::string report;
@@ -173,6 +204,7 @@ int main(int argc, char** argv) {
         window.screenshot = options.screenshot;
         window.attachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.attachRenderer(r); };
         window.detachRenderer = [&game](engine::Engine&, engine::RenderSystem& r) { game.detachRenderer(r); };
+        window.beforeFrame = beforeFrame;
         if (replay) {
             // The window steps its fixed frame time, the recording's; a recording whose frame time
             // changes on the way (no loop of this game makes one) stops there and says so.
@@ -186,7 +218,7 @@ int main(int argc, char** argv) {
         // The loop fails only when no window or GPU context can be had.
         if (app::runWindowLoop(game.engine(), window, &windowError) == 0) {
             if (replay) return finishReplay();
-            return finishRecording(0);
+            return finishRecording(botExit());
         }
         // No screen here: the game still runs, headless and in real time, like ./x play does.
         std::fprintf(stderr,
@@ -204,10 +236,11 @@ int main(int argc, char** argv) {
     loop.realtime = options.realtime;
     loop.seconds = options.seconds;
     loop.frames = options.frames;
+    loop.beforeFrame = beforeFrame;
     app::runHeadlessLoop(game.engine(), loop);
     if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return finishRecording(1);
     }
-    return finishRecording(0);
+    return finishRecording(botExit());
 }
