@@ -38,7 +38,8 @@ class Camera : public Component {
 
     // Drawn with the fog and underwater tint of the render settings (off for the map view).
     bool useFog = true;
-    // The minimap markers are drawn over this camera's viewport (the map view).
+    // The map view: the minimap markers are drawn over this camera's viewport, and renderers off the
+    // map (`MeshRenderer::onMap` false) are left out of it.
     bool showsMapMarkers = false;
 
     Mat4 viewMatrix() const;

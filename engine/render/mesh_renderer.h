@@ -21,6 +21,9 @@ class MeshRenderer : public Component {
     MaterialPtr material;
     // Per-renderer tint multiplied with the material colour (particles, flashes); white = none.
     Vec4 tint{1.f};
+    // Drawn by map views too. Creatures and small props turn this off: a map view shows creatures by
+    // their markers, and small props are too small to read there, so their triangles are saved.
+    bool onMap = true;
 
     static const std::vector<MeshRenderer*>& allEnabled();
 

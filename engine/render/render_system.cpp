@@ -716,6 +716,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         Material* material = r->material.get();
         if (!mesh || !material || mesh->indices.empty()) continue;
         if (!(camera.cullingMask & (1u << (r->object().layer() & 31)))) continue;
+        if (camera.showsMapMarkers && !r->onMap) continue;
         Mat4 model = matrixOf(*r);
         Vec3 center = Vec3(model * Vec4(mesh->boundsCenter(), 1.f));
         float radius = mesh->boundsRadius() * maxScale(model);
