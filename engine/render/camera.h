@@ -42,6 +42,10 @@ class Camera : public Component {
     // map (`MeshRenderer::onMap` false) are left out of it.
     bool showsMapMarkers = false;
 
+    // Draws afresh every nth frame only, into a view of its own that is shown in between (a map view,
+    // whose markers are drawn over it every frame); 1 draws every frame. Not for DepthOnly cameras.
+    int redrawEvery = 1;
+
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
     // World point to pixel coordinates (origin top left) of a screen `width` x `height`;

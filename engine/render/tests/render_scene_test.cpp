@@ -310,6 +310,37 @@ TEST_F(RenderScene, MapViewLeavesOutWhatIsOffTheMapAndKeepsTheGround) {
     EXPECT_GT(below.b, below.g + 60) << "the main camera still draws what is off the map";
 }
 
+// A view drawn every nth frame shows its last drawing in between, redraws on its nth frame, and
+// draws at once when it comes back on or changes size.
+TEST_F(RenderScene, AViewDrawnEveryFewFramesShowsItsLastDrawingInBetween) {
+    buildGroundScene();
+    auto& mapObject = engine_->world().create("MapCamera");
+    Camera& map = mapObject.add<Camera>();
+    map.depth = 5;
+    map.viewport = {0.75f, 0.7f, 0.25f, 0.3f};
+    map.clear = Camera::Clear::SolidColor;
+    map.farClip = 1.f;  // its background only
+    map.redrawEvery = 3;
+    auto corner = [&](const RgbaImage& img) { return pixel(img, 150, 5); };
+    const Vec4 red{1.f, 0.f, 0.f, 1.f}, blue{0.f, 0.f, 1.f, 1.f};
+
+    map.backgroundColor = red;
+    EXPECT_GT(corner(frame()).r, 240);  // drawn at once
+    map.backgroundColor = blue;
+    EXPECT_GT(corner(frame()).r, 240) << "shown again, not redrawn";
+    EXPECT_GT(corner(frame()).r, 240);
+    EXPECT_GT(corner(frame()).b, 240) << "redrawn on its third frame";
+
+    map.setEnabled(false);
+    frame();
+    map.backgroundColor = red;
+    map.setEnabled(true);
+    EXPECT_GT(corner(frame()).r, 240) << "back on: drawn at once";
+    map.backgroundColor = blue;
+    map.viewport = {0.5f, 0.7f, 0.5f, 0.3f};
+    EXPECT_GT(corner(frame()).b, 240) << "a new size: drawn at once";
+}
+
 TEST_F(RenderScene, FogAndTintColourTheUnderwaterView) {
     buildGroundScene();
     const RenderSettings& rs = engine_->world()
