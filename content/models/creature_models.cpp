@@ -56,7 +56,8 @@ struct Builder {
                  Vec3 euler = Vec3(0.f)) {
         Object& o = group(parent, name, pos, euler);
         o.transform().setLocalScale(scale);
-        o.add<engine::MeshRenderer>(std::move(mesh), std::move(material));
+        // The map shows a creature by its marker, so its parts stay off the map view.
+        o.add<engine::MeshRenderer>(std::move(mesh), std::move(material)).onMap = false;
         return o;
     }
     Object& part(Object& parent, const char* name, MeshPtr mesh, Vec4 color, Vec3 pos, Vec3 scale,

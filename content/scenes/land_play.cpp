@@ -76,6 +76,12 @@ Object* piece(Object* parent, const char* name, MeshPtr mesh, Vec4 c, Vec3 pos, 
     return p;
 }
 
+// A piece the map view leaves out: too small to read from above, or under a roof, deck or crown.
+Object* offMap(Object* p) {
+    p->get<MeshRenderer>()->onMap = false;
+    return p;
+}
+
 Vec3 onGround(const Heightfield& field, Vec3 p) {
     return {p.x, field.heightAt(p.x, p.z), p.z};
 }
@@ -262,8 +268,8 @@ void fence(Object* parent, Vec3 at, float yaw, const LandPlay& play) {
     box.center = {0.f, play.fenceHeight * 0.5f, 0.f};
     const Vec4 wood{0.55f, 0.38f, 0.2f, 1.f};
     for (float x : {-0.5f, 0.f, 0.5f})
-        piece(f, "Post", meshes::box(), wood, {x * play.fenceLength, play.fenceHeight * 0.5f, 0.f},
-              {0.12f, play.fenceHeight, 0.12f});
+        offMap(piece(f, "Post", meshes::box(), wood, {x * play.fenceLength, play.fenceHeight * 0.5f, 0.f},
+                     {0.12f, play.fenceHeight, 0.12f}));
     for (float y : {0.35f, 0.8f})
         piece(f, "Rail", meshes::box(), wood, {0.f, y * play.fenceHeight, 0.f},
               {play.fenceLength, 0.09f, 0.06f});
@@ -369,7 +375,8 @@ void hut(Object* parent, const PlacedItem& item) {
     h->add<BoxCollider>(Vec3(4.4f, 3.f, 4.4f)).center = {0.f, 1.5f, 0.f};
     piece(h, "Walls", meshes::box(), {0.85f, 0.7f, 0.45f, 1.f}, {0.f, 1.2f, 0.f}, {4.f, 2.4f, 4.f});
     piece(h, "Roof", meshes::cone(), {0.62f, 0.5f, 0.25f, 1.f}, {0.f, 2.4f, 0.f}, {6.f, 2.2f, 6.f});
-    piece(h, "Door", meshes::box(), {0.35f, 0.22f, 0.12f, 1.f}, {0.f, 0.9f, 2.01f}, {1.f, 1.8f, 0.05f});
+    offMap(
+        piece(h, "Door", meshes::box(), {0.35f, 0.22f, 0.12f, 1.f}, {0.f, 0.9f, 2.01f}, {1.f, 1.8f, 0.05f}));
 }
 
 void pier(Object* parent, const PlacedItem& item) {
@@ -380,8 +387,8 @@ void pier(Object* parent, const PlacedItem& item) {
     piece(p, "Deck", meshes::box(), plank, {0.f, 0.f, 0.f}, {3.f, 0.2f, 26.f});
     for (int i = 0; i < 7; ++i)
         for (float x : {-1.4f, 1.4f})
-            piece(p, "Post", meshes::cylinder(), {0.4f, 0.3f, 0.2f, 1.f}, {x, -1.2f, -12.f + i * 4.f},
-                  {0.25f, 2.6f, 0.25f});
+            offMap(piece(p, "Post", meshes::cylinder(), {0.4f, 0.3f, 0.2f, 1.f}, {x, -1.2f, -12.f + i * 4.f},
+                         {0.25f, 2.6f, 0.25f}));
     piece(p, "Hut", meshes::box(), {0.9f, 0.9f, 0.85f, 1.f}, {0.f, 1.f, -11.f}, {2.4f, 1.8f, 2.4f});
 }
 
@@ -390,14 +397,15 @@ void umbrella(Object* parent, const PlacedItem& item, int i) {
         {0.95f, 0.2f, 0.2f, 1.f}, {0.2f, 0.5f, 0.95f, 1.f}, {1.f, 0.85f, 0.2f, 1.f}, {0.3f, 0.8f, 0.4f, 1.f}};
     Object* u = createObject("Umbrella", parent);
     u->transform().setPosition(item.ground);
-    piece(u, "Pole", meshes::cylinder(), {0.95f, 0.95f, 0.95f, 1.f}, {0.f, 1.1f, 0.f}, {0.06f, 2.2f, 0.06f});
+    offMap(piece(u, "Pole", meshes::cylinder(), {0.95f, 0.95f, 0.95f, 1.f}, {0.f, 1.1f, 0.f},
+                 {0.06f, 2.2f, 0.06f}));
     piece(u, "Canopy", meshes::cone(), colours[i % 4], {0.f, 2.1f, 0.f}, {2.4f, 0.6f, 2.4f});
 }
 
 void towel(Object* parent, const PlacedItem& item, int i) {
     const Vec4 colours[] = {{0.95f, 0.4f, 0.6f, 1.f}, {0.3f, 0.7f, 0.95f, 1.f}, {1.f, 0.95f, 0.4f, 1.f}};
-    piece(parent, "Towel", meshes::box(), colours[i % 3], item.ground + Vec3(0.f, 0.03f, 0.f),
-          {0.9f, 0.03f, 1.8f}, {0.f, item.yaw, 0.f});
+    offMap(piece(parent, "Towel", meshes::box(), colours[i % 3], item.ground + Vec3(0.f, 0.03f, 0.f),
+                 {0.9f, 0.03f, 1.8f}, {0.f, item.yaw, 0.f}));
 }
 
 void rock(Object* parent, const PlacedItem& item) {
@@ -416,7 +424,8 @@ void barn(Object* parent, const PlacedItem& item) {
     b->add<BoxCollider>(Vec3(10.f, 5.f, 7.f)).center = {0.f, 2.5f, 0.f};
     piece(b, "Walls", meshes::box(), {0.7f, 0.16f, 0.12f, 1.f}, {0.f, 2.f, 0.f}, {10.f, 4.f, 7.f});
     piece(b, "Roof", meshes::box(), {0.3f, 0.28f, 0.28f, 1.f}, {0.f, 4.4f, 0.f}, {10.6f, 0.8f, 7.6f});
-    piece(b, "Door", meshes::box(), {0.95f, 0.95f, 0.9f, 1.f}, {0.f, 1.4f, 3.52f}, {3.f, 2.8f, 0.05f});
+    offMap(
+        piece(b, "Door", meshes::box(), {0.95f, 0.95f, 0.9f, 1.f}, {0.f, 1.4f, 3.52f}, {3.f, 2.8f, 0.05f}));
 }
 
 void haystack(Object* parent, const PlacedItem& item) {
@@ -432,7 +441,8 @@ void broadleaf(Object* parent, const PlacedItem& item) {
     t->transform().setPosition(item.ground);
     t->transform().setLocalScale(Vec3(item.scale));
     t->add<CapsuleCollider>(0.4f, 4.f).center = {0.f, 2.f, 0.f};
-    piece(t, "Trunk", meshes::cylinder(), {0.45f, 0.32f, 0.2f, 1.f}, {0.f, 1.6f, 0.f}, {0.5f, 3.2f, 0.5f});
+    offMap(piece(t, "Trunk", meshes::cylinder(), {0.45f, 0.32f, 0.2f, 1.f}, {0.f, 1.6f, 0.f},
+                 {0.5f, 3.2f, 0.5f}));
     piece(t, "Crown", meshes::sphere(), {0.28f, 0.55f, 0.2f, 1.f}, {0.f, 4.4f, 0.f}, {4.2f, 3.4f, 4.2f});
     piece(t, "Top", meshes::sphere(), {0.34f, 0.62f, 0.24f, 1.f}, {0.5f, 5.6f, 0.3f}, {2.6f, 2.2f, 2.6f});
 }
@@ -444,13 +454,14 @@ void jungleTree(Object* parent, const PlacedItem& item, int i) {
     t->transform().setLocalScale(Vec3(item.scale));
     t->add<CapsuleCollider>(0.5f, 8.f).center = {0.f, 4.f, 0.f};
     const float h = 7.f + (i % 4) * 1.5f;
-    piece(t, "Trunk", meshes::cylinder(), {0.36f, 0.26f, 0.16f, 1.f}, {0.f, h * 0.5f, 0.f}, {0.6f, h, 0.6f});
+    offMap(piece(t, "Trunk", meshes::cylinder(), {0.36f, 0.26f, 0.16f, 1.f}, {0.f, h * 0.5f, 0.f},
+                 {0.6f, h, 0.6f}));
     piece(t, "Canopy", meshes::sphere(), {0.1f, 0.38f, 0.12f, 1.f}, {0.f, h + 0.6f, 0.f}, {6.5f, 2.4f, 6.5f});
     piece(t, "Canopy2", meshes::sphere(), {0.14f, 0.46f, 0.14f, 1.f}, {1.2f, h + 1.5f, -0.8f},
           {4.f, 1.8f, 4.f});
     for (int v = 0; v < 3; ++v)
-        piece(t, "Vine", meshes::cylinder(), {0.16f, 0.42f, 0.12f, 1.f},
-              {std::cos(v * 2.1f) * 2.2f, h - 1.6f, std::sin(v * 2.1f) * 2.2f}, {0.08f, 3.2f, 0.08f});
+        offMap(piece(t, "Vine", meshes::cylinder(), {0.16f, 0.42f, 0.12f, 1.f},
+                     {std::cos(v * 2.1f) * 2.2f, h - 1.6f, std::sin(v * 2.1f) * 2.2f}, {0.08f, 3.2f, 0.08f}));
 }
 
 void bush(Object* parent, const PlacedItem& item, int i) {
@@ -458,8 +469,8 @@ void bush(Object* parent, const PlacedItem& item, int i) {
     Object* b = createObject("Bush", parent);
     b->transform().setPosition(item.ground);
     piece(b, "Leaves", meshes::sphere(), greens[i % 3], {0.f, 0.5f, 0.f}, Vec3(2.2f, 1.4f, 2.f) * item.scale);
-    piece(b, "Fern", meshes::cone(), greens[(i + 1) % 3], {0.6f, 0.9f, 0.3f},
-          Vec3(1.f, 1.8f, 1.f) * item.scale);
+    offMap(piece(b, "Fern", meshes::cone(), greens[(i + 1) % 3], {0.6f, 0.9f, 0.3f},
+                 Vec3(1.f, 1.8f, 1.f) * item.scale));
 }
 
 void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
@@ -472,7 +483,8 @@ void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
         Vec3 world = item.ground + at;
         Object* a = createObject("Acacia", s);
         a->transform().setPosition({world.x, field.heightAt(world.x, world.z), world.z});
-        piece(a, "Trunk", meshes::cylinder(), {0.4f, 0.3f, 0.18f, 1.f}, {0.f, 1.6f, 0.f}, {0.3f, 3.2f, 0.3f});
+        offMap(piece(a, "Trunk", meshes::cylinder(), {0.4f, 0.3f, 0.18f, 1.f}, {0.f, 1.6f, 0.f},
+                     {0.3f, 3.2f, 0.3f}));
         piece(a, "Crown", meshes::sphere(), {0.35f, 0.5f, 0.18f, 1.f}, {0.f, 3.4f, 0.f}, {5.f, 0.8f, 5.f});
     }
 }

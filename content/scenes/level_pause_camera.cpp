@@ -207,6 +207,9 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     mapView.viewport = {0.82f, 0.64f, 0.17f, 0.22f};
     mapView.useFog = false;
     mapView.showsMapMarkers = true;
+    // The ground under the map moves little from frame to frame: it is drawn every 4th frame and
+    // shown in between, while the markers over it move every frame.
+    mapView.redrawEvery = 4;
     mapView.setEnabled(false);
     // The crocodile on the map.
     rig.player->add<MinimapMarker>(Vec4(1.f, 0.85f, 0.2f, 1.f), "dot", water ? 3.f : 4.f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
@@ -125,7 +126,8 @@ Object* tree(const std::string& kind, Vec3 ground, float scale, Object* parent) 
         p->transform().setLocalPosition(pos);
         p->transform().setLocalScale(size);
         p->transform().setLocalEulerAngles(euler);
-        p->add<MeshRenderer>(std::move(mesh), material);
+        // A trunk stands under its crown and leaves: the map view, from above, leaves it out.
+        p->add<MeshRenderer>(std::move(mesh), material).onMap = std::string_view(name) != "Trunk";
     };
     if (kind == "palm") {
         piece("Trunk", meshes::cylinder(), bark, {0.f, 2.5f, 0.f}, {0.35f, 5.f, 0.35f}, {4.f, 0.f, 0.f});

@@ -211,7 +211,9 @@ void buildWater(const WaterLevelData& d) {
         Object* o = createObject(isWeed ? "Weed" : "Rock", rocks);
         o->transform().setPosition({x, field->heightAt(x, z) + (isWeed ? s : s * 0.3f), z});
         o->transform().setLocalScale(isWeed ? Vec3(0.3f, 2.f * s, 0.3f) : Vec3(s, s * 0.7f, s * 1.2f));
-        o->add<MeshRenderer>(isWeed ? meshes::cylinder() : meshes::sphere(), isWeed ? weed : rock);
+        // A weed is a thin stalk, too small to read on the map; the rocks stay on it.
+        o->add<MeshRenderer>(isWeed ? meshes::cylinder() : meshes::sphere(), isWeed ? weed : rock).onMap =
+            !isWeed;
     }
     seabed->setActive(false);
     water::buildMines(d.mines, *field);

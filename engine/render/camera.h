@@ -38,8 +38,13 @@ class Camera : public Component {
 
     // Drawn with the fog and underwater tint of the render settings (off for the map view).
     bool useFog = true;
-    // The minimap markers are drawn over this camera's viewport (the map view).
+    // The map view: the minimap markers are drawn over this camera's viewport, and renderers off the
+    // map (`MeshRenderer::onMap` false) are left out of it.
     bool showsMapMarkers = false;
+
+    // Draws afresh every nth frame only, into a view of its own that is shown in between (a map view,
+    // whose markers are drawn over it every frame); 1 draws every frame. Not for DepthOnly cameras.
+    int redrawEvery = 1;
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;

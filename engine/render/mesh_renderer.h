@@ -25,6 +25,9 @@ class MeshRenderer : public Component {
     // radius of fewer pixels than this, where it would be a speck. 0 keeps the renderer's own limit
     // (half a pixel).
     float detailPixels = 0.f;
+    // Drawn by map views too. Creatures and small props turn this off: a map view shows creatures by
+    // their markers, and small props are too small to read there, so their triangles are saved.
+    bool onMap = true;
 
     static const std::vector<MeshRenderer*>& allEnabled();
 

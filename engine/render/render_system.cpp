@@ -441,6 +441,10 @@ RenderSystem::~RenderSystem() {
         for (LitVariant& v : u_->lit)
             if (v.program) glDeleteProgram(v.program);
     if (skyProgram_) glDeleteProgram(skyProgram_);
+    for (ViewCache& c : viewCaches_) {
+        glDeleteFramebuffers(1, &c.fbo);
+        glDeleteRenderbuffers(2, c.buffers);
+    }
     // Shared meshes and textures keep their names; the epoch tells them these are gone.
     nextGpuEpoch();
 }
@@ -539,8 +543,12 @@ void RenderSystem::render() {
         if (!pixelQueries_[0]) glGenQueries(2, pixelQueries_);
         glBeginQuery(kSamplesPassed, pixelQueries_[0]);
     }
+    ++frameCount_;
     for (Camera* camera : cameras_) {
-        drawCamera(*camera, time);
+        if (camera->redrawEvery > 1 && camera->clear != Camera::Clear::DepthOnly)
+            drawCached(*camera, time);
+        else
+            drawCamera(*camera, time);
         ++stats_.cameras;
     }
     if (countPixels) {
@@ -597,20 +605,71 @@ void RenderSystem::blitToWindow() {
     // The window loop presents (swaps) once the frame is complete.
 }
 
-void RenderSystem::drawCamera(Camera& camera, double time) {
+bool RenderSystem::pixelRect(const Camera& camera, int& x, int& y, int& w, int& h) const {
     const ViewRect& v = camera.viewport;
-    int x = static_cast<int>(std::lround(std::clamp(v.x, 0.f, 1.f) * width_));
-    int y = static_cast<int>(std::lround(std::clamp(v.y, 0.f, 1.f) * height_));
-    int w = static_cast<int>(std::lround(std::clamp(v.width, 0.f, 1.f) * width_));
-    int h = static_cast<int>(std::lround(std::clamp(v.height, 0.f, 1.f) * height_));
+    x = static_cast<int>(std::lround(std::clamp(v.x, 0.f, 1.f) * width_));
+    y = static_cast<int>(std::lround(std::clamp(v.y, 0.f, 1.f) * height_));
+    w = static_cast<int>(std::lround(std::clamp(v.width, 0.f, 1.f) * width_));
+    h = std::min(static_cast<int>(std::lround(std::clamp(v.height, 0.f, 1.f) * height_)), height_ - y);
     w = std::min(w, width_ - x);
-    h = std::min(h, height_ - y);
-    if (w <= 0 || h <= 0) return;
+    return w > 0 && h > 0;
+}
+
+// A camera that redraws every nth frame draws into its own buffers, which are copied into its
+// viewport every frame. It draws afresh on its nth frame (counted in drawn frames, so runs repeat),
+// when it was not drawn the frame before (just enabled) and when its size changes.
+void RenderSystem::drawCached(Camera& camera, double time) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!pixelRect(camera, x, y, w, h)) return;
+    ViewCache* cache = nullptr;
+    for (ViewCache& c : viewCaches_)
+        if (c.camera == &camera) cache = &c;
+    for (ViewCache& c : viewCaches_)
+        if (!cache && c.used + 1 < frameCount_) cache = &c;  // one no camera used last frame
+    if (!cache) cache = &viewCaches_.emplace_back();
+    const bool current = cache->camera == &camera && cache->used + 1 == frameCount_ && cache->width == w &&
+                         cache->height == h &&
+                         frameCount_ - cache->drawn < static_cast<uint64_t>(camera.redrawEvery);
+    cache->camera = &camera;
+    cache->used = frameCount_;
+    if (!current) {
+        if (!cache->fbo) {
+            glGenFramebuffers(1, &cache->fbo);
+            glGenRenderbuffers(2, cache->buffers);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, cache->fbo);
+        if (cache->width != w || cache->height != h) {
+            glBindRenderbuffer(GL_RENDERBUFFER, cache->buffers[0]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, cache->buffers[1]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      cache->buffers[0]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      cache->buffers[1]);
+            cache->width = w;
+            cache->height = h;
+        }
+        drawCamera(camera, time, true);
+        cache->drawn = frameCount_;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cache->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void RenderSystem::drawCamera(Camera& camera, double time, bool ownTarget) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!pixelRect(camera, x, y, w, h)) return;
+    if (ownTarget) x = y = 0;
     glViewport(x, y, w, h);
-    // A camera over the whole screen needs no scissor, and as the first one drawn its depth is
-    // fresh from the frame's clear; a partial clear is the slow kind for a software rasteriser.
-    const bool fullScreen = x == 0 && y == 0 && w == width_ && h == height_;
-    const bool freshDepth = fullScreen && stats_.cameras == 0;
+    // A camera over the whole screen (or its own buffers) needs no scissor, and as the first one
+    // drawn its depth is fresh from the frame's clear; a partial clear is the slow kind for a
+    // software rasteriser.
+    const bool fullScreen = ownTarget || (x == 0 && y == 0 && w == width_ && h == height_);
+    const bool freshDepth = !ownTarget && fullScreen && stats_.cameras == 0;
     if (fullScreen) {
         glDisable(GL_SCISSOR_TEST);
     } else {
@@ -716,6 +775,7 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         Material* material = r->material.get();
         if (!mesh || !material || mesh->indices.empty()) continue;
         if (!(camera.cullingMask & (1u << (r->object().layer() & 31)))) continue;
+        if (camera.showsMapMarkers && !r->onMap) continue;
         Mat4 model = matrixOf(*r);
         Vec3 center = Vec3(model * Vec4(mesh->boundsCenter(), 1.f));
         float radius = mesh->boundsRadius() * maxScale(model);

@@ -118,7 +118,11 @@ class RenderSystem : public EngineSystem {
     RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height);
     bool init(std::string* error);
     void ensureTarget();
-    void drawCamera(Camera& camera, double time);
+    // The camera's viewport in pixels; false when it covers none.
+    bool pixelRect(const Camera& camera, int& x, int& y, int& w, int& h) const;
+    // ownTarget: into the bound buffers of the camera's own size (a cached view), not the frame.
+    void drawCamera(Camera& camera, double time, bool ownTarget = false);
+    void drawCached(Camera& camera, double time);
     void drawSky(Camera& camera, const Mat4& view, const Mat4& proj);
     void collectBatches(Camera& camera, const Mat4& viewProj);
     void drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj, double time);
@@ -157,7 +161,16 @@ class RenderSystem : public EngineSystem {
     static constexpr int kFramesInFlight = 2;
     __GLsync* frameFences_[kFramesInFlight] = {};
     int nextFence_ = 0;
-    unsigned pixelQueries_[2] = {0, 0};  // samples passed by the 3D view and by the UI
+    unsigned pixelQueries_[2] = {0, 0};
+    // The views of cameras drawn every nth frame (Camera::redrawEvery), kept between their redraws.
+    struct ViewCache {
+        const Camera* camera = nullptr;
+        unsigned fbo = 0, buffers[2] = {0, 0};  // colour, depth
+        int width = 0, height = 0;
+        uint64_t drawn = 0, used = 0;  // frames counted by frameCount_
+    };
+    std::vector<ViewCache> viewCaches_;
+    uint64_t frameCount_ = 0;  // samples passed by the 3D view and by the UI
     std::unique_ptr<UiPainter> painter_;
     std::vector<Item> items_;
     void drawVisibleParts(Mesh& mesh, size_t instance);  // instance: its index in instances_

@@ -259,6 +259,88 @@ TEST_F(RenderScene, CamerasDrawByDepthAndTheMapViewSitsInItsCorner) {
     EXPECT_EQ(render_->stats().cameras, 1);
 }
 
+// The map view draws the ground and what is on the map, and leaves out renderers off the map (a
+// creature, shown there by its marker); the main camera still draws them.
+TEST_F(RenderScene, MapViewLeavesOutWhatIsOffTheMapAndKeepsTheGround) {
+    buildGroundScene();
+    auto box = [&](const char* name, float x, Vec4 colour, bool onMap) {
+        auto& o = engine_->world().create(name);
+        o.transform().setPosition({x, 1.f, 0.f});
+        o.transform().setLocalScale({8.f, 2.f, 8.f});
+        auto& r = o.add<MeshRenderer>(meshes::box(), makeMaterial(name, colour));
+        r.onMap = onMap;
+        return &r;
+    };
+    box("Rock", -15.f, {1.f, 0.f, 0.f, 1.f}, true);
+    MeshRenderer* creature = box("Creature", 15.f, {0.f, 0.f, 1.f, 1.f}, false);
+    auto& mapObject = engine_->world().create("MapCamera");
+    mapObject.transform().setPosition({0.f, 100.f, 0.f});
+    mapObject.transform().setEulerAngles({90.f, 0.f, 0.f});
+    Camera& map = mapObject.add<Camera>();
+    map.depth = 5;
+    map.orthographic = true;
+    map.orthographicSize = 30.f;
+    map.viewport = {0.5f, 0.5f, 0.5f, 0.5f};  // the top-right quarter: 80 x 45 pixels
+    map.useFog = false;
+    map.showsMapMarkers = true;
+
+    // 45 pixels span 60 world units, so the quarter's middle (120, 22) is the origin and a world
+    // unit along x is 0.75 pixel; the middle itself is bare ground.
+    auto at = [&](const RgbaImage& img, float worldX) {
+        return pixel(img, 120 + static_cast<int>(std::lround(worldX * 0.75f)), 22);
+    };
+    RgbaImage img = frame();
+    Rgb rock = at(img, -15.f), creatureSpot = at(img, 15.f), ground = at(img, 0.f);
+    EXPECT_GT(rock.r, rock.g + 60) << "a renderer on the map is drawn";
+    EXPECT_GT(ground.g, ground.r) << "the ground is drawn";
+    EXPECT_GT(ground.g, ground.b);
+    EXPECT_GT(creatureSpot.g, creatureSpot.b) << "a renderer off the map is left out: ground shows";
+    EXPECT_NEAR(creatureSpot.g, ground.g, 20);
+
+    // The same renderer on the map shows; and the main view draws it either way.
+    creature->onMap = true;
+    img = frame();
+    EXPECT_GT(at(img, 15.f).b, at(img, 15.f).g + 60);
+    creature->onMap = false;
+    map.setEnabled(false);
+    camera_->transform().setPosition({15.f, 30.f, 0.f});
+    camera_->transform().setEulerAngles({90.f, 0.f, 0.f});
+    img = frame();
+    Rgb below = pixel(img, kWidth / 2, kHeight / 2);
+    EXPECT_GT(below.b, below.g + 60) << "the main camera still draws what is off the map";
+}
+
+// A view drawn every nth frame shows its last drawing in between, redraws on its nth frame, and
+// draws at once when it comes back on or changes size.
+TEST_F(RenderScene, AViewDrawnEveryFewFramesShowsItsLastDrawingInBetween) {
+    buildGroundScene();
+    auto& mapObject = engine_->world().create("MapCamera");
+    Camera& map = mapObject.add<Camera>();
+    map.depth = 5;
+    map.viewport = {0.75f, 0.7f, 0.25f, 0.3f};
+    map.clear = Camera::Clear::SolidColor;
+    map.farClip = 1.f;  // its background only
+    map.redrawEvery = 3;
+    auto corner = [&](const RgbaImage& img) { return pixel(img, 150, 5); };
+    const Vec4 red{1.f, 0.f, 0.f, 1.f}, blue{0.f, 0.f, 1.f, 1.f};
+
+    map.backgroundColor = red;
+    EXPECT_GT(corner(frame()).r, 240);  // drawn at once
+    map.backgroundColor = blue;
+    EXPECT_GT(corner(frame()).r, 240) << "shown again, not redrawn";
+    EXPECT_GT(corner(frame()).r, 240);
+    EXPECT_GT(corner(frame()).b, 240) << "redrawn on its third frame";
+
+    map.setEnabled(false);
+    frame();
+    map.backgroundColor = red;
+    map.setEnabled(true);
+    EXPECT_GT(corner(frame()).r, 240) << "back on: drawn at once";
+    map.backgroundColor = blue;
+    map.viewport = {0.5f, 0.7f, 0.5f, 0.3f};
+    EXPECT_GT(corner(frame()).b, 240) << "a new size: drawn at once";
+}
+
 TEST_F(RenderScene, FogAndTintColourTheUnderwaterView) {
     buildGroundScene();
     const RenderSettings& rs = engine_->world()
