@@ -43,6 +43,9 @@ TEST_F(TypicalSceneTest, KeepsTheCountsOfARealLandLevel) {
 
     auto scene = engine::testing::buildSyntheticScene(false, error);
     ASSERT_TRUE(scene) << error;
+    // As in the level, the second drawn frame is counted (the map view shows its last drawing).
+    scene->render->drawEnabled = true;
+    scene->engine->frame(1.f / 60.f);
     const engine::RenderStats typical = countedFrame(*scene->engine, *scene->render);
 
     // Within a third of the level's counts (overdraw within a quarter of a screen): close enough

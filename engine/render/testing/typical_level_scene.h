@@ -76,7 +76,9 @@ inline void creature(World& world, Vec3 at, const MaterialPtr& shadow, const Mat
         auto& o = world.create("Part", &root);
         o.transform().setLocalPosition(p);
         o.transform().setLocalScale(s);
-        o.add<MeshRenderer>(std::move(mesh), m).detailPixels = detailPixels;
+        MeshRenderer& r = o.add<MeshRenderer>(std::move(mesh), m);
+        r.detailPixels = detailPixels;
+        r.onMap = false;  // the map shows a creature by its marker
     };
     part(meshes::sphere(), coat, {0.f, 1.f, 0.f}, {0.8f, 0.7f, 1.6f});
     part(meshes::cylinder(), coat, {0.f, 1.2f, 0.75f}, {0.3f, 0.5f, 0.3f});
@@ -177,6 +179,8 @@ inline std::unique_ptr<SyntheticScene> buildSyntheticScene(bool busy, std::strin
     mapView.orthographicSize = 40.f;
     mapView.viewport = {0.82f, 0.64f, 0.17f, 0.22f};
     mapView.useFog = false;
+    mapView.showsMapMarkers = true;
+    mapView.redrawEvery = 4;
     w.create("RenderSettings").add<SceneRenderSettings>().settings.fog = true;
 
     auto shadow = std::make_shared<Material>("BlobShadow", Vec4(0.f, 0.f, 0.f, 0.32f));
