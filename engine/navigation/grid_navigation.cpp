@@ -187,74 +187,6 @@ void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
     delete crowd;
 }
 
-NavMeshSystem::NavMeshSystem() : NavMeshSystem(Settings{}) {}
-
-NavMeshSystem::NavMeshSystem(Settings settings) : settings_(settings) {
-    settings_.maxAgents = std::max(1, settings_.maxAgents);
-    settings_.maxAgentRadius = std::max(0.05f, settings_.maxAgentRadius);
-}
-
-NavMeshSystem::~NavMeshSystem() {
-    for (auto* list : {&slots_, &waiting_})
-        for (Ref<NavAgent>& r : *list)
-            if (NavAgent* a = r.get()) {
-                a->registered_ = false;
-                a->crowdIndex_ = -1;
-            }
-    if (Engine* e = Engine::current()) e->removeSystem(this);
-}
-
-NavMeshSystem* NavMeshSystem::current() {
-    Engine* e = Engine::current();
-    return e ? e->system<NavMeshSystem>() : nullptr;
-}
-
-void NavMeshSystem::setMesh(std::unique_ptr<NavMesh> mesh) {
-    mesh_ = std::move(mesh);
-    meshKey_ = 0;
-    rebuildCrowd(std::max(capacity_, settings_.maxAgents));
-}
-
-bool NavMeshSystem::buildMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
-                              const std::filesystem::path& cacheDir, NavBuildReport* report,
-                              std::string_view name) {
-    const uint64_t key = NavMesh::cacheKey(geometry, settings);
-    if (mesh_ && meshKey_ == key) {
-        if (report) {
-            *report = NavBuildReport{};
-            report->fromCache = true;
-            report->tiles = mesh_->tileCount();
-            report->polygons = mesh_->polygonCount();
-        }
-        return true;
-    }
-    auto mesh = NavMesh::build(geometry, settings, cacheDir, report, name);
-    if (!mesh) return false;
-    setMesh(std::move(mesh));
-    meshKey_ = key;
-    return true;
-}
-
-void NavMeshSystem::reserveAgents(int count) {
-    settings_.maxAgents = std::max(settings_.maxAgents, count);
-    toldFull_ = false;
-    if (count <= capacity_) return;
-    rebuildCrowd(count);
-    Log::info("navmesh: room for ", capacity_, " agents");
-}
-
-bool NavMeshSystem::nearestPoint(Vec3 point, Vec3& out, Vec3 searchExtents) const {
-    return mesh_ && mesh_->nearestPoint(point, out, searchExtents);
-}
-
-NavPathStatus NavMeshSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
-    if (!mesh_) {
-        corners.clear();
-        return NavPathStatus::Failed;
-    }
-    return mesh_->findPath(from, to, corners);
-}
-
 void NavMeshSystem::rebuildCrowd(int capacity) {
     std::vector<Ref<NavAgent>> agents;
     for (Ref<NavAgent>& r : slots_)
@@ -324,12 +256,8 @@ bool NavMeshSystem::addToCrowd(NavAgent& agent) {
     return true;
 }
 
-void NavMeshSystem::registerAgent(NavAgent& agent) {
-    if (agent.registered_) return;
-    agent.registered_ = true;
-    ++liveAgents_;
-    if (!addToCrowd(agent)) waiting_.push_back(Ref<NavAgent>(&agent));
-}
+// The grid's crowd steers by the agent's own destination, which the reset has cleared.
+void NavMeshSystem::resetTarget(NavAgent&) {}
 
 void NavMeshSystem::unregisterAgent(NavAgent& agent) {
     if (!agent.registered_) return;
@@ -583,89 +511,6 @@ void NavMeshSystem::physicsStep(float step) {
         }
     for (size_t i = 0; i < n; ++i)
         if (NavAgent* a = slots_[i].get()) applyAgent(*a, static_cast<int>(i), step);
-}
-
-// --- The agent ---
-
-namespace {
-bool warnedNoSystem = false;
-}
-
-void NavAgent::registerOperations() {
-    OperationRegistry::add<NavAgent>("NavAgent", {{"resetPath", &NavAgent::resetPath}});
-}
-
-bool NavAgent::setDestination(Vec3 target) {
-    if (!registered_) {
-        destination_ = target;
-        hasDestination_ = true;
-        destinationDirty_ = true;
-        return false;
-    }
-    Vec3 d = target - destination_;
-    if (hasDestination_ && !destinationDirty_ && !state_.failed && glm::dot(d, d) < 1e-4f) return true;
-    destination_ = target;
-    hasDestination_ = true;
-    destinationDirty_ = true;
-    return true;
-}
-
-void NavAgent::resetPath() {
-    hasDestination_ = false;
-    destinationDirty_ = false;
-    const bool onMesh = state_.onMesh;
-    state_ = State{};
-    state_.onMesh = onMesh;
-}
-
-void NavAgent::warp(Vec3 position) {
-    warpTo_ = position;
-    warpPending_ = true;
-    transform().setPosition(position + Vec3(0.f, baseOffset, 0.f));
-    velocity_ = Vec3(0.f);
-}
-
-bool NavAgent::hasPath() const {
-    return hasDestination_ && state_.hasPath;
-}
-
-bool NavAgent::pathPending() const {
-    return hasDestination_ && (destinationDirty_ || state_.pending);
-}
-
-bool NavAgent::pathPartial() const {
-    return hasDestination_ && state_.partial;
-}
-
-float NavAgent::remainingDistance() const {
-    return hasPath() ? state_.remaining : std::numeric_limits<float>::infinity();
-}
-
-bool NavAgent::isOnNavMesh() const {
-    return registered_ && crowdIndex_ >= 0 && state_.onMesh;
-}
-
-void NavAgent::onEnable() {
-    NavMeshSystem* sys = NavMeshSystem::current();
-    if (!sys) {
-        if (!warnedNoSystem) Log::warning("navmesh: no navigation service is running; agents stand still");
-        warnedNoSystem = true;
-        return;
-    }
-    state_ = State{};
-    if (hasDestination_) destinationDirty_ = true;
-    sys->registerAgent(*this);
-}
-
-void NavAgent::onDisable() {
-    if (!registered_) return;
-    if (NavMeshSystem* sys = NavMeshSystem::current()) sys->unregisterAgent(*this);
-    registered_ = false;
-    crowdIndex_ = -1;
-}
-
-void NavAgent::onDestroy() {
-    onDisable();
 }
 
 }  // namespace engine

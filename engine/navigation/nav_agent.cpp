@@ -1,7 +1,5 @@
 #include "engine/navigation/nav_agent.h"
 
-#include <DetourCrowd.h>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
@@ -37,10 +35,12 @@ bool NavAgent::setDestination(Vec3 target) {
 void NavAgent::resetPath() {
     hasDestination_ = false;
     destinationDirty_ = false;
+    // Still where it stands: only the path goes.
+    const bool onMesh = state_.onMesh;
     state_ = State{};
+    state_.onMesh = onMesh;
     if (!registered_ || crowdIndex_ < 0) return;
-    if (NavMeshSystem* sys = NavMeshSystem::current(); sys && sys->crowd())
-        sys->crowd()->resetMoveTarget(crowdIndex_);
+    if (NavMeshSystem* sys = NavMeshSystem::current()) sys->resetTarget(*this);
 }
 
 void NavAgent::warp(Vec3 position) {

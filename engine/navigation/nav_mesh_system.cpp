@@ -47,74 +47,6 @@ void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
     dtFreeCrowd(crowd);
 }
 
-NavMeshSystem::NavMeshSystem() : NavMeshSystem(Settings{}) {}
-
-NavMeshSystem::NavMeshSystem(Settings settings) : settings_(settings) {
-    settings_.maxAgents = std::max(1, settings_.maxAgents);
-    settings_.maxAgentRadius = std::max(0.05f, settings_.maxAgentRadius);
-}
-
-NavMeshSystem::~NavMeshSystem() {
-    for (auto* list : {&slots_, &waiting_})
-        for (Ref<NavAgent>& r : *list)
-            if (NavAgent* a = r.get()) {
-                a->registered_ = false;
-                a->crowdIndex_ = -1;
-            }
-    if (Engine* e = Engine::current()) e->removeSystem(this);
-}
-
-NavMeshSystem* NavMeshSystem::current() {
-    Engine* e = Engine::current();
-    return e ? e->system<NavMeshSystem>() : nullptr;
-}
-
-void NavMeshSystem::setMesh(std::unique_ptr<NavMesh> mesh) {
-    mesh_ = std::move(mesh);
-    meshKey_ = 0;
-    rebuildCrowd(std::max(capacity_, settings_.maxAgents));
-}
-
-bool NavMeshSystem::buildMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
-                              const std::filesystem::path& cacheDir, NavBuildReport* report,
-                              std::string_view name) {
-    const uint64_t key = NavMesh::cacheKey(geometry, settings);
-    if (mesh_ && meshKey_ == key) {
-        if (report) {
-            *report = NavBuildReport{};
-            report->fromCache = true;
-            report->tiles = mesh_->tileCount();
-            report->polygons = mesh_->polygonCount();
-        }
-        return true;
-    }
-    auto mesh = NavMesh::build(geometry, settings, cacheDir.empty() ? cacheFolder_ : cacheDir, report, name);
-    if (!mesh) return false;
-    setMesh(std::move(mesh));
-    meshKey_ = key;
-    return true;
-}
-
-void NavMeshSystem::reserveAgents(int count) {
-    settings_.maxAgents = std::max(settings_.maxAgents, count);
-    toldFull_ = false;
-    if (count <= capacity_) return;
-    rebuildCrowd(count);
-    Log::info("navmesh: room for ", capacity_, " agents");
-}
-
-bool NavMeshSystem::nearestPoint(Vec3 point, Vec3& out, Vec3 searchExtents) const {
-    return mesh_ && mesh_->nearestPoint(point, out, searchExtents);
-}
-
-NavPathStatus NavMeshSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
-    if (!mesh_) {
-        corners.clear();
-        return NavPathStatus::Failed;
-    }
-    return mesh_->findPath(from, to, corners);
-}
-
 void NavMeshSystem::rebuildCrowd(int capacity) {
     // Everyone currently moved (or waiting) goes back on the new crowd where they stand.
     std::vector<Ref<NavAgent>> agents;
@@ -188,11 +120,8 @@ bool NavMeshSystem::addToCrowd(NavAgent& agent) {
     return true;
 }
 
-void NavMeshSystem::registerAgent(NavAgent& agent) {
-    if (agent.registered_) return;
-    agent.registered_ = true;
-    ++liveAgents_;
-    if (!addToCrowd(agent)) waiting_.push_back(Ref<NavAgent>(&agent));
+void NavMeshSystem::resetTarget(NavAgent& agent) {
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->resetMoveTarget(agent.crowdIndex_);
 }
 
 void NavMeshSystem::unregisterAgent(NavAgent& agent) {

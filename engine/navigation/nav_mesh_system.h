@@ -66,6 +66,8 @@ class NavMeshSystem : public EngineSystem {
     // --- Used by NavAgent. ---
     void registerAgent(NavAgent& agent);
     void unregisterAgent(NavAgent& agent);
+    // Drops the agent's move target in the crowd (its path was reset); it stays where it stands.
+    void resetTarget(NavAgent& agent);
     dtCrowd* crowd() const { return crowd_.get(); }
 
   private:
