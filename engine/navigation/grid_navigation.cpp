@@ -362,21 +362,7 @@ void NavMeshSystem::applyAgent(NavAgent& a, int idx, float step) {
 
 void NavMeshSystem::physicsStep(float step) {
     if (!crowd_ || step <= 0.f) return;
-    for (size_t i = 0; i < waiting_.size();) {
-        NavAgent* a = waiting_[i].get();
-        if (!a) {
-            waiting_[i] = waiting_.back();
-            waiting_.pop_back();
-            continue;
-        }
-        Ref<NavAgent> keep = waiting_[i];
-        if (addToCrowd(*a)) {
-            auto it = std::find(waiting_.begin(), waiting_.end(), keep);
-            if (it != waiting_.end()) waiting_.erase(it);
-            continue;
-        }
-        ++i;
-    }
+    placeWaitingAgents();
     const NavGrid& grid = *mesh_->grid();
     std::vector<dtCrowd::Agent>& agents = crowd_->agents;
     const size_t n = agents.size();

@@ -246,22 +246,7 @@ void NavMeshSystem::applyAgent(NavAgent& a, int idx, float step) {
 
 void NavMeshSystem::physicsStep(float step) {
     if (!crowd_ || step <= 0.f) return;
-    // Agents that could not be placed before (spawned off the mesh, or before the mesh) try again.
-    for (size_t i = 0; i < waiting_.size();) {
-        NavAgent* a = waiting_[i].get();
-        if (!a) {
-            waiting_[i] = waiting_.back();
-            waiting_.pop_back();
-            continue;
-        }
-        Ref<NavAgent> keep = waiting_[i];
-        if (addToCrowd(*a)) {
-            auto it = std::find(waiting_.begin(), waiting_.end(), keep);
-            if (it != waiting_.end()) waiting_.erase(it);
-            continue;
-        }
-        ++i;
-    }
+    placeWaitingAgents();
     if (!crowd_) return;
     for (size_t i = 0; i < slots_.size(); ++i) {
         if (!slots_[i].id()) continue;

@@ -73,6 +73,7 @@ class NavMeshSystem : public EngineSystem {
   private:
     void rebuildCrowd(int capacity);
     bool addToCrowd(NavAgent& agent);
+    void placeWaitingAgents();
     void syncAgent(NavAgent& agent, int index);
     void applyAgent(NavAgent& agent, int index, float step);
 

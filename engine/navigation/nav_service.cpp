@@ -86,4 +86,23 @@ void NavMeshSystem::registerAgent(NavAgent& agent) {
     if (!addToCrowd(agent)) waiting_.push_back(Ref<NavAgent>(&agent));
 }
 
+// Agents that could not be placed before (spawned off the mesh, or before the mesh) try again.
+void NavMeshSystem::placeWaitingAgents() {
+    for (size_t i = 0; i < waiting_.size();) {
+        NavAgent* a = waiting_[i].get();
+        if (!a) {
+            waiting_[i] = waiting_.back();
+            waiting_.pop_back();
+            continue;
+        }
+        Ref<NavAgent> keep = waiting_[i];
+        if (addToCrowd(*a)) {
+            auto it = std::find(waiting_.begin(), waiting_.end(), keep);
+            if (it != waiting_.end()) waiting_.erase(it);
+            continue;
+        }
+        ++i;
+    }
+}
+
 }  // namespace engine
