@@ -415,7 +415,10 @@ bool RenderSystem::init(std::string* error) {
         if (description.find(name) != std::string::npos) software_ = true;
     if (software_) {
         glGenSamplers(1, &cookieSampler_);
-        glSamplerParameteri(cookieSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        // One filter for near and far, no mip levels: the rasteriser then skips working out a level
+        // of detail per pixel. Within the fog's reach the caustic tile covers more pixels than it
+        // has texels, so it is magnified almost everywhere and looks the same.
+        glSamplerParameteri(cookieSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glSamplerParameteri(cookieSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     Log::info("renderer: ", context_->description(), context_->offscreen() ? " (offscreen)" : "");
@@ -866,9 +869,9 @@ void RenderSystem::drawBatches(bool transparentPass, Camera& camera, const Mat4&
     const Vec3 up = light ? light->transform().up() : Vec3(0.f, 1.f, 0.f);
     const float cookieSize = light ? std::max(light->cookieSize, 0.01f) : 1.f;
     if (cookie) cookie->bind(1);
-    // On a software rasteriser the cookie is read from the nearest mip level only (bilinear, not
-    // trilinear): half the texel reads on every lit pixel of a Water level. A GPU keeps the texture's
-    // own trilinear filter (sampler 0).
+    // On a software rasteriser the cookie is read bilinear from its full-size level only (no level of
+    // detail to work out per pixel, half the texel reads of trilinear) on every lit pixel of a Water
+    // level. A GPU keeps the texture's own trilinear filter (sampler 0).
     glBindSampler(1, cookieSampler_);
     for (LitVariant& v : u_->lit)
         v.prepared = false;
