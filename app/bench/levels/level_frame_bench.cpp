@@ -59,7 +59,8 @@ Game& runningGame() {
         if (!made.app->init(made.error) || !made.app->startFirstScene(made.error)) return made;
         made.renderer = made.app->startDrawing(made.error);
         if (made.renderer) made.renderer->finishEachFrame = true;
-        if (made.renderer && getenv("DIAG_SMALL")) made.renderer->resize(320, 180);
+        // SNAPMIRE_BENCH_SMALL=1 draws at 320 x 180: what of a pass shrinks with it is pixel work.
+        if (made.renderer && getenv("SNAPMIRE_BENCH_SMALL")) made.renderer->resize(320, 180);
         return made;
     }());
     return *g;
