@@ -745,12 +745,12 @@ void AutoplayBot::rewardStep() {
         if (!win) {
             result = attempt_.timedOut ? "lost: time out" : "lost: killed";
             if (!attempt_.trouble.empty()) result += " (" + attempt_.trouble + ")";
-            // A win with the bar nearly empty: the win's health penalty empties it and the game ends
-            // the level as lost, after it stored the win (the next level is current).
+            // A win the game showed or stored (the next level is current) must reach the reward
+            // screen as a win; a loss shown after it is a fault of the game, reported as such.
             const st::Environment* e = st::environmentFor(attempt_.env);
             if (attempt_.winShown || (e && attempt_.env != st::kEnvJungle && attempt_.level < e->levelCount &&
                                       engine::Prefs::getInt(e->currentLevelKey) == attempt_.level + 1))
-                result += " (after the game had counted the win: the bar ran out at the end)";
+                result += " (game fault: the win was already counted, yet the reward screen shows the loss)";
         }
         finishAttempt(win, result);
         if (done_) return;

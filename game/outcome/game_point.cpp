@@ -116,6 +116,11 @@ void GamePoint::NewSceneFailed() {
 }
 
 void GamePoint::EndCanWin() {
+    // A win that lands after the bar ran out (the last meal completed while the loss steps had
+    // begun) still wins: the loss's panel and hand-off already waiting are dropped, so the reward
+    // scene shows the win this call pays for. The death animation and `fail` stay as they are.
+    cancelInvoke("endcanadd");
+    cancelInvoke("NewSceneFailed");
     setActive(extra, false);
     enable(MOBILE, false);
     contracts::PlayerCrocodile::win1 = false;

@@ -227,6 +227,22 @@ TEST_F(LevelResultTest, WinAtAnAlmostEmptyBarStillShowsTheWin) {
     EXPECT_TRUE(game::PauseSetting::winsc);
 }
 
+TEST_F(LevelResultTest, WinAfterTheLossBeganHandsOverAsAWin) {
+    game::PauseSetting::winsc = false;
+    startLevel(1, 5);
+    director().instremove();
+    bar().setValue(0.005f);
+    frame();  // the loss steps begin
+    ASSERT_TRUE(result().LevelFail_);
+    run(1.5);
+    result().EndCanWin();
+    // The loss steps already taken stay: the death animation and the carried-over flag.
+    EXPECT_TRUE(at("/Player/Crocodile1")->get<Animator>()->getBool("death"));
+    EXPECT_TRUE(game::GamePoint::fail);
+    EXPECT_NEAR(runUntilSwitch(8.0), 4.5, 0.05);
+    EXPECT_TRUE(game::PauseSetting::winsc);
+}
+
 TEST_F(LevelResultTest, StarDisplayOnlyShrinksUntilTheLevelIsContinued) {
     startLevel(1, 2);
     director().instremove();
