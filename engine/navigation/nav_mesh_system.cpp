@@ -37,6 +37,11 @@ dtObstacleAvoidanceParams avoidanceParams() {
     return p;
 }
 
+// A path is checked for a straighter line of sight on one step in this many, agents taking turns
+// by their place in the crowd: the shortcut it finds comes a few steps later, for a fraction of the
+// ray casts.
+constexpr uint32_t kVisibilityEvery = 4;
+
 Vec3 v3(const float* f) {
     return Vec3(f[0], f[1], f[2]);
 }
@@ -187,6 +192,20 @@ void NavMeshSystem::syncAgent(NavAgent& a, int idx) {
         a.sentHeight_ = a.height;
     }
 
+    // Per-step flags: the line-of-sight shortcut on this agent's turn only, and velocity sampling only
+    // for an agent that had someone near it on the last step (alone, its corridor already keeps it
+    // clear of walls, and the sampling would only hand back the velocity it asked for).
+    if (settings_.avoidance) {
+        unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        if ((stepCount_ + static_cast<uint32_t>(idx)) % kVisibilityEvery == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+        if (ag->nneis > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        ag->params.updateFlags = flags;
+    } else {
+        unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+        if ((stepCount_ + static_cast<uint32_t>(idx)) % kVisibilityEvery == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+        ag->params.updateFlags = flags;
+    }
+
     if (a.destinationDirty_) {
         a.destinationDirty_ = false;
         float nearest[3];
@@ -260,6 +279,7 @@ void NavMeshSystem::physicsStep(float step) {
         syncAgent(*a, static_cast<int>(i));
     }
     crowd_->update(step, nullptr);
+    ++stepCount_;
     for (size_t i = 0; i < slots_.size(); ++i)
         if (NavAgent* a = slots_[i].get()) applyAgent(*a, static_cast<int>(i), step);
 }

@@ -90,6 +90,7 @@ class NavMeshSystem : public EngineSystem {
     std::filesystem::path cacheFolder_;
     uint64_t meshKey_ = 0;  // cache key of the mesh built by buildMesh; 0 for one set directly
     bool toldFull_ = false;
+    uint32_t stepCount_ = 0;  // crowd steps taken; picks whose path is straightened this step
 };
 
 }  // namespace engine

@@ -110,6 +110,30 @@ TEST_F(NavAgentTest, ArrivesFacesItsWayAndReportsThePath) {
     EXPECT_FALSE(agent.hasPath());
 }
 
+TEST_F(NavAgentTest, AgentsMeetingHeadOnStepAsideAndBothArrive) {
+    // Far apart at first (each walks alone), then on nearly one line towards each other (0.4 m
+    // apart, less than their width): they must swerve round one another rather than meet or push
+    // through, and both still reach their ends.
+    NavAgent& a = spawn(Vec3(10.f, 0.f, 5.f), "a");
+    NavAgent& b = spawn(Vec3(10.4f, 0.f, 35.f), "b");
+    a.speed = b.speed = 3.f;
+    const Vec3 endA(10.f, 0.f, 35.f), endB(10.4f, 0.f, 5.f);
+    a.setDestination(endA);
+    b.setDestination(endB);
+    float closest = 1e9f;
+    auto flat = [](Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); };
+    bool arrived = runUntil(
+        [&] {
+            closest = std::min(closest, flat(a.transform().position() - b.transform().position()));
+            return flat(a.transform().position() - endA) < 0.3f &&
+                   flat(b.transform().position() - endB) < 0.3f;
+        },
+        30.f);
+    Vec3 pa = a.transform().position(), pb = b.transform().position();
+    EXPECT_TRUE(arrived) << "a at " << pa.x << "," << pa.z << ", b at " << pb.x << "," << pb.z;
+    EXPECT_GT(closest, 0.9f * (a.radius + b.radius));
+}
+
 TEST_F(NavAgentTest, SpeedZeroAndStoppingDistanceHaltTheAgent) {
     NavAgent& a = spawn(Vec3(5.f, 0.f, 5.f), "a");
     NavAgent& b = spawn(Vec3(35.f, 0.f, 5.f), "b");
