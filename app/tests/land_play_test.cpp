@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,10 @@ struct LandLevelCase {
     const char* name;
     int level;
 };
+// Shown by the test runner beside the test's name.
+void PrintTo(const LandLevelCase& c, std::ostream* os) {
+    *os << c.name << " " << c.level;
+}
 
 class EveryLandLevel : public LandPlayTest, public ::testing::WithParamInterface<LandLevelCase> {};
 
