@@ -430,7 +430,12 @@ void NavMeshSystem::physicsStep(float step) {
                 float dd = glm::dot(d, d);
                 if (dd >= range * range || dd < 1e-8f) continue;
                 float len = std::sqrt(dd);
-                push += d / len * (1.f - len / range);
+                const float weight = 1.f - len / range;
+                push += d / len * weight;
+                // Someone in the way ahead: step to the right of the heading as well, so two agents
+                // meeting head on pass each other (both keep right) instead of pushing straight back.
+                if (glm::dot(d, desired) < 0.f)
+                    push += glm::normalize(Vec3(desired.z, 0.f, -desired.x)) * weight;
             }
             desired += push * (2.f * maxSpeed);
             float len = glm::length(desired);

@@ -111,27 +111,34 @@ TEST_F(NavAgentTest, ArrivesFacesItsWayAndReportsThePath) {
 }
 
 TEST_F(NavAgentTest, AgentsMeetingHeadOnStepAsideAndBothArrive) {
-    // Far apart at first (each walks alone), then on nearly one line towards each other (0.4 m
-    // apart, less than their width): they must swerve round one another rather than meet or push
-    // through, and both still reach their ends.
-    NavAgent& a = spawn(Vec3(10.f, 0.f, 5.f), "a");
-    NavAgent& b = spawn(Vec3(10.4f, 0.f, 35.f), "b");
-    a.speed = b.speed = 3.f;
-    const Vec3 endA(10.f, 0.f, 35.f), endB(10.4f, 0.f, 5.f);
-    a.setDestination(endA);
-    b.setDestination(endB);
-    float closest = 1e9f;
-    auto flat = [](Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); };
-    bool arrived = runUntil(
-        [&] {
-            closest = std::min(closest, flat(a.transform().position() - b.transform().position()));
-            return flat(a.transform().position() - endA) < 0.3f &&
-                   flat(b.transform().position() - endB) < 0.3f;
-        },
-        30.f);
-    Vec3 pa = a.transform().position(), pb = b.transform().position();
-    EXPECT_TRUE(arrived) << "a at " << pa.x << "," << pa.z << ", b at " << pb.x << "," << pb.z;
-    EXPECT_GT(closest, 0.9f * (a.radius + b.radius));
+    // Far apart at first (each walks alone), then towards each other on nearly one line (0.4 m
+    // apart, less than their width) or on exactly one: they must swerve round one another rather
+    // than meet, push through or hold each other up, and both still reach their ends. Each pair
+    // walks its own line, far from the other pair's.
+    struct Case {
+        float x, offset;
+    };
+    for (const Case c : {Case{10.f, 0.4f}, Case{25.f, 0.f}}) {
+        SCOPED_TRACE(c.offset);
+        NavAgent& a = spawn(Vec3(c.x, 0.f, 5.f), "a");
+        NavAgent& b = spawn(Vec3(c.x + c.offset, 0.f, 35.f), "b");
+        a.speed = b.speed = 3.f;
+        const Vec3 endA(c.x, 0.f, 35.f), endB(c.x + c.offset, 0.f, 5.f);
+        a.setDestination(endA);
+        b.setDestination(endB);
+        float closest = 1e9f;
+        auto flat = [](Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); };
+        bool arrived = runUntil(
+            [&] {
+                closest = std::min(closest, flat(a.transform().position() - b.transform().position()));
+                return flat(a.transform().position() - endA) < 0.3f &&
+                       flat(b.transform().position() - endB) < 0.3f;
+            },
+            30.f);
+        Vec3 pa = a.transform().position(), pb = b.transform().position();
+        EXPECT_TRUE(arrived) << "a at " << pa.x << "," << pa.z << ", b at " << pb.x << "," << pb.z;
+        EXPECT_GT(closest, 0.9f * (a.radius + b.radius));
+    }
 }
 
 TEST_F(NavAgentTest, SpeedZeroAndStoppingDistanceHaltTheAgent) {
