@@ -204,24 +204,13 @@ void NavMeshSystem::rebuildCrowd(int capacity) {
             ag.corners.reserve(kAgentCorners);
         slots_.assign(static_cast<size_t>(capacity), Ref<NavAgent>());
     }
-    for (Ref<NavAgent>& r : agents) {
-        NavAgent* a = r.get();
-        a->crowdIndex_ = -1;
-        a->sentSpeed_ = -1.f;
-        if (a->hasDestination_) a->destinationDirty_ = true;
-        if (!addToCrowd(*a)) waiting_.push_back(r);
-    }
+    readdAgents(agents);
 }
 
 bool NavMeshSystem::addToCrowd(NavAgent& agent) {
     if (!crowd_ || !mesh_) return false;
-    Vec3 pos = agent.transform().position() - Vec3(0.f, agent.baseOffset, 0.f);
-    if (agent.warpPending_) {
-        pos = agent.warpTo_;
-        agent.warpPending_ = false;
-    }
     Vec3 onMesh;
-    if (!mesh_->nearestPoint(pos, onMesh, kPlaceExtents)) return false;
+    if (!placement(agent, onMesh)) return false;
     int idx = -1;
     for (size_t i = 0; i < crowd_->agents.size(); ++i)
         if (!crowd_->agents[i].used) {

@@ -74,6 +74,8 @@ class NavMeshSystem : public EngineSystem {
     void rebuildCrowd(int capacity);
     bool addToCrowd(NavAgent& agent);
     void placeWaitingAgents();
+    void readdAgents(std::vector<Ref<NavAgent>>& agents);
+    bool placement(NavAgent& agent, Vec3& onMesh);
     void syncAgent(NavAgent& agent, int index);
     void applyAgent(NavAgent& agent, int index, float step);
 

@@ -105,4 +105,26 @@ void NavMeshSystem::placeWaitingAgents() {
     }
 }
 
+// Puts the agents of a rebuilt crowd back on it where they stand (or in the waiting list).
+void NavMeshSystem::readdAgents(std::vector<Ref<NavAgent>>& agents) {
+    for (Ref<NavAgent>& r : agents) {
+        NavAgent* a = r.get();
+        a->crowdIndex_ = -1;
+        a->sentSpeed_ = -1.f;
+        if (a->hasDestination_) a->destinationDirty_ = true;
+        if (!addToCrowd(*a)) waiting_.push_back(r);
+    }
+}
+
+// Where an agent joining the crowd goes: the nearest walkable point to where it stands, or to where
+// a warp sent it (the warp is used up).
+bool NavMeshSystem::placement(NavAgent& agent, Vec3& onMesh) {
+    Vec3 pos = agent.transform().position() - Vec3(0.f, agent.baseOffset, 0.f);
+    if (agent.warpPending_) {
+        pos = agent.warpTo_;
+        agent.warpPending_ = false;
+    }
+    return nearestPoint(pos, onMesh);
+}
+
 }  // namespace engine
