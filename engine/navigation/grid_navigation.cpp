@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/core/state_hash.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_grid.h"
 #include "engine/navigation/nav_mesh.h"
@@ -57,26 +58,12 @@ constexpr int kPlansPerStep = 6;       // path searches per step, across all age
 constexpr float kReplanSeconds = 0.5f;
 constexpr size_t kQueryCorners = 4096;
 
-// FNV-1a over the inputs, so the same geometry and settings keep the grid already built.
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <class T>
-    void value(const T& v) {
-        bytes(&v, sizeof(v));
-    }
-    template <class T>
-    void list(const std::vector<T>& v) {
-        value(v.size());
-        if (!v.empty()) bytes(v.data(), v.size() * sizeof(T));
-    }
-};
+// Adds the bytes of each value of a list, after its length.
+template <class T>
+void addList(StateHash& h, const std::vector<T>& v) {
+    h.add(static_cast<uint64_t>(v.size()));
+    if (!v.empty()) h.bytes(v.data(), v.size() * sizeof(T));
+}
 
 float flatDistance(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -97,24 +84,25 @@ bool NavMesh::initQuery() {
 }
 
 uint64_t NavMesh::cacheKey(const NavGeometry& g, const NavMeshSettings& s) {
-    Hasher h;
-    h.value(g.terrain.origin);
-    h.value(g.terrain.cellSize);
-    h.value(g.terrain.countX);
-    h.value(g.terrain.countZ);
-    h.list(g.terrain.heights);
+    // The same geometry and settings keep the grid already built.
+    StateHash h;
+    h.add(g.terrain.origin);
+    h.add(g.terrain.cellSize);
+    h.bytes(&g.terrain.countX, sizeof g.terrain.countX);
+    h.bytes(&g.terrain.countZ, sizeof g.terrain.countZ);
+    addList(h, g.terrain.heights);
     for (const NavBox& b : g.boxes) {
-        h.value(b.center);
-        h.value(b.halfExtents);
-        h.value(b.rotation);
-        h.value(b.walkableTop);
+        h.add(b.center);
+        h.add(b.halfExtents);
+        h.add(b.rotation);
+        h.add(b.walkableTop);
     }
-    h.value(g.boxes.size());
-    h.list(g.cylinders);
-    h.list(g.walkableTriangles);
-    h.list(g.blockingTriangles);
-    h.value(s);
-    return h.h == 0 ? 1 : h.h;
+    h.add(static_cast<uint64_t>(g.boxes.size()));
+    addList(h, g.cylinders);
+    addList(h, g.walkableTriangles);
+    addList(h, g.blockingTriangles);
+    h.bytes(&s, sizeof s);
+    return h.value() == 0 ? 1 : h.value();
 }
 
 bool NavMesh::canBuild() {
@@ -188,13 +176,7 @@ void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
 }
 
 void NavMeshSystem::rebuildCrowd(int capacity) {
-    std::vector<Ref<NavAgent>> agents;
-    for (Ref<NavAgent>& r : slots_)
-        if (r) agents.push_back(r);
-    for (Ref<NavAgent>& r : waiting_)
-        if (r) agents.push_back(r);
-    slots_.clear();
-    waiting_.clear();
+    std::vector<Ref<NavAgent>> agents = takeAgents();
     crowd_.reset();
     capacity_ = capacity;
     if (mesh_) {

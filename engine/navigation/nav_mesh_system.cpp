@@ -54,13 +54,7 @@ void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
 
 void NavMeshSystem::rebuildCrowd(int capacity) {
     // Everyone currently moved (or waiting) goes back on the new crowd where they stand.
-    std::vector<Ref<NavAgent>> agents;
-    for (Ref<NavAgent>& r : slots_)
-        if (r) agents.push_back(r);
-    for (Ref<NavAgent>& r : waiting_)
-        if (r) agents.push_back(r);
-    slots_.clear();
-    waiting_.clear();
+    std::vector<Ref<NavAgent>> agents = takeAgents();
     crowd_.reset();
     capacity_ = capacity;
     if (mesh_) {

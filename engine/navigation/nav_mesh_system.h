@@ -74,6 +74,7 @@ class NavMeshSystem : public EngineSystem {
     void rebuildCrowd(int capacity);
     bool addToCrowd(NavAgent& agent);
     void placeWaitingAgents();
+    std::vector<Ref<NavAgent>> takeAgents();
     void readdAgents(std::vector<Ref<NavAgent>>& agents);
     bool placement(NavAgent& agent, Vec3& onMesh);
     void syncAgent(NavAgent& agent, int index);

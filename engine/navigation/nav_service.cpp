@@ -105,6 +105,18 @@ void NavMeshSystem::placeWaitingAgents() {
     }
 }
 
+// Every agent of the crowd and of the waiting list, which are left empty (the crowd is rebuilt).
+std::vector<Ref<NavAgent>> NavMeshSystem::takeAgents() {
+    std::vector<Ref<NavAgent>> agents;
+    for (Ref<NavAgent>& r : slots_)
+        if (r) agents.push_back(r);
+    for (Ref<NavAgent>& r : waiting_)
+        if (r) agents.push_back(r);
+    slots_.clear();
+    waiting_.clear();
+    return agents;
+}
+
 // Puts the agents of a rebuilt crowd back on it where they stand (or in the waiting list).
 void NavMeshSystem::readdAgents(std::vector<Ref<NavAgent>>& agents) {
     for (Ref<NavAgent>& r : agents) {

@@ -1,6 +1,5 @@
 #include "game/levels/water/fish_manager.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -15,17 +14,6 @@
 #include "game/state/pref_keys.h"
 
 namespace game {
-
-namespace {
-void writeCount(const engine::Ref<engine::Text>& ref, int value, bool total) {
-    engine::Text* t = ref.get();
-    if (!t) return;
-    // A 32-bit value with its slash fits the small-string buffer: no allocation.
-    char buffer[16];
-    int n = std::snprintf(buffer, sizeof buffer, total ? "/%d" : "%d", value);
-    t->setText(std::string_view(buffer, static_cast<size_t>(n)));
-}
-}  // namespace
 
 int FishManager::level() {
     return engine::Prefs::getInt(state::keys::kLevelNumber2);

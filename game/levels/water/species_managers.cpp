@@ -8,15 +8,14 @@
 
 namespace game {
 
-namespace {
-void writeCount(const engine::Ref<engine::Text>& ref, int value, bool total) {
-    engine::Text* t = ref.get();
+void writeCount(const engine::Ref<engine::Text>& text, int value, bool total) {
+    engine::Text* t = text.get();
     if (!t) return;
+    // A 32-bit value with its slash fits the small-string buffer: no allocation.
     char buffer[16];
     int n = std::snprintf(buffer, sizeof buffer, total ? "/%d" : "%d", value);
     t->setText(std::string_view(buffer, static_cast<size_t>(n)));
 }
-}  // namespace
 
 void DiverManager::start() {
     writeCount(RemainingDivers_, NumberofDiversToEat, false);

@@ -16,6 +16,10 @@ namespace game {
 
 class FishManager;
 
+// Writes a target-bar count into `text`: the number alone, or with `total` "/" and the number. It
+// allocates nothing, so the managers can keep their bars current every frame.
+void writeCount(const engine::Ref<engine::Text>& text, int value, bool total);
+
 // A bar of its own: the remaining count and "/" + the total.
 class DiverManager : public engine::Component {
   public:
