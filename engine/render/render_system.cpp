@@ -82,9 +82,14 @@ out vec2 vCookieUv;
 out vec4 vBase;  // ambient-lit colour through the fog and tint (alpha: opacity)
 out vec3 vSun;   // sun-lit colour through the fog and tint, scaled by the cookie per pixel
 out vec2 vCookieUv;
-#else
+#elif defined(WITH_WAVES)
 // Plain surfaces get their final colour per vertex (fog included): the pixels only interpolate.
 out vec4 vColor;
+#else
+// Every face has its own normal, so a plain face is one colour but for the fog: it takes its
+// colour from one corner, which spares the rasteriser an interpolated value per pixel. Faces are
+// small on screen where the fog changes, so fog per face looks the same.
+flat out vec4 vColor;
 #endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -154,8 +159,10 @@ in vec2 vCookieUv;
 in vec4 vBase;
 in vec3 vSun;
 in vec2 vCookieUv;
-#else
+#elif defined(WITH_WAVES)
 in vec4 vColor;
+#else
+flat in vec4 vColor;
 #endif
 uniform sampler2D uMainTex;
 uniform sampler2D uCookie;
@@ -183,7 +190,9 @@ void main() {
 
 // The sky: horizontal bands across the viewport whose colours are worked out per vertex, so the
 // pixels only interpolate (a full-screen gradient is the largest fill of a frame), tinted like the
-// scene under water.
+// scene under water. The bands start a little below the horizon (uBottom, in normalised device
+// coordinates): under it the ground covers the view, and what it leaves shows the frame's clear,
+// which is the horizon's colour.
 constexpr int kSkyBands = 24;
 const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
@@ -193,10 +202,11 @@ uniform vec3 uHorizon;
 uniform int uOrtho;
 uniform int uBands;
 uniform vec4 uTint;  // as in the scene shader
+uniform float uBottom;
 out vec4 vColor;
 void main() {
     int band = gl_VertexID / 2;
-    vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, float(band) / float(uBands) * 2.0 - 1.0);
+    vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, mix(uBottom, 1.0, float(band) / float(uBands)));
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vec3 dir = normalize(far.xyz - uCameraPos * far.w);
     float t = uOrtho == 1 ? 0.0 : dir.y;
@@ -222,6 +232,21 @@ Mat4 matrixOf(const MeshRenderer& r) {
 Vec4 tintOf(const Camera& camera) {
     const Vec4 t = RenderSettings::active().tint;
     return camera.useFog && t.w > 0.f ? Vec4(Vec3(t), std::min(t.w, 1.f)) : Vec4(0.f);
+}
+
+// The lowest height on screen, in normalised device coordinates, of a perspective camera's horizon
+// (where its view rays run level), less a margin; -1 when it lies below the view, 1 above. A point
+// (x, y) of the far plane is invViewProj * (x, y, 1, 1) in homogeneous coordinates, and its ray from
+// the eye runs level where far.y - eye.y * far.w = 0: a straight line a*x + b*y + c = 0 on screen.
+float horizonBottom(const Mat4& invViewProj, Vec3 eye) {
+    auto level = [&](float x, float y) {
+        const Vec4 far = invViewProj * Vec4(x, y, 1.f, 1.f);
+        return far.y - eye.y * far.w;
+    };
+    const float c = level(0.f, 0.f), a = level(1.f, 0.f) - c, b = level(0.f, 1.f) - c;
+    if (std::abs(b) < 1e-6f) return -1.f;  // a camera looking straight up or down: no horizon line
+    const float lowest = std::min(-(c - a) / b, -(c + a) / b);  // at the left and right edges
+    return std::clamp(lowest - 0.02f, -1.f, 1.f);
 }
 
 float maxScale(const Mat4& m) {
@@ -250,7 +275,7 @@ struct LitVariant {
 
 struct RenderSystem::Uniforms {
     LitVariant lit[8];  // bit 0: main texture, bit 1: cookie, bit 2: waves (water)
-    int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyOrtho, skyBands, skyTint;
+    int skyInvViewProj, skyCameraPos, skyTop, skyHorizon, skyOrtho, skyBands, skyTint, skyBottom;
 };
 
 // A drawn thing of one camera: its batch key and where its instance data waits. The key is small
@@ -268,7 +293,7 @@ constexpr float kLeastPixels = 0.5f;   // below: not drawn (it would cover a pix
 constexpr float kCoarsePixels = 12.f;  // below: the coarse stand-in
 constexpr float kCoarserPixels = 5.f;  // below: the stand-in's own coarse stand-in, if it has one
 // Below this many pixels a side, the cells of a part (a terrain block) are drawn twice as large.
-constexpr float kCoarseCellPixels = 10.f;
+constexpr float kCoarseCellPixels = 40.f;
 
 namespace {
 // What a material sets for its draws besides its colour (which goes with each instance): materials
@@ -402,7 +427,7 @@ bool RenderSystem::init(std::string* error) {
     auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
     u_->skyInvViewProj = S("uInvViewProj"), u_->skyCameraPos = S("uCameraPos"), u_->skyTop = S("uTop");
     u_->skyHorizon = S("uHorizon"), u_->skyOrtho = S("uOrtho"), u_->skyBands = S("uBands"),
-    u_->skyTint = S("uTint");
+    u_->skyTint = S("uTint"), u_->skyBottom = S("uBottom");
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     painter_ = std::make_unique<UiPainter>();
@@ -530,8 +555,13 @@ void RenderSystem::render() {
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
     // Always a full clear, even when the first camera paints every pixel: the rasteriser then
-    // starts each tile from the clear value instead of reading the last frame back.
-    const Vec3 bg = RenderSettings::active().skyHorizon * 0.35f;
+    // starts each tile from the clear value instead of reading the last frame back. It is the colour
+    // of the first camera's horizon, as its sky leaves out what lies under the horizon.
+    Vec3 bg = RenderSettings::active().skyHorizon * 0.35f;
+    if (!cameras_.empty() && cameras_[0]->clear == Camera::Clear::Sky) {
+        const Vec4 tint = tintOf(*cameras_[0]);
+        bg = glm::mix(RenderSettings::active().skyHorizon, Vec3(tint), tint.w);
+    }
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lap(stats_.passMs.clear);
@@ -703,8 +733,9 @@ void RenderSystem::drawCamera(Camera& camera, double time, bool ownTarget) {
     drawBatches(false, camera, view, proj, time);
     lap(stats_.passMs.opaque);
     // The sky goes in after the opaque pass, at the far plane behind the depth test, so only the
-    // pixels no object covers pay for it.
-    if (camera.clear == Camera::Clear::Sky) drawSky(camera, view, proj);
+    // pixels no object covers pay for it, and from the horizon up only.
+    // Only the frame's first camera over the whole screen finds the horizon's colour under its sky.
+    if (camera.clear == Camera::Clear::Sky) drawSky(camera, view, proj, freshDepth && !camera.orthographic);
     lap(stats_.passMs.sky);
     drawBatches(true, camera, view, proj, time);
     lap(stats_.passMs.transparent);
@@ -713,7 +744,7 @@ void RenderSystem::drawCamera(Camera& camera, double time, bool ownTarget) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void RenderSystem::drawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
+void RenderSystem::drawSky(Camera& camera, const Mat4& view, const Mat4& proj, bool fromHorizon) {
     const RenderSettings& rs = RenderSettings::active();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -731,6 +762,7 @@ void RenderSystem::drawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
     glUniform1i(u_->skyBands, kSkyBands);
     const Vec4 tint = tintOf(camera);
     glUniform4f(u_->skyTint, tint.x, tint.y, tint.z, tint.w);
+    glUniform1f(u_->skyBottom, fromHorizon ? horizonBottom(inv, eye) : -1.f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, (kSkyBands + 1) * 2);
     glDepthMask(GL_TRUE);

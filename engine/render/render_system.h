@@ -123,7 +123,8 @@ class RenderSystem : public EngineSystem {
     // ownTarget: into the bound buffers of the camera's own size (a cached view), not the frame.
     void drawCamera(Camera& camera, double time, bool ownTarget = false);
     void drawCached(Camera& camera, double time);
-    void drawSky(Camera& camera, const Mat4& view, const Mat4& proj);
+    // fromHorizon: the bands start just under the horizon (the frame's clear shows below it).
+    void drawSky(Camera& camera, const Mat4& view, const Mat4& proj, bool fromHorizon);
     void collectBatches(Camera& camera, const Mat4& viewProj);
     void drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj, double time);
     void drawParticles(Camera& camera, const Mat4& viewProj);

@@ -341,6 +341,44 @@ TEST_F(RenderScene, AViewDrawnEveryFewFramesShowsItsLastDrawingInBetween) {
     EXPECT_GT(corner(frame()).b, 240) << "a new size: drawn at once";
 }
 
+// The sky is drawn from just under the horizon up; the rest of the view, where no ground covers it,
+// shows the frame's clear in the horizon's colour. Whichever way the camera turns, nothing above
+// the horizon is left without its sky and nothing under it is darker than the horizon.
+TEST_F(RenderScene, TheSkyCoversEverythingAboveTheHorizonHoweverTheCameraTurns) {
+    auto& cam = engine_->world().create("Camera");
+    cam.setTag("MainCamera");
+    camera_ = &cam.add<Camera>();
+    const Vec3 horizon = RenderSettings::active().skyHorizon * 255.f;
+    struct Pose {
+        const char* name;
+        Vec3 euler;      // pitch (positive looks down), yaw, roll
+        int skyX, skyY;  // a pixel well above the horizon
+        int lowX, lowY;  // a pixel under the horizon
+    };
+    const Pose poses[] = {
+        {"level", {0.f, 0.f, 0.f}, 80, 2, 80, 87},
+        {"looking up", {-25.f, 0.f, 0.f}, 80, 2, 80, 87},
+        {"looking down", {25.f, 40.f, 0.f}, 80, 2, 80, 87},
+        {"rolled", {5.f, 0.f, 30.f}, 158, 2, 2, 87},
+        {"rolled the other way", {5.f, 0.f, -30.f}, 2, 2, 158, 87},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        cam.transform().setPosition({0.f, 3.f, 0.f});
+        cam.transform().setEulerAngles(pose.euler);
+        RgbaImage img = frame();
+        const Rgb high = pixel(img, pose.skyX, pose.skyY), low = pixel(img, pose.lowX, pose.lowY);
+        EXPECT_LT(high.r, horizon.x - 12) << "above the horizon the sky deepens towards its top colour";
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; x += 4) {
+                const Rgb c = pixel(img, x, y);
+                ASSERT_GT(c.b, 150) << "no dark pixel at " << x << ", " << y;
+            }
+        EXPECT_NEAR(low.r, horizon.x, 20) << "under the horizon: the horizon's colour";
+        EXPECT_NEAR(low.b, horizon.z, 20);
+    }
+}
+
 TEST_F(RenderScene, FogAndTintColourTheUnderwaterView) {
     buildGroundScene();
     const RenderSettings& rs = engine_->world()
