@@ -401,10 +401,11 @@ struct PhysicsWorld::Impl {
         uint32_t lookup = 0;
     };
     static constexpr uint64_t kRestSteps = 25;
-    static constexpr size_t kFewMoving = 48;
+    static constexpr size_t kFewMoving = 256;
     Resting resting;
     std::vector<uint32_t> denseOf;  // per collider slot: its packed index this step
     std::vector<uint32_t> moving;   // packed indices hashed this step
+    std::vector<uint32_t> sweep;    // the moving ones in order of their bounds' lower x
 
     uint64_t stepCount = 0;
 
@@ -580,6 +581,32 @@ struct PhysicsWorld::Impl {
             meet(e);
     }
 
+    // The pairs among the moving colliders whose bounds meet, in the order testing each pair would
+    // give (by packed index): they are swept along x in order of their lower edge, so each meets only
+    // those that begin before it ends, and the pairs found are sorted.
+    void sweepMoving() {
+        sweep.clear();
+        for (uint32_t k : moving) {
+            const Bounds& b = bounds[k];
+            // Bounds with no x range of numbers meet nothing (every comparison with them fails).
+            if (b.min.x == b.min.x && b.max.x == b.max.x) sweep.push_back(k);
+        }
+        std::sort(sweep.begin(), sweep.end(), [&](uint32_t a, uint32_t b) {
+            const float xa = bounds[a].min.x, xb = bounds[b].min.x;
+            return xa != xb ? xa < xb : a < b;
+        });
+        const size_t first = candidates.size();
+        for (size_t a = 0; a < sweep.size(); ++a) {
+            const Bounds& ba = bounds[sweep[a]];
+            for (size_t b = a + 1; b < sweep.size(); ++b) {
+                const Bounds& bb = bounds[sweep[b]];
+                if (bb.min.x > ba.max.x) break;
+                if (ba.intersects(bb)) addCandidate(sweep[a], sweep[b]);
+            }
+        }
+        std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(first), candidates.end());
+    }
+
     void findCandidates(bool bruteForce) {
         candidates.clear();
         if (bruteForce) {
@@ -592,12 +619,7 @@ struct PhysicsWorld::Impl {
         }
         partition();  // leaves the moving colliders' extents
         if (moving.size() <= kFewMoving) {
-            // A level moves a few dozen colliders: testing each pair is cheaper than hashing them.
-            for (size_t a = 0; a < moving.size(); ++a) {
-                const Bounds& ba = bounds[moving[a]];
-                for (size_t b = a + 1; b < moving.size(); ++b)
-                    if (ba.intersects(bounds[moving[b]])) addCandidate(moving[a], moving[b]);
-            }
+            sweepMoving();
         } else {
             hash.build(bounds, include, chooseCellSize(extents));
             hash.findPairs(bounds, candidates);
