@@ -385,20 +385,28 @@ struct PhysicsWorld::Impl {
     QueryIndex queries;
 
     // The resting part of the broadphase: colliders without a body whose shapes have not changed for
-    // kRestSteps steps (scenery, creatures standing still), hashed once with the candidate pairs
-    // among them, and kept while every one of them stays as it was taken (same shape, no body,
-    // still taking part). Each step hashes only the others (bodies and what moved lately), or tests
-    // each pair of them when they are few, and looks each of them up in the resting hash.
+    // kRestSteps steps (scenery, creatures standing still), hashed once with the pairs among them
+    // that touch, and kept while every one of them stays as it was taken (same shape, trigger flag
+    // and layer, no body, still taking part) and the layers' rules stay the same. Each step hashes
+    // only the others (bodies and what moved lately), or sweeps them when they are few, and looks
+    // up in the resting hash those of them that can meet a resting collider at all. Two resting
+    // colliders touch the same way on every step, so their pairs are found when the set is taken
+    // and handed to each step as they are.
     struct Resting {
         physics::SpatialHash hash;
         std::vector<uint32_t> slots;     // resting index -> collider slot
         std::vector<uint64_t> versions;  // the cached shape each was taken with
+        std::vector<uint8_t> trigger;    // the trigger flag and layer each was taken with
+        std::vector<int32_t> layer;
         std::vector<Bounds> bounds;
         std::vector<uint8_t> include;
-        std::vector<ColliderPair> pairs;  // candidate pairs among them, by resting index
+        std::vector<ColliderPair> pairs;  // bounds that meet among them, by resting index
+        std::vector<Pair> touching;       // the pairs among them that touch and may interact
         std::vector<uint32_t> member;     // per collider slot: resting index + 1, or 0
         std::vector<uint32_t> stamp;      // per resting index: the last lookup that met it
         uint32_t lookup = 0;
+        uint32_t layers = 0, triggerLayers = 0;  // the layers the resting colliders (triggers) are on
+        uint64_t layerRules = 0;                 // Impl::layerRules when taken
     };
     static constexpr uint64_t kRestSteps = 25;
     static constexpr size_t kFewMoving = 256;
@@ -408,6 +416,8 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> sweep;    // the moving ones in order of their bounds' lower x
 
     uint64_t stepCount = 0;
+    uint64_t layerRules = 1;       // counts the changes of the layer matrix
+    bool restingPairsDue = false;  // the candidates of this pass leave the resting pairs out
 
     Impl() { std::fill(std::begin(layerMatrix), std::end(layerMatrix), 0xffffffffu); }
 
@@ -475,7 +485,8 @@ struct PhysicsWorld::Impl {
     bool rests(uint32_t k) const {
         const uint32_t slot = dense[k];
         const uint32_t m = slot < resting.member.size() ? resting.member[slot] : 0;
-        return m && proxies[k].body == kNone && resting.versions[m - 1] == shapeCache.slots[slot].version;
+        return m && proxies[k].body == kNone && resting.versions[m - 1] == shapeCache.slots[slot].version &&
+               resting.trigger[m - 1] == proxies[k].trigger && resting.layer[m - 1] == proxies[k].layer;
     }
 
     void dropResting() {
@@ -484,8 +495,12 @@ struct PhysicsWorld::Impl {
             if (slot < r.member.size()) r.member[slot] = 0;
         r.slots.clear();
         r.versions.clear();
+        r.trigger.clear();
+        r.layer.clear();
         r.bounds.clear();
         r.pairs.clear();
+        r.touching.clear();
+        r.layers = r.triggerLayers = 0;
     }
 
     // Takes every quiet collider without a body into the resting hash.
@@ -499,16 +514,43 @@ struct PhysicsWorld::Impl {
             r.member[dense[k]] = static_cast<uint32_t>(r.slots.size() + 1);
             r.slots.push_back(dense[k]);
             r.versions.push_back(cs.version);
+            r.trigger.push_back(proxies[k].trigger);
+            r.layer.push_back(proxies[k].layer);
             r.bounds.push_back(bounds[k]);
+            const int32_t layer = proxies[k].layer;
+            const uint32_t bits = layer >= 0 && layer <= 31 ? 1u << layer : 0xffffffffu;
+            r.layers |= bits;
+            if (proxies[k].trigger) r.triggerLayers |= bits;
         }
+        r.layerRules = layerRules;
         r.include.assign(r.bounds.size(), 1);
         extents.clear();
         for (const Bounds& b : r.bounds)
             extents.push_back(extentOf(b));
         r.hash.build(r.bounds, r.include, chooseCellSize(extents), true);
         r.hash.findPairs(r.bounds, r.pairs);
+        // Neither side has a body, so only a pair with a trigger on layers that meet can touch; both
+        // shapes stay as they are while the set is kept. Resting indices follow the packed order, so
+        // each pair is tested as the step would test it.
+        physics::Contact c;
+        for (const ColliderPair& p : r.pairs) {
+            const uint32_t i = denseOf[r.slots[p.a]], j = denseOf[r.slots[p.b]];
+            if (!mayInteract(i, j)) continue;
+            const bool isTrigger = proxies[i].trigger || proxies[j].trigger;
+            if (!physics::contact(shapes[i], shapes[j], isTrigger ? 0.f : kContactSkin, c)) continue;
+            r.touching.push_back(makePair(i, j, isTrigger ? kTrigger : kSolid, c, Vec3(0.f)));
+        }
         r.stamp.assign(r.bounds.size(), 0);
         r.lookup = 0;
+    }
+
+    // Whether packed moving collider k can meet any resting collider: one of a layer its own meets,
+    // and a trigger unless k is a trigger or has a body.
+    bool meetsResting(uint32_t k) const {
+        const Proxy& px = proxies[k];
+        if (px.layer < 0 || px.layer > 31) return true;
+        const uint32_t others = px.trigger || px.body != kNone ? resting.layers : resting.triggerLayers;
+        return (layerMatrix[px.layer] & others) != 0;
     }
 
     // Splits this step's colliders into resting and moving ones (include[] then marks the moving),
@@ -530,7 +572,9 @@ struct PhysicsWorld::Impl {
         }
         // Taken anew when one of it changed, or when the quiet ones outside are a quarter of what it
         // would hold (so a creature stopping now and then does not rebuild it each time).
-        if (seen != r.slots.size() || (quiet > 0 && quiet * 4 >= r.slots.size() + quiet)) rebuildResting();
+        if (seen != r.slots.size() || (quiet > 0 && quiet * 4 >= r.slots.size() + quiet) ||
+            r.layerRules != layerRules)
+            rebuildResting();
         moving.clear();
         extents.clear();
         for (uint32_t k = 0; k < dense.size(); ++k) {
@@ -609,6 +653,7 @@ struct PhysicsWorld::Impl {
 
     void findCandidates(bool bruteForce) {
         candidates.clear();
+        restingPairsDue = false;
         if (bruteForce) {
             for (uint32_t i = 0; i < include.size(); ++i) {
                 if (!include[i]) continue;
@@ -626,9 +671,8 @@ struct PhysicsWorld::Impl {
         }
         if (!resting.slots.empty()) {
             for (uint32_t k : moving)
-                meetResting(k);
-            for (const ColliderPair& p : resting.pairs)
-                addCandidate(denseOf[resting.slots[p.a]], denseOf[resting.slots[p.b]]);
+                if (meetsResting(k)) meetResting(k);
+            restingPairsDue = true;
         }
     }
 
@@ -676,6 +720,9 @@ struct PhysicsWorld::Impl {
     // Records a pair of packed colliders i and j under their slots, lower slot first (the contact's
     // normal and the relative velocity then turn round with it).
     void addPair(uint32_t i, uint32_t j, Kind kind, const physics::Contact& c, Vec3 relativeVelocity) {
+        cur.push_back(makePair(i, j, kind, c, relativeVelocity));
+    }
+    Pair makePair(uint32_t i, uint32_t j, Kind kind, const physics::Contact& c, Vec3 relativeVelocity) const {
         Pair p;
         p.a = dense[i];
         p.b = dense[j];
@@ -688,7 +735,7 @@ struct PhysicsWorld::Impl {
             p.relativeVelocity = -relativeVelocity;
         }
         p.key = pairKey(p.a, p.b);
-        cur.push_back(p);
+        return p;
     }
 
     // Exact tests of the broadphase candidates and of bodies against the terrain; solid contacts are
@@ -696,6 +743,9 @@ struct PhysicsWorld::Impl {
     void narrowphase(bool resolveContacts) {
         physics::Contact c;
         physics::WorldShape scratchA, scratchB;
+        // The resting colliders touching each other, as found when they came to rest (no body on
+        // either side, so nothing to resolve). The pairs are sorted by key before anything reads them.
+        if (restingPairsDue) cur.insert(cur.end(), resting.touching.begin(), resting.touching.end());
         for (const ColliderPair& cp : candidates) {
             uint32_t i = cp.a, j = cp.b;
             if (!mayInteract(i, j)) continue;
@@ -935,6 +985,7 @@ void PhysicsWorld::setCellSize(float metres) {
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    ++impl_->layerRules;
     auto set = [&](int x, int y) {
         if (collide)
             impl_->layerMatrix[x] |= 1u << y;
