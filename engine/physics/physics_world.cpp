@@ -125,27 +125,28 @@ struct ShapeCache {
     }
 
     // The world shape of the collider in slot id as it is now, from the cache when still current.
-    void get(uint32_t id, const Collider& c, physics::WorldShape& out) {
+    void get(uint32_t id, const Collider& c, physics::WorldShape& out) { out = current(id, c, out); }
+    // The same without a copy: the cached shape itself, or for a terrain `terrain` placed anew. The
+    // reference holds until the cache grows (a collider in a slot beyond `slots`).
+    const physics::WorldShape& current(uint32_t id, const Collider& c, physics::WorldShape& terrain) {
         if (c.shape() == Collider::Shape::Terrain) {
-            physics::buildShape(c, out, rangeOf(id, c));
-            return;
+            physics::buildShape(c, terrain, rangeOf(id, c));
+            return terrain;
         }
-        uint64_t entered = tables().entered[id];
+        const uint64_t entered = tables().entered[id];
         CachedShape& cached = slot(id);
-        Vec3 params = shapeParams(c);
+        const Vec3 params = shapeParams(c);
         if (cached.entered == entered && c.transform().lastChangeInChain() <= cached.poses &&
-            cached.center == c.center && cached.params == params) {
-            out = cached.shape;
-            return;
-        }
-        physics::buildShape(c, out);
+            cached.center == c.center && cached.params == params)
+            return cached.shape;
+        physics::buildShape(c, cached.shape);
         cached.entered = entered;
         cached.version = ++versions;
         cached.changedStep = now;
         cached.poses = Transform::poseChanges();
         cached.center = c.center;
         cached.params = params;
-        cached.shape = out;
+        return cached.shape;
     }
 };
 
@@ -359,8 +360,11 @@ struct PhysicsWorld::Impl {
 
     ShapeCache shapeCache;
 
-    // Per collider slot, rebuilt each step.
-    std::vector<physics::WorldShape> shapes;
+    // Per collider slot, rebuilt each step. A shape is the cached one of its slot (a terrain's is
+    // placed into `terrainShapes`), read through a pointer, so a collider that has not changed costs
+    // no copy.
+    std::vector<const physics::WorldShape*> shapes;
+    std::vector<physics::WorldShape> terrainShapes;
     std::vector<Bounds> bounds;
     std::vector<uint8_t> include;  // in the broadphase this step
     struct Proxy {
@@ -369,6 +373,12 @@ struct PhysicsWorld::Impl {
         uint8_t trigger = 0;
     };
     std::vector<Proxy> proxies;
+    struct BodySeen {
+        uint64_t epoch = 0;    // Tables::bodyEpoch when looked up
+        uint64_t entered = 0;  // Tables::entered of the slot then
+        uint32_t body = kNone;
+    };
+    std::vector<BodySeen> bodySeen;  // per collider slot
     std::vector<uint32_t> pairCount;  // alive pairs in `prev`
     std::vector<uint32_t> terrains;
     std::vector<uint32_t> bodied;  // active non-terrain colliders that belong to a body
@@ -414,6 +424,9 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> denseOf;  // per collider slot: its packed index this step
     std::vector<uint32_t> moving;   // packed indices hashed this step
     std::vector<uint32_t> sweep;    // the moving ones in order of their bounds' lower x
+    std::vector<uint32_t> sweptSlots;  // the slots of the last sweep, in its order
+    std::vector<uint32_t> sweepMark;   // per collider slot: whether this sweep takes it (yet)
+    uint32_t sweepRound = 0;
 
     uint64_t stepCount = 0;
     uint64_t layerRules = 1;       // counts the changes of the layer matrix
@@ -431,8 +444,8 @@ struct PhysicsWorld::Impl {
     void add(uint32_t id, Collider* c) {
         auto k = static_cast<uint32_t>(dense.size());
         dense.push_back(id);
-        physics::WorldShape& shape = shapes[k];
-        shapeCache.get(id, *c, shape);
+        const physics::WorldShape& shape = shapeCache.current(id, *c, terrainShapes[k]);
+        shapes[k] = &shape;
         bounds[k] = shape.aabb;
         Proxy& px = proxies[k];
         px.body = kNone;
@@ -443,8 +456,17 @@ struct PhysicsWorld::Impl {
             if (shape.field && !shape.field->empty()) terrains.push_back(k);
             return;
         }
-        if (Rigidbody* b = c->attachedRigidbody(); b && b->slot_ != kNone) {
-            px.body = b->slot_;
+        // The body's slot as last seen while no body came or went and the collider kept its parent
+        // and its own answer (refreshRigidbody clears that); otherwise the collider is asked.
+        const Tables& t = tables();
+        BodySeen& seen = bodySeen[id];
+        if (seen.epoch != t.bodyEpoch || seen.entered != t.entered[id] || c->bodyEpoch_ != t.bodyEpoch ||
+            c->bodyParentSeen_ != c->object().parent()) {
+            Rigidbody* b = c->attachedRigidbody();
+            seen = {t.bodyEpoch, t.entered[id], b && b->slot_ != kNone ? b->slot_ : kNone};
+        }
+        if (seen.body != kNone) {
+            px.body = seen.body;
             bodied.push_back(k);
         }
         include[k] = 1;
@@ -454,6 +476,10 @@ struct PhysicsWorld::Impl {
         Tables& t = tables();
         size_t n = t.colliders.size();
         shapes.resize(n);
+        terrainShapes.resize(n);
+        bodySeen.resize(n);
+        // Sized before any shape is taken, so the cache does not move while the step reads it.
+        if (shapeCache.slots.size() < n) shapeCache.slots.resize(n);
         bounds.resize(n);
         include.resize(n);
         proxies.resize(n);
@@ -537,7 +563,7 @@ struct PhysicsWorld::Impl {
             const uint32_t i = denseOf[r.slots[p.a]], j = denseOf[r.slots[p.b]];
             if (!mayInteract(i, j)) continue;
             const bool isTrigger = proxies[i].trigger || proxies[j].trigger;
-            if (!physics::contact(shapes[i], shapes[j], isTrigger ? 0.f : kContactSkin, c)) continue;
+            if (!physics::contact(*shapes[i], *shapes[j], isTrigger ? 0.f : kContactSkin, c)) continue;
             r.touching.push_back(makePair(i, j, isTrigger ? kTrigger : kSolid, c, Vec3(0.f)));
         }
         r.stamp.assign(r.bounds.size(), 0);
@@ -629,16 +655,42 @@ struct PhysicsWorld::Impl {
     // give (by packed index): they are swept along x in order of their lower edge, so each meets only
     // those that begin before it ends, and the pairs found are sorted.
     void sweepMoving() {
-        sweep.clear();
+        // Taken in the order of the last sweep (creatures move little in a step), newcomers after
+        // them, and put in order by insertion, which costs little on a list nearly in order.
+        const size_t n = tables().colliders.size();
+        if (sweepMark.size() < n) sweepMark.resize(n, 0);
+        if (++sweepRound >= 0x7fffffffu) {
+            std::fill(sweepMark.begin(), sweepMark.end(), 0u);
+            sweepRound = 1;
+        }
+        const uint32_t wanted = sweepRound * 2 - 1, taken = sweepRound * 2;  // never 0
         for (uint32_t k : moving) {
             const Bounds& b = bounds[k];
             // Bounds with no x range of numbers meet nothing (every comparison with them fails).
-            if (b.min.x == b.min.x && b.max.x == b.max.x) sweep.push_back(k);
+            if (b.min.x == b.min.x && b.max.x == b.max.x) sweepMark[dense[k]] = wanted;
         }
-        std::sort(sweep.begin(), sweep.end(), [&](uint32_t a, uint32_t b) {
+        sweep.clear();
+        for (uint32_t slot : sweptSlots)
+            if (slot < n && sweepMark[slot] == wanted) {
+                sweepMark[slot] = taken;
+                sweep.push_back(denseOf[slot]);
+            }
+        for (uint32_t k : moving)
+            if (sweepMark[dense[k]] == wanted) sweep.push_back(k);
+        auto before = [&](uint32_t a, uint32_t b) {
             const float xa = bounds[a].min.x, xb = bounds[b].min.x;
             return xa != xb ? xa < xb : a < b;
-        });
+        };
+        for (size_t i = 1; i < sweep.size(); ++i) {
+            const uint32_t k = sweep[i];
+            size_t j = i;
+            for (; j > 0 && before(k, sweep[j - 1]); --j)
+                sweep[j] = sweep[j - 1];
+            sweep[j] = k;
+        }
+        sweptSlots.clear();
+        for (uint32_t k : sweep)
+            sweptSlots.push_back(dense[k]);
         const size_t first = candidates.size();
         for (size_t a = 0; a < sweep.size(); ++a) {
             const Bounds& ba = bounds[sweep[a]];
@@ -687,8 +739,8 @@ struct PhysicsWorld::Impl {
     // the moved copy when there is one).
     const physics::WorldShape& shapeNow(uint32_t i, physics::WorldShape& scratch) const {
         uint32_t b = proxies[i].body;
-        if (b == kNone || bodyState[b].correction == Vec3(0.f)) return shapes[i];
-        scratch = shapes[i];
+        if (b == kNone || bodyState[b].correction == Vec3(0.f)) return *shapes[i];
+        scratch = *shapes[i];
         scratch.translate(bodyState[b].correction);
         return scratch;
     }
@@ -762,7 +814,7 @@ struct PhysicsWorld::Impl {
                 if (!layersCollide(proxies[i].layer, proxies[t].layer)) continue;
                 bool isTrigger = proxies[i].trigger || proxies[t].trigger;
                 const physics::WorldShape& a = shapeNow(i, scratchA);
-                if (!physics::terrainContact(a, shapes[t], isTrigger ? 0.f : kContactSkin, c)) continue;
+                if (!physics::terrainContact(a, *shapes[t], isTrigger ? 0.f : kContactSkin, c)) continue;
                 if (!isTrigger && resolveContacts) {
                     BodyState& bs = bodyState[proxies[i].body];
                     if (bs.inverseMass > 0.f) {
