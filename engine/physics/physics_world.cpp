@@ -83,6 +83,7 @@ struct ShapeCache {
         physics::HeightRange range;
     };
     std::vector<CachedShape> slots;
+    const Tables& table = tables();
     uint64_t versions = 0;
     uint64_t now = 0;  // the physics step running (or the last one)
 
@@ -133,7 +134,7 @@ struct ShapeCache {
             physics::buildShape(c, terrain, rangeOf(id, c));
             return terrain;
         }
-        const uint64_t entered = tables().entered[id];
+        const uint64_t entered = table.entered[id];
         CachedShape& cached = slot(id);
         const Vec3 params = shapeParams(c);
         if (cached.entered == entered && c.transform().lastChangeInChain() <= cached.poses &&
@@ -383,6 +384,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> terrains;
     std::vector<uint32_t> bodied;  // active non-terrain colliders that belong to a body
     std::vector<uint32_t> dense;   // packed index -> collider slot
+    size_t denseCount = 0;
 
     std::vector<BodyState> bodyState;
     physics::SpatialHash hash;
@@ -441,9 +443,9 @@ struct PhysicsWorld::Impl {
 
     // Shapes, bodies and broadphase flags of every collider as they are now, packed densely (index
     // k is the collider in slot dense[k]) so that the step skips free slots.
-    void add(uint32_t id, Collider* c) {
-        auto k = static_cast<uint32_t>(dense.size());
-        dense.push_back(id);
+    void add(uint32_t id, Collider* c, const Tables& t) {
+        auto k = static_cast<uint32_t>(denseCount++);
+        dense[k] = id;
         const physics::WorldShape& shape = shapeCache.current(id, *c, terrainShapes[k]);
         shapes[k] = &shape;
         bounds[k] = shape.aabb;
@@ -458,7 +460,6 @@ struct PhysicsWorld::Impl {
         }
         // The body's slot as last seen while no body came or went and the collider kept its parent
         // and its own answer (refreshRigidbody clears that); otherwise the collider is asked.
-        const Tables& t = tables();
         BodySeen& seen = bodySeen[id];
         if (seen.epoch != t.bodyEpoch || seen.entered != t.entered[id] || c->bodyEpoch_ != t.bodyEpoch ||
             c->bodyParentSeen_ != c->object().parent()) {
@@ -487,9 +488,11 @@ struct PhysicsWorld::Impl {
         bodyState.resize(t.bodies.size());
         terrains.clear();
         bodied.clear();
-        dense.clear();
+        dense.resize(n);
+        denseCount = 0;
         for (uint32_t id = 0; id < n; ++id)
-            if (Collider* c = t.colliders[id]; participates(c)) add(id, c);
+            if (Collider* c = t.colliders[id]; participates(c)) add(id, c, t);
+        dense.resize(denseCount);
         bounds.resize(dense.size());
         include.resize(dense.size());
     }
