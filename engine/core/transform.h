@@ -81,6 +81,8 @@ class Transform {
     // The count at the latest change of this transform or any of its ancestors (0: never changed),
     // so a cache of this object's world pose taken at count N is current while this is <= N.
     uint64_t lastChangeInChain() const;
+    // The count at the latest change of this transform's own pose or parent (0: never changed).
+    uint64_t ownChange() const { return changedAt_; }
 
   private:
     // The world values of a transform with a parent, taken at change count `stamp`.

@@ -51,6 +51,19 @@ bool participates(const Collider* c) {
     return true;
 }
 
+// The same, and for a collider that takes part the latest pose change on its chain (its transform's
+// lastChangeInChain()), found in the same walk up.
+bool participates(const Collider* c, uint64_t& lastChange) {
+    if (!c || !c->isActiveAndEnabled() || c->destroyQueued()) return false;
+    uint64_t latest = 0;
+    for (const Object* o = &c->object(); o; o = o->parent()) {
+        if (o->destroyQueued()) return false;
+        latest = std::max(latest, o->transform().ownChange());
+    }
+    lastChange = latest;
+    return true;
+}
+
 bool passes(const Collider* c, const QueryFilter& filter) {
     if (!participates(c)) return false;
     if (c->isTrigger && !filter.includeTriggers) return false;
@@ -130,6 +143,11 @@ struct ShapeCache {
     // The same without a copy: the cached shape itself, or for a terrain `terrain` placed anew. The
     // reference holds until the cache grows (a collider in a slot beyond `slots`).
     const physics::WorldShape& current(uint32_t id, const Collider& c, physics::WorldShape& terrain) {
+        return current(id, c, terrain, c.transform().lastChangeInChain());
+    }
+    // The same for a caller that has the collider's lastChangeInChain() at hand.
+    const physics::WorldShape& current(uint32_t id, const Collider& c, physics::WorldShape& terrain,
+                                       uint64_t lastChange) {
         if (c.shape() == Collider::Shape::Terrain) {
             physics::buildShape(c, terrain, rangeOf(id, c));
             return terrain;
@@ -137,8 +155,8 @@ struct ShapeCache {
         const uint64_t entered = table.entered[id];
         CachedShape& cached = slot(id);
         const Vec3 params = shapeParams(c);
-        if (cached.entered == entered && c.transform().lastChangeInChain() <= cached.poses &&
-            cached.center == c.center && cached.params == params)
+        if (cached.entered == entered && lastChange <= cached.poses && cached.center == c.center &&
+            cached.params == params)
             return cached.shape;
         physics::buildShape(c, cached.shape);
         cached.entered = entered;
@@ -443,10 +461,11 @@ struct PhysicsWorld::Impl {
 
     // Shapes, bodies and broadphase flags of every collider as they are now, packed densely (index
     // k is the collider in slot dense[k]) so that the step skips free slots.
-    void add(uint32_t id, Collider* c, const Tables& t) {
+    void add(uint32_t id, Collider* c, const Tables& t, uint64_t lastChange) {
         auto k = static_cast<uint32_t>(denseCount++);
         dense[k] = id;
-        const physics::WorldShape& shape = shapeCache.current(id, *c, terrainShapes[k]);
+        denseOf[id] = k;
+        const physics::WorldShape& shape = shapeCache.current(id, *c, terrainShapes[k], lastChange);
         shapes[k] = &shape;
         bounds[k] = shape.aabb;
         Proxy& px = proxies[k];
@@ -490,8 +509,10 @@ struct PhysicsWorld::Impl {
         bodied.clear();
         dense.resize(n);
         denseCount = 0;
+        denseOf.resize(n);
+        uint64_t lastChange = 0;
         for (uint32_t id = 0; id < n; ++id)
-            if (Collider* c = t.colliders[id]; participates(c)) add(id, c, t);
+            if (Collider* c = t.colliders[id]; participates(c, lastChange)) add(id, c, t, lastChange);
         dense.resize(denseCount);
         bounds.resize(dense.size());
         include.resize(dense.size());
@@ -587,10 +608,7 @@ struct PhysicsWorld::Impl {
     void partition() {
         Resting& r = resting;
         const size_t n = tables().colliders.size();
-        denseOf.resize(n);
-        r.member.resize(n, 0);
-        for (uint32_t k = 0; k < dense.size(); ++k)
-            denseOf[dense[k]] = k;
+        r.member.resize(n, 0);  // denseOf is filled by prepare()
         size_t seen = 0, quiet = 0;
         for (uint32_t k = 0; k < dense.size(); ++k) {
             if (!include[k] || proxies[k].body != kNone) continue;
@@ -605,15 +623,12 @@ struct PhysicsWorld::Impl {
             r.layerRules != layerRules)
             rebuildResting();
         moving.clear();
-        extents.clear();
         for (uint32_t k = 0; k < dense.size(); ++k) {
             if (!include[k]) continue;
-            if (rests(k)) {
+            if (rests(k))
                 include[k] = 0;
-            } else {
+            else
                 moving.push_back(k);
-                extents.push_back(extentOf(bounds[k]));
-            }
         }
     }
 
@@ -717,10 +732,13 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        partition();  // leaves the moving colliders' extents
+        partition();
         if (moving.size() <= kFewMoving) {
             sweepMoving();
         } else {
+            extents.clear();
+            for (uint32_t k : moving)
+                extents.push_back(extentOf(bounds[k]));
             hash.build(bounds, include, chooseCellSize(extents));
             hash.findPairs(bounds, candidates);
         }
