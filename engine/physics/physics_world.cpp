@@ -443,6 +443,7 @@ struct PhysicsWorld::Impl {
     Resting resting;
     std::vector<uint32_t> denseOf;  // per collider slot: its packed index this step
     std::vector<uint32_t> moving;   // packed indices hashed this step
+    std::vector<uint8_t> restFlag;  // per packed index: one of the resting set this step
     std::vector<uint32_t> sweep;    // the moving ones in order of their bounds' lower x
     std::vector<uint32_t> sweptSlots;  // the slots of the last sweep, in its order
     std::vector<uint32_t> sweepMark;   // per collider slot: whether this sweep takes it (yet)
@@ -532,11 +533,40 @@ struct PhysicsWorld::Impl {
     }
 
     // Whether packed collider k is the resting collider its slot was taken as.
-    bool rests(uint32_t k) const {
-        const uint32_t slot = dense[k];
-        const uint32_t m = slot < resting.member.size() ? resting.member[slot] : 0;
-        return m && proxies[k].body == kNone && resting.versions[m - 1] == shapeCache.slots[slot].version &&
-               resting.trigger[m - 1] == proxies[k].trigger && resting.layer[m - 1] == proxies[k].layer;
+    // Marks in restFlag the packed colliders that are the resting colliders their slots were taken
+    // as, and counts them (`seen`) and the quiet ones outside the set (`quiet`).
+    void markResting(size_t& seen, size_t& quiet) {
+        const Resting& r = resting;
+        const size_t count = dense.size();
+        restFlag.resize(count);
+        // Read through plain pointers: the byte-sized writes would otherwise make every vector be
+        // looked up again after each of them.
+        uint8_t* flag = restFlag.data();
+        const uint8_t* inc = include.data();
+        const Proxy* px = proxies.data();
+        const uint32_t* slotOf = dense.data();
+        const uint32_t* member = r.member.data();
+        const size_t members = r.member.size();
+        const uint64_t* versions = r.versions.data();
+        const uint8_t* trigger = r.trigger.data();
+        const int32_t* layer = r.layer.data();
+        const ShapeCache::CachedShape* cached = shapeCache.slots.data();
+        const uint64_t now = shapeCache.now;
+        seen = quiet = 0;
+        for (size_t k = 0; k < count; ++k) {
+            flag[k] = 0;
+            if (!inc[k] || px[k].body != kNone) continue;
+            const uint32_t slot = slotOf[k];
+            const uint32_t m = slot < members ? member[slot] : 0;
+            const ShapeCache::CachedShape& cs = cached[slot];
+            if (m && versions[m - 1] == cs.version && trigger[m - 1] == px[k].trigger &&
+                layer[m - 1] == px[k].layer) {
+                flag[k] = 1;
+                ++seen;
+            } else if (now - cs.changedStep >= kRestSteps) {
+                ++quiet;
+            }
+        }
     }
 
     void dropResting() {
@@ -610,26 +640,28 @@ struct PhysicsWorld::Impl {
         const size_t n = tables().colliders.size();
         r.member.resize(n, 0);  // denseOf is filled by prepare()
         size_t seen = 0, quiet = 0;
-        for (uint32_t k = 0; k < dense.size(); ++k) {
-            if (!include[k] || proxies[k].body != kNone) continue;
-            if (rests(k))
-                ++seen;
-            else if (shapeCache.now - shapeCache.slots[dense[k]].changedStep >= kRestSteps)
-                ++quiet;
-        }
+        markResting(seen, quiet);
         // Taken anew when one of it changed, or when the quiet ones outside are a quarter of what it
         // would hold (so a creature stopping now and then does not rebuild it each time).
         if (seen != r.slots.size() || (quiet > 0 && quiet * 4 >= r.slots.size() + quiet) ||
-            r.layerRules != layerRules)
+            r.layerRules != layerRules) {
             rebuildResting();
-        moving.clear();
-        for (uint32_t k = 0; k < dense.size(); ++k) {
-            if (!include[k]) continue;
-            if (rests(k))
-                include[k] = 0;
-            else
-                moving.push_back(k);
+            markResting(seen, quiet);
         }
+        const size_t count = dense.size();
+        moving.resize(count);
+        uint32_t* out = moving.data();
+        uint8_t* inc = include.data();
+        const uint8_t* flag = restFlag.data();
+        size_t m = 0;
+        for (size_t k = 0; k < count; ++k) {
+            if (!inc[k]) continue;
+            if (flag[k])
+                inc[k] = 0;
+            else
+                out[m++] = static_cast<uint32_t>(k);
+        }
+        moving.resize(m);
     }
 
     void addCandidate(uint32_t i, uint32_t j) {
@@ -682,40 +714,48 @@ struct PhysicsWorld::Impl {
             sweepRound = 1;
         }
         const uint32_t wanted = sweepRound * 2 - 1, taken = sweepRound * 2;  // never 0
+        // Read through plain pointers: the writes below cannot move what they point at.
+        const Bounds* box = bounds.data();
+        const uint32_t* slotOf = dense.data();
+        uint32_t* mark = sweepMark.data();
         for (uint32_t k : moving) {
-            const Bounds& b = bounds[k];
+            const Bounds& b = box[k];
             // Bounds with no x range of numbers meet nothing (every comparison with them fails).
-            if (b.min.x == b.min.x && b.max.x == b.max.x) sweepMark[dense[k]] = wanted;
+            if (b.min.x == b.min.x && b.max.x == b.max.x) mark[slotOf[k]] = wanted;
         }
-        sweep.clear();
+        sweep.resize(moving.size());
+        uint32_t* order = sweep.data();
+        size_t count = 0;
         for (uint32_t slot : sweptSlots)
-            if (slot < n && sweepMark[slot] == wanted) {
-                sweepMark[slot] = taken;
-                sweep.push_back(denseOf[slot]);
+            if (slot < n && mark[slot] == wanted) {
+                mark[slot] = taken;
+                order[count++] = denseOf[slot];
             }
         for (uint32_t k : moving)
-            if (sweepMark[dense[k]] == wanted) sweep.push_back(k);
-        auto before = [&](uint32_t a, uint32_t b) {
-            const float xa = bounds[a].min.x, xb = bounds[b].min.x;
-            return xa != xb ? xa < xb : a < b;
-        };
-        for (size_t i = 1; i < sweep.size(); ++i) {
-            const uint32_t k = sweep[i];
+            if (mark[slotOf[k]] == wanted) order[count++] = k;
+        sweep.resize(count);
+        for (size_t i = 1; i < count; ++i) {
+            const uint32_t k = order[i];
+            const float x = box[k].min.x;
             size_t j = i;
-            for (; j > 0 && before(k, sweep[j - 1]); --j)
-                sweep[j] = sweep[j - 1];
-            sweep[j] = k;
+            for (; j > 0; --j) {
+                const uint32_t o = order[j - 1];
+                const float ox = box[o].min.x;
+                if (!(x != ox ? x < ox : k < o)) break;
+                order[j] = o;
+            }
+            order[j] = k;
         }
-        sweptSlots.clear();
-        for (uint32_t k : sweep)
-            sweptSlots.push_back(dense[k]);
+        sweptSlots.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            sweptSlots[i] = slotOf[order[i]];
         const size_t first = candidates.size();
-        for (size_t a = 0; a < sweep.size(); ++a) {
-            const Bounds& ba = bounds[sweep[a]];
-            for (size_t b = a + 1; b < sweep.size(); ++b) {
-                const Bounds& bb = bounds[sweep[b]];
+        for (size_t a = 0; a < count; ++a) {
+            const Bounds& ba = box[order[a]];
+            for (size_t b = a + 1; b < count; ++b) {
+                const Bounds& bb = box[order[b]];
                 if (bb.min.x > ba.max.x) break;
-                if (ba.intersects(bb)) addCandidate(sweep[a], sweep[b]);
+                if (ba.intersects(bb)) addCandidate(order[a], order[b]);
             }
         }
         std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(first), candidates.end());
