@@ -84,15 +84,16 @@ struct ShapeCache {
         int countX = 0, countZ = 0;
         bool operator==(const GridKey&) const = default;
     };
+    // What each step reads of every collider comes first, in one cache line.
     struct CachedShape {
-        uint64_t entered = 0;  // Tables::entered of the slot when built; 0: nothing cached
-        uint64_t poses = 0;    // Transform::poseChanges() when built
+        uint64_t entered = 0;      // Tables::entered of the slot when built; 0: nothing cached
+        uint64_t poses = 0;        // Transform::poseChanges() when built
+        uint64_t version = 0;      // a number of its own for every shape built
+        uint64_t changedStep = 0;  // the physics step in which it was built
         Vec3 center{0.f};
         Vec3 params{0.f};
         physics::WorldShape shape;
-        uint64_t version = 0;      // a number of its own for every shape built
-        uint64_t changedStep = 0;  // the physics step in which it was built
-        GridKey grid;              // a terrain's grid and its height range
+        GridKey grid;  // a terrain's grid and its height range
         physics::HeightRange range;
     };
     std::vector<CachedShape> slots;
@@ -467,8 +468,7 @@ struct PhysicsWorld::Impl {
         dense[k] = id;
         denseOf[id] = k;
         const physics::WorldShape& shape = shapeCache.current(id, *c, terrainShapes[k], lastChange);
-        shapes[k] = &shape;
-        bounds[k] = shape.aabb;
+        shapes[k] = &shape;  // its bounds are copied for the colliders that need them (see partition)
         Proxy& px = proxies[k];
         px.body = kNone;
         px.trigger = c->isTrigger;
@@ -596,7 +596,7 @@ struct PhysicsWorld::Impl {
             r.versions.push_back(cs.version);
             r.trigger.push_back(proxies[k].trigger);
             r.layer.push_back(proxies[k].layer);
-            r.bounds.push_back(bounds[k]);
+            r.bounds.push_back(shapes[k]->aabb);
             const int32_t layer = proxies[k].layer;
             const uint32_t bits = layer >= 0 && layer <= 31 ? 1u << layer : 0xffffffffu;
             r.layers |= bits;
@@ -662,6 +662,10 @@ struct PhysicsWorld::Impl {
                 out[m++] = static_cast<uint32_t>(k);
         }
         moving.resize(m);
+        // Only the moving colliders' bounds are read from here on (the resting ones are hashed with
+        // theirs): copied now, not for every collider in prepare().
+        for (uint32_t k : moving)
+            bounds[k] = shapes[k]->aabb;
     }
 
     void addCandidate(uint32_t i, uint32_t j) {
@@ -765,6 +769,8 @@ struct PhysicsWorld::Impl {
         candidates.clear();
         restingPairsDue = false;
         if (bruteForce) {
+            for (uint32_t k = 0; k < dense.size(); ++k)
+                bounds[k] = shapes[k]->aabb;
             for (uint32_t i = 0; i < include.size(); ++i) {
                 if (!include[i]) continue;
                 for (uint32_t j = i + 1; j < include.size(); ++j)
