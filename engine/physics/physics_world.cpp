@@ -398,7 +398,7 @@ struct PhysicsWorld::Impl {
         uint64_t entered = 0;  // Tables::entered of the slot then
         uint32_t body = kNone;
     };
-    std::vector<BodySeen> bodySeen;  // per collider slot
+    std::vector<BodySeen> bodySeen;   // per collider slot
     std::vector<uint32_t> pairCount;  // alive pairs in `prev`
     std::vector<uint32_t> terrains;
     std::vector<uint32_t> bodied;  // active non-terrain colliders that belong to a body
@@ -442,10 +442,10 @@ struct PhysicsWorld::Impl {
     static constexpr uint64_t kRestSteps = 25;
     static constexpr size_t kFewMoving = 256;
     Resting resting;
-    std::vector<uint32_t> denseOf;  // per collider slot: its packed index this step
-    std::vector<uint32_t> moving;   // packed indices hashed this step
-    std::vector<uint8_t> restFlag;  // per packed index: one of the resting set this step
-    std::vector<uint32_t> sweep;    // the moving ones in order of their bounds' lower x
+    std::vector<uint32_t> denseOf;     // per collider slot: its packed index this step
+    std::vector<uint32_t> moving;      // the moving colliders' packed indices this step
+    std::vector<uint8_t> restFlag;     // per packed index: one of the resting set this step
+    std::vector<uint32_t> sweep;       // the moving ones in order of their bounds' lower x
     std::vector<uint32_t> sweptSlots;  // the slots of the last sweep, in its order
     std::vector<uint32_t> sweepMark;   // per collider slot: whether this sweep takes it (yet)
     uint32_t sweepRound = 0;
