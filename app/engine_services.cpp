@@ -41,6 +41,9 @@ std::filesystem::path navigationCacheFolder() {
 }
 }  // namespace
 
+// The navigation crowd's places before any level scene asks for more.
+constexpr int kCrowdPlaces = 16;
+
 EngineServices::EngineServices(const EngineServiceOptions& options) {
     engine::Reachability::setOffline(options.offline);
     content::addGameSounds();
@@ -48,7 +51,11 @@ EngineServices::EngineServices(const EngineServiceOptions& options) {
     input_ = std::make_unique<engine::Input>();
     ui_ = std::make_unique<engine::UiSystem>();
     physics_ = std::make_unique<engine::PhysicsWorld>();
-    navigation_ = std::make_unique<engine::NavMeshSystem>();
+    // The crowd's places are walked on every step, taken or not: the game starts it small, and each
+    // level scene makes room for its busiest level when it loads (content::level::reserveCrowd).
+    engine::NavMeshSystem::Settings navigation;
+    navigation.maxAgents = kCrowdPlaces;
+    navigation_ = std::make_unique<engine::NavMeshSystem>(navigation);
     navigation_->setCacheFolder(navigationCacheFolder());
     tween_ = std::make_unique<engine::Tween>();
     engine::ads::AdServiceSettings adSettings;

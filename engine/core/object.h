@@ -110,20 +110,22 @@ class Object {
     void attach(std::unique_ptr<Component> c, uint8_t hookMask);
 
     World& world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What a walk up the hierarchy reads of each object (a pose's change stamps, the physics step's
+    // checks) comes first, close together: the transform's owner and change stamp lead it.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
     bool persistent_ = false;
     int sceneSlot_ = 0;
+    Object* parent_ = nullptr;
+    Transform transform_{*this};
     HandleId id_{};
     uint64_t serial_ = 0;
-    Object* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_{*this};
 };
 
 }  // namespace engine

@@ -36,43 +36,42 @@ void TimerQueue::checksum(StateHash& hash) const {
 
 // ---------------------------------------------------------------- heap
 
-bool TimerQueue::less(int32_t a, int32_t b) const {
-    const Timer& x = timers_[static_cast<size_t>(a)];
-    const Timer& y = timers_[static_cast<size_t>(b)];
+bool TimerQueue::before(const HeapEntry& x, const HeapEntry& y) {
     return x.due < y.due || (x.due == y.due && x.order < y.order);
 }
 
 void TimerQueue::siftUp(size_t i) {
-    int32_t t = heap_[i];
+    const HeapEntry e = heap_[i];
     while (i > 0) {
         size_t parent = (i - 1) / 2;
-        if (!less(t, heap_[parent])) break;
+        if (!before(e, heap_[parent])) break;
         heap_[i] = heap_[parent];
-        timers_[static_cast<size_t>(heap_[i])].heapPos = static_cast<int32_t>(i);
+        timers_[static_cast<size_t>(heap_[i].timer)].heapPos = static_cast<int32_t>(i);
         i = parent;
     }
-    heap_[i] = t;
-    timers_[static_cast<size_t>(t)].heapPos = static_cast<int32_t>(i);
+    heap_[i] = e;
+    timers_[static_cast<size_t>(e.timer)].heapPos = static_cast<int32_t>(i);
 }
 
 void TimerQueue::siftDown(size_t i) {
-    int32_t t = heap_[i];
+    const HeapEntry e = heap_[i];
     size_t n = heap_.size();
     for (;;) {
         size_t l = 2 * i + 1;
         if (l >= n) break;
-        size_t best = (l + 1 < n && less(heap_[l + 1], heap_[l])) ? l + 1 : l;
-        if (!less(heap_[best], t)) break;
+        size_t best = (l + 1 < n && before(heap_[l + 1], heap_[l])) ? l + 1 : l;
+        if (!before(heap_[best], e)) break;
         heap_[i] = heap_[best];
-        timers_[static_cast<size_t>(heap_[i])].heapPos = static_cast<int32_t>(i);
+        timers_[static_cast<size_t>(heap_[i].timer)].heapPos = static_cast<int32_t>(i);
         i = best;
     }
-    heap_[i] = t;
-    timers_[static_cast<size_t>(t)].heapPos = static_cast<int32_t>(i);
+    heap_[i] = e;
+    timers_[static_cast<size_t>(e.timer)].heapPos = static_cast<int32_t>(i);
 }
 
 void TimerQueue::push(int32_t t) {
-    heap_.push_back(t);
+    const Timer& timer = timers_[static_cast<size_t>(t)];
+    heap_.push_back({timer.due, timer.order, t});
     siftUp(heap_.size() - 1);
 }
 
@@ -81,13 +80,13 @@ void TimerQueue::removeFromHeap(int32_t t) {
     if (timer.heapPos < 0) return;
     size_t i = static_cast<size_t>(timer.heapPos);
     timer.heapPos = -1;
-    int32_t last = heap_.back();
+    const HeapEntry last = heap_.back();
     heap_.pop_back();
     if (i == heap_.size()) return;
     heap_[i] = last;
-    timers_[static_cast<size_t>(last)].heapPos = static_cast<int32_t>(i);
+    timers_[static_cast<size_t>(last.timer)].heapPos = static_cast<int32_t>(i);
     siftDown(i);
-    siftUp(static_cast<size_t>(timers_[static_cast<size_t>(last)].heapPos));
+    siftUp(static_cast<size_t>(timers_[static_cast<size_t>(last.timer)].heapPos));
 }
 
 // ---------------------------------------------------------------- timer slots
@@ -300,7 +299,7 @@ void TimerQueue::runDue(double now) {
     now_ = now;
     uint64_t limit = order_;  // timers scheduled from here on wait for the next frame
     while (!heap_.empty()) {
-        int32_t t = heap_.front();
+        int32_t t = heap_.front().timer;
         Timer& timer = timers_[static_cast<size_t>(t)];
         if (timer.due > now_) break;
         if (timer.order >= limit) {

@@ -91,7 +91,14 @@ class TimerQueue {
     void removeFromHeap(int32_t t);
     void siftUp(size_t i);
     void siftDown(size_t i);
-    bool less(int32_t a, int32_t b) const;
+    // A heap entry carries its timer's due time and order (fixed while it is in the heap), so
+    // keeping the heap in order reads only the heap.
+    struct HeapEntry {
+        double due;
+        uint64_t order;
+        int32_t timer;
+    };
+    static bool before(const HeapEntry& x, const HeapEntry& y);
     void linkOwner(int32_t t);
     void unlinkOwner(int32_t t);
     void resume(int32_t s);
@@ -101,7 +108,7 @@ class TimerQueue {
 
     std::vector<Timer> timers_;
     std::vector<int32_t> freeTimers_;
-    std::vector<int32_t> heap_;
+    std::vector<HeapEntry> heap_;
     struct Deferred {
         int32_t timer;
         uint64_t order;

@@ -19,20 +19,32 @@ const Transform::WorldPose& Transform::worldPose() const {
     if (world_.valid && lastChangeInChain() <= world_.stamp) return world_;
     world_.stamp = poseChanges_;
     world_.valid = true;
+    world_.matrixValid = false;
     world_.inverseValid = false;
     if (!p) {
-        world_.matrix = localMatrix();
         world_.position = localPosition_;
         world_.rotation = localRotation_;
         world_.scale = localScale_;
         return world_;
     }
-    const WorldPose& up = p->worldPose();
-    world_.matrix = up.matrix * localMatrix();
-    world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.f));
-    world_.rotation = glm::normalize(up.rotation * localRotation_);
-    world_.scale = up.scale * localScale_;
+    const Mat4& up = p->worldMatrix();  // the parent's world values are current from here
+    const WorldPose& parent = p->world_;
+    world_.position = Vec3(up * Vec4(localPosition_, 1.f));
+    world_.rotation = glm::normalize(parent.rotation * localRotation_);
+    world_.scale = parent.scale * localScale_;
     return world_;
+}
+
+const Mat4& Transform::worldMatrix() const {
+    // Taken when first asked for: the parent's matrix it is made from is the one the world values
+    // were taken with, since nothing on the chain has changed while they stay current.
+    const WorldPose& w = worldPose();
+    if (!w.matrixValid) {
+        const Transform* p = parentOf(*this);
+        world_.matrix = p ? p->worldMatrix() * localMatrix() : localMatrix();
+        world_.matrixValid = true;
+    }
+    return world_.matrix;
 }
 
 Vec3 Transform::position() const {
@@ -76,16 +88,16 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorld() const {
-    return worldPose().matrix;
+    return worldMatrix();
 }
 
 Mat4 Transform::worldToLocal() const {
-    const WorldPose& w = worldPose();
-    if (!w.inverseValid) {
-        world_.inverse = glm::inverse(w.matrix);
+    const Mat4& m = worldMatrix();
+    if (!world_.inverseValid) {
+        world_.inverse = glm::inverse(m);
         world_.inverseValid = true;
     }
-    return w.inverse;
+    return world_.inverse;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -81,12 +81,17 @@ class Transform {
     // The count at the latest change of this transform or any of its ancestors (0: never changed),
     // so a cache of this object's world pose taken at count N is current while this is <= N.
     uint64_t lastChangeInChain() const;
+    // The count at the latest change of this transform's own pose or parent (0: never changed).
+    uint64_t ownChange() const { return changedAt_; }
 
   private:
-    // The world values of a transform with a parent, taken at change count `stamp`.
+    // The world values of a transform with a parent, taken at change count `stamp`; the matrix and
+    // its inverse only once asked for (most moved children, a collider or a creature's part, are
+    // asked only for their position and rotation).
     struct WorldPose {
         uint64_t stamp = 0;
         bool valid = false;
+        bool matrixValid = false;
         bool inverseValid = false;
         Mat4 matrix{1.f};
         Mat4 inverse{1.f};
@@ -96,6 +101,8 @@ class Transform {
     };
     // This transform's world values, recomputed first when they are older than a change in its chain.
     const WorldPose& worldPose() const;
+    // Its world matrix, made from the parent's when first asked for after the values were taken.
+    const Mat4& worldMatrix() const;
 
     static inline uint64_t poseChanges_ = 0;
     Object& owner_;

@@ -51,6 +51,19 @@ bool participates(const Collider* c) {
     return true;
 }
 
+// The same, and for a collider that takes part the latest pose change on its chain (its transform's
+// lastChangeInChain()), found in the same walk up.
+bool participates(const Collider* c, uint64_t& lastChange) {
+    if (!c || !c->isActiveAndEnabled() || c->destroyQueued()) return false;
+    uint64_t latest = 0;
+    for (const Object* o = &c->object(); o; o = o->parent()) {
+        if (o->destroyQueued()) return false;
+        latest = std::max(latest, o->transform().ownChange());
+    }
+    lastChange = latest;
+    return true;
+}
+
 bool passes(const Collider* c, const QueryFilter& filter) {
     if (!participates(c)) return false;
     if (c->isTrigger && !filter.includeTriggers) return false;
@@ -71,18 +84,20 @@ struct ShapeCache {
         int countX = 0, countZ = 0;
         bool operator==(const GridKey&) const = default;
     };
+    // What each step reads of every collider comes first, in one cache line.
     struct CachedShape {
-        uint64_t entered = 0;  // Tables::entered of the slot when built; 0: nothing cached
-        uint64_t poses = 0;    // Transform::poseChanges() when built
+        uint64_t entered = 0;      // Tables::entered of the slot when built; 0: nothing cached
+        uint64_t poses = 0;        // Transform::poseChanges() when built
+        uint64_t version = 0;      // a number of its own for every shape built
+        uint64_t changedStep = 0;  // the physics step in which it was built
         Vec3 center{0.f};
         Vec3 params{0.f};
         physics::WorldShape shape;
-        uint64_t version = 0;      // a number of its own for every shape built
-        uint64_t changedStep = 0;  // the physics step in which it was built
-        GridKey grid;              // a terrain's grid and its height range
+        GridKey grid;  // a terrain's grid and its height range
         physics::HeightRange range;
     };
     std::vector<CachedShape> slots;
+    const Tables& table = tables();
     uint64_t versions = 0;
     uint64_t now = 0;  // the physics step running (or the last one)
 
@@ -125,27 +140,33 @@ struct ShapeCache {
     }
 
     // The world shape of the collider in slot id as it is now, from the cache when still current.
-    void get(uint32_t id, const Collider& c, physics::WorldShape& out) {
+    void get(uint32_t id, const Collider& c, physics::WorldShape& out) { out = current(id, c, out); }
+    // The same without a copy: the cached shape itself, or for a terrain `terrain` placed anew. The
+    // reference holds until the cache grows (a collider in a slot beyond `slots`).
+    const physics::WorldShape& current(uint32_t id, const Collider& c, physics::WorldShape& terrain) {
+        return current(id, c, terrain, c.transform().lastChangeInChain());
+    }
+    // The same for a caller that has the collider's lastChangeInChain() at hand.
+    const physics::WorldShape& current(uint32_t id, const Collider& c, physics::WorldShape& terrain,
+                                       uint64_t lastChange) {
         if (c.shape() == Collider::Shape::Terrain) {
-            physics::buildShape(c, out, rangeOf(id, c));
-            return;
+            physics::buildShape(c, terrain, rangeOf(id, c));
+            return terrain;
         }
-        uint64_t entered = tables().entered[id];
+        const uint64_t entered = table.entered[id];
         CachedShape& cached = slot(id);
-        Vec3 params = shapeParams(c);
-        if (cached.entered == entered && c.transform().lastChangeInChain() <= cached.poses &&
-            cached.center == c.center && cached.params == params) {
-            out = cached.shape;
-            return;
-        }
-        physics::buildShape(c, out);
+        const Vec3 params = shapeParams(c);
+        if (cached.entered == entered && lastChange <= cached.poses && cached.center == c.center &&
+            cached.params == params)
+            return cached.shape;
+        physics::buildShape(c, cached.shape);
         cached.entered = entered;
         cached.version = ++versions;
         cached.changedStep = now;
         cached.poses = Transform::poseChanges();
         cached.center = c.center;
         cached.params = params;
-        cached.shape = out;
+        return cached.shape;
     }
 };
 
@@ -359,8 +380,11 @@ struct PhysicsWorld::Impl {
 
     ShapeCache shapeCache;
 
-    // Per collider slot, rebuilt each step.
-    std::vector<physics::WorldShape> shapes;
+    // Per collider slot, rebuilt each step. A shape is the cached one of its slot (a terrain's is
+    // placed into `terrainShapes`), read through a pointer, so a collider that has not changed costs
+    // no copy.
+    std::vector<const physics::WorldShape*> shapes;
+    std::vector<physics::WorldShape> terrainShapes;
     std::vector<Bounds> bounds;
     std::vector<uint8_t> include;  // in the broadphase this step
     struct Proxy {
@@ -369,10 +393,17 @@ struct PhysicsWorld::Impl {
         uint8_t trigger = 0;
     };
     std::vector<Proxy> proxies;
+    struct BodySeen {
+        uint64_t epoch = 0;    // Tables::bodyEpoch when looked up
+        uint64_t entered = 0;  // Tables::entered of the slot then
+        uint32_t body = kNone;
+    };
+    std::vector<BodySeen> bodySeen;   // per collider slot
     std::vector<uint32_t> pairCount;  // alive pairs in `prev`
     std::vector<uint32_t> terrains;
     std::vector<uint32_t> bodied;  // active non-terrain colliders that belong to a body
     std::vector<uint32_t> dense;   // packed index -> collider slot
+    size_t denseCount = 0;
 
     std::vector<BodyState> bodyState;
     physics::SpatialHash hash;
@@ -385,28 +416,43 @@ struct PhysicsWorld::Impl {
     QueryIndex queries;
 
     // The resting part of the broadphase: colliders without a body whose shapes have not changed for
-    // kRestSteps steps (scenery, creatures standing still), hashed once with the candidate pairs
-    // among them, and kept while every one of them stays as it was taken (same shape, no body,
-    // still taking part). Each step hashes only the others (bodies and what moved lately), or tests
-    // each pair of them when they are few, and looks each of them up in the resting hash.
+    // kRestSteps steps (scenery, creatures standing still), hashed once with the pairs among them
+    // that touch, and kept while every one of them stays as it was taken (same shape, trigger flag
+    // and layer, no body, still taking part) and the layers' rules stay the same. Each step hashes
+    // only the others (bodies and what moved lately), or sweeps them when they are few, and looks
+    // up in the resting hash those of them that can meet a resting collider at all. Two resting
+    // colliders touch the same way on every step, so their pairs are found when the set is taken
+    // and handed to each step as they are.
     struct Resting {
         physics::SpatialHash hash;
         std::vector<uint32_t> slots;     // resting index -> collider slot
         std::vector<uint64_t> versions;  // the cached shape each was taken with
+        std::vector<uint8_t> trigger;    // the trigger flag and layer each was taken with
+        std::vector<int32_t> layer;
         std::vector<Bounds> bounds;
         std::vector<uint8_t> include;
-        std::vector<ColliderPair> pairs;  // candidate pairs among them, by resting index
+        std::vector<ColliderPair> pairs;  // bounds that meet among them, by resting index
+        std::vector<Pair> touching;       // the pairs among them that touch and may interact
         std::vector<uint32_t> member;     // per collider slot: resting index + 1, or 0
         std::vector<uint32_t> stamp;      // per resting index: the last lookup that met it
         uint32_t lookup = 0;
+        uint32_t layers = 0, triggerLayers = 0;  // the layers the resting colliders (triggers) are on
+        uint64_t layerRules = 0;                 // Impl::layerRules when taken
     };
     static constexpr uint64_t kRestSteps = 25;
-    static constexpr size_t kFewMoving = 48;
+    static constexpr size_t kFewMoving = 256;
     Resting resting;
-    std::vector<uint32_t> denseOf;  // per collider slot: its packed index this step
-    std::vector<uint32_t> moving;   // packed indices hashed this step
+    std::vector<uint32_t> denseOf;     // per collider slot: its packed index this step
+    std::vector<uint32_t> moving;      // the moving colliders' packed indices this step
+    std::vector<uint8_t> restFlag;     // per packed index: one of the resting set this step
+    std::vector<uint32_t> sweep;       // the moving ones in order of their bounds' lower x
+    std::vector<uint32_t> sweptSlots;  // the slots of the last sweep, in its order
+    std::vector<uint32_t> sweepMark;   // per collider slot: whether this sweep takes it (yet)
+    uint32_t sweepRound = 0;
 
     uint64_t stepCount = 0;
+    uint64_t layerRules = 1;       // counts the changes of the layer matrix
+    bool restingPairsDue = false;  // the candidates of this pass leave the resting pairs out
 
     Impl() { std::fill(std::begin(layerMatrix), std::end(layerMatrix), 0xffffffffu); }
 
@@ -417,12 +463,12 @@ struct PhysicsWorld::Impl {
 
     // Shapes, bodies and broadphase flags of every collider as they are now, packed densely (index
     // k is the collider in slot dense[k]) so that the step skips free slots.
-    void add(uint32_t id, Collider* c) {
-        auto k = static_cast<uint32_t>(dense.size());
-        dense.push_back(id);
-        physics::WorldShape& shape = shapes[k];
-        shapeCache.get(id, *c, shape);
-        bounds[k] = shape.aabb;
+    void add(uint32_t id, Collider* c, const Tables& t, uint64_t lastChange) {
+        auto k = static_cast<uint32_t>(denseCount++);
+        dense[k] = id;
+        denseOf[id] = k;
+        const physics::WorldShape& shape = shapeCache.current(id, *c, terrainShapes[k], lastChange);
+        shapes[k] = &shape;  // its bounds are copied for the colliders that need them (see partition)
         Proxy& px = proxies[k];
         px.body = kNone;
         px.trigger = c->isTrigger;
@@ -432,8 +478,16 @@ struct PhysicsWorld::Impl {
             if (shape.field && !shape.field->empty()) terrains.push_back(k);
             return;
         }
-        if (Rigidbody* b = c->attachedRigidbody(); b && b->slot_ != kNone) {
-            px.body = b->slot_;
+        // The body's slot as last seen while no body came or went and the collider kept its parent
+        // and its own answer (refreshRigidbody clears that); otherwise the collider is asked.
+        BodySeen& seen = bodySeen[id];
+        if (seen.epoch != t.bodyEpoch || seen.entered != t.entered[id] || c->bodyEpoch_ != t.bodyEpoch ||
+            c->bodyParentSeen_ != c->object().parent()) {
+            Rigidbody* b = c->attachedRigidbody();
+            seen = {t.bodyEpoch, t.entered[id], b && b->slot_ != kNone ? b->slot_ : kNone};
+        }
+        if (seen.body != kNone) {
+            px.body = seen.body;
             bodied.push_back(k);
         }
         include[k] = 1;
@@ -443,6 +497,10 @@ struct PhysicsWorld::Impl {
         Tables& t = tables();
         size_t n = t.colliders.size();
         shapes.resize(n);
+        terrainShapes.resize(n);
+        bodySeen.resize(n);
+        // Sized before any shape is taken, so the cache does not move while the step reads it.
+        if (shapeCache.slots.size() < n) shapeCache.slots.resize(n);
         bounds.resize(n);
         include.resize(n);
         proxies.resize(n);
@@ -450,9 +508,13 @@ struct PhysicsWorld::Impl {
         bodyState.resize(t.bodies.size());
         terrains.clear();
         bodied.clear();
-        dense.clear();
+        dense.resize(n);
+        denseCount = 0;
+        denseOf.resize(n);
+        uint64_t lastChange = 0;
         for (uint32_t id = 0; id < n; ++id)
-            if (Collider* c = t.colliders[id]; participates(c)) add(id, c);
+            if (Collider* c = t.colliders[id]; participates(c, lastChange)) add(id, c, t, lastChange);
+        dense.resize(denseCount);
         bounds.resize(dense.size());
         include.resize(dense.size());
     }
@@ -471,10 +533,40 @@ struct PhysicsWorld::Impl {
     }
 
     // Whether packed collider k is the resting collider its slot was taken as.
-    bool rests(uint32_t k) const {
-        const uint32_t slot = dense[k];
-        const uint32_t m = slot < resting.member.size() ? resting.member[slot] : 0;
-        return m && proxies[k].body == kNone && resting.versions[m - 1] == shapeCache.slots[slot].version;
+    // Marks in restFlag the packed colliders that are the resting colliders their slots were taken
+    // as, and counts them (`seen`) and the quiet ones outside the set (`quiet`).
+    void markResting(size_t& seen, size_t& quiet) {
+        const Resting& r = resting;
+        const size_t count = dense.size();
+        restFlag.resize(count);
+        // Read through plain pointers: the byte-sized writes would otherwise make every vector be
+        // looked up again after each of them.
+        uint8_t* flag = restFlag.data();
+        const uint8_t* inc = include.data();
+        const Proxy* px = proxies.data();
+        const uint32_t* slotOf = dense.data();
+        const uint32_t* member = r.member.data();
+        const size_t members = r.member.size();
+        const uint64_t* versions = r.versions.data();
+        const uint8_t* trigger = r.trigger.data();
+        const int32_t* layer = r.layer.data();
+        const ShapeCache::CachedShape* cached = shapeCache.slots.data();
+        const uint64_t now = shapeCache.now;
+        seen = quiet = 0;
+        for (size_t k = 0; k < count; ++k) {
+            flag[k] = 0;
+            if (!inc[k] || px[k].body != kNone) continue;
+            const uint32_t slot = slotOf[k];
+            const uint32_t m = slot < members ? member[slot] : 0;
+            const ShapeCache::CachedShape& cs = cached[slot];
+            if (m && versions[m - 1] == cs.version && trigger[m - 1] == px[k].trigger &&
+                layer[m - 1] == px[k].layer) {
+                flag[k] = 1;
+                ++seen;
+            } else if (now - cs.changedStep >= kRestSteps) {
+                ++quiet;
+            }
+        }
     }
 
     void dropResting() {
@@ -483,8 +575,12 @@ struct PhysicsWorld::Impl {
             if (slot < r.member.size()) r.member[slot] = 0;
         r.slots.clear();
         r.versions.clear();
+        r.trigger.clear();
+        r.layer.clear();
         r.bounds.clear();
         r.pairs.clear();
+        r.touching.clear();
+        r.layers = r.triggerLayers = 0;
     }
 
     // Takes every quiet collider without a body into the resting hash.
@@ -498,16 +594,43 @@ struct PhysicsWorld::Impl {
             r.member[dense[k]] = static_cast<uint32_t>(r.slots.size() + 1);
             r.slots.push_back(dense[k]);
             r.versions.push_back(cs.version);
-            r.bounds.push_back(bounds[k]);
+            r.trigger.push_back(proxies[k].trigger);
+            r.layer.push_back(proxies[k].layer);
+            r.bounds.push_back(shapes[k]->aabb);
+            const int32_t layer = proxies[k].layer;
+            const uint32_t bits = layer >= 0 && layer <= 31 ? 1u << layer : 0xffffffffu;
+            r.layers |= bits;
+            if (proxies[k].trigger) r.triggerLayers |= bits;
         }
+        r.layerRules = layerRules;
         r.include.assign(r.bounds.size(), 1);
         extents.clear();
         for (const Bounds& b : r.bounds)
             extents.push_back(extentOf(b));
         r.hash.build(r.bounds, r.include, chooseCellSize(extents), true);
         r.hash.findPairs(r.bounds, r.pairs);
+        // Neither side has a body, so only a pair with a trigger on layers that meet can touch; both
+        // shapes stay as they are while the set is kept. Resting indices follow the packed order, so
+        // each pair is tested as the step would test it.
+        physics::Contact c;
+        for (const ColliderPair& p : r.pairs) {
+            const uint32_t i = denseOf[r.slots[p.a]], j = denseOf[r.slots[p.b]];
+            if (!mayInteract(i, j)) continue;
+            const bool isTrigger = proxies[i].trigger || proxies[j].trigger;
+            if (!physics::contact(*shapes[i], *shapes[j], isTrigger ? 0.f : kContactSkin, c)) continue;
+            r.touching.push_back(makePair(i, j, isTrigger ? kTrigger : kSolid, c, Vec3(0.f)));
+        }
         r.stamp.assign(r.bounds.size(), 0);
         r.lookup = 0;
+    }
+
+    // Whether packed moving collider k can meet any resting collider: one of a layer its own meets,
+    // and a trigger unless k is a trigger or has a body.
+    bool meetsResting(uint32_t k) const {
+        const Proxy& px = proxies[k];
+        if (px.layer < 0 || px.layer > 31) return true;
+        const uint32_t others = px.trigger || px.body != kNone ? resting.layers : resting.triggerLayers;
+        return (layerMatrix[px.layer] & others) != 0;
     }
 
     // Splits this step's colliders into resting and moving ones (include[] then marks the moving),
@@ -515,32 +638,34 @@ struct PhysicsWorld::Impl {
     void partition() {
         Resting& r = resting;
         const size_t n = tables().colliders.size();
-        denseOf.resize(n);
-        r.member.resize(n, 0);
-        for (uint32_t k = 0; k < dense.size(); ++k)
-            denseOf[dense[k]] = k;
+        r.member.resize(n, 0);  // denseOf is filled by prepare()
         size_t seen = 0, quiet = 0;
-        for (uint32_t k = 0; k < dense.size(); ++k) {
-            if (!include[k] || proxies[k].body != kNone) continue;
-            if (rests(k))
-                ++seen;
-            else if (shapeCache.now - shapeCache.slots[dense[k]].changedStep >= kRestSteps)
-                ++quiet;
-        }
+        markResting(seen, quiet);
         // Taken anew when one of it changed, or when the quiet ones outside are a quarter of what it
         // would hold (so a creature stopping now and then does not rebuild it each time).
-        if (seen != r.slots.size() || (quiet > 0 && quiet * 4 >= r.slots.size() + quiet)) rebuildResting();
-        moving.clear();
-        extents.clear();
-        for (uint32_t k = 0; k < dense.size(); ++k) {
-            if (!include[k]) continue;
-            if (rests(k)) {
-                include[k] = 0;
-            } else {
-                moving.push_back(k);
-                extents.push_back(extentOf(bounds[k]));
-            }
+        if (seen != r.slots.size() || (quiet > 0 && quiet * 4 >= r.slots.size() + quiet) ||
+            r.layerRules != layerRules) {
+            rebuildResting();
+            markResting(seen, quiet);
         }
+        const size_t count = dense.size();
+        moving.resize(count);
+        uint32_t* out = moving.data();
+        uint8_t* inc = include.data();
+        const uint8_t* flag = restFlag.data();
+        size_t m = 0;
+        for (size_t k = 0; k < count; ++k) {
+            if (!inc[k]) continue;
+            if (flag[k])
+                inc[k] = 0;
+            else
+                out[m++] = static_cast<uint32_t>(k);
+        }
+        moving.resize(m);
+        // Only the moving colliders' bounds are read from here on (the resting ones are hashed with
+        // theirs): copied now, not for every collider in prepare().
+        for (uint32_t k : moving)
+            bounds[k] = shapes[k]->aabb;
     }
 
     void addCandidate(uint32_t i, uint32_t j) {
@@ -580,9 +705,72 @@ struct PhysicsWorld::Impl {
             meet(e);
     }
 
+    // The pairs among the moving colliders whose bounds meet, in the order testing each pair would
+    // give (by packed index): they are swept along x in order of their lower edge, so each meets only
+    // those that begin before it ends, and the pairs found are sorted.
+    void sweepMoving() {
+        // Taken in the order of the last sweep (creatures move little in a step), newcomers after
+        // them, and put in order by insertion, which costs little on a list nearly in order.
+        const size_t n = tables().colliders.size();
+        if (sweepMark.size() < n) sweepMark.resize(n, 0);
+        if (++sweepRound >= 0x7fffffffu) {
+            std::fill(sweepMark.begin(), sweepMark.end(), 0u);
+            sweepRound = 1;
+        }
+        const uint32_t wanted = sweepRound * 2 - 1, taken = sweepRound * 2;  // never 0
+        // Read through plain pointers: the writes below cannot move what they point at.
+        const Bounds* box = bounds.data();
+        const uint32_t* slotOf = dense.data();
+        uint32_t* mark = sweepMark.data();
+        for (uint32_t k : moving) {
+            const Bounds& b = box[k];
+            // Bounds with no x range of numbers meet nothing (every comparison with them fails).
+            if (b.min.x == b.min.x && b.max.x == b.max.x) mark[slotOf[k]] = wanted;
+        }
+        sweep.resize(moving.size());
+        uint32_t* order = sweep.data();
+        size_t count = 0;
+        for (uint32_t slot : sweptSlots)
+            if (slot < n && mark[slot] == wanted) {
+                mark[slot] = taken;
+                order[count++] = denseOf[slot];
+            }
+        for (uint32_t k : moving)
+            if (mark[slotOf[k]] == wanted) order[count++] = k;
+        sweep.resize(count);
+        for (size_t i = 1; i < count; ++i) {
+            const uint32_t k = order[i];
+            const float x = box[k].min.x;
+            size_t j = i;
+            for (; j > 0; --j) {
+                const uint32_t o = order[j - 1];
+                const float ox = box[o].min.x;
+                if (!(x != ox ? x < ox : k < o)) break;
+                order[j] = o;
+            }
+            order[j] = k;
+        }
+        sweptSlots.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            sweptSlots[i] = slotOf[order[i]];
+        const size_t first = candidates.size();
+        for (size_t a = 0; a < count; ++a) {
+            const Bounds& ba = box[order[a]];
+            for (size_t b = a + 1; b < count; ++b) {
+                const Bounds& bb = box[order[b]];
+                if (bb.min.x > ba.max.x) break;
+                if (ba.intersects(bb)) addCandidate(order[a], order[b]);
+            }
+        }
+        std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(first), candidates.end());
+    }
+
     void findCandidates(bool bruteForce) {
         candidates.clear();
+        restingPairsDue = false;
         if (bruteForce) {
+            for (uint32_t k = 0; k < dense.size(); ++k)
+                bounds[k] = shapes[k]->aabb;
             for (uint32_t i = 0; i < include.size(); ++i) {
                 if (!include[i]) continue;
                 for (uint32_t j = i + 1; j < include.size(); ++j)
@@ -590,23 +778,20 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        partition();  // leaves the moving colliders' extents
+        partition();
         if (moving.size() <= kFewMoving) {
-            // A level moves a few dozen colliders: testing each pair is cheaper than hashing them.
-            for (size_t a = 0; a < moving.size(); ++a) {
-                const Bounds& ba = bounds[moving[a]];
-                for (size_t b = a + 1; b < moving.size(); ++b)
-                    if (ba.intersects(bounds[moving[b]])) addCandidate(moving[a], moving[b]);
-            }
+            sweepMoving();
         } else {
+            extents.clear();
+            for (uint32_t k : moving)
+                extents.push_back(extentOf(bounds[k]));
             hash.build(bounds, include, chooseCellSize(extents));
             hash.findPairs(bounds, candidates);
         }
         if (!resting.slots.empty()) {
             for (uint32_t k : moving)
-                meetResting(k);
-            for (const ColliderPair& p : resting.pairs)
-                addCandidate(denseOf[resting.slots[p.a]], denseOf[resting.slots[p.b]]);
+                if (meetsResting(k)) meetResting(k);
+            restingPairsDue = true;
         }
     }
 
@@ -621,8 +806,8 @@ struct PhysicsWorld::Impl {
     // the moved copy when there is one).
     const physics::WorldShape& shapeNow(uint32_t i, physics::WorldShape& scratch) const {
         uint32_t b = proxies[i].body;
-        if (b == kNone || bodyState[b].correction == Vec3(0.f)) return shapes[i];
-        scratch = shapes[i];
+        if (b == kNone || bodyState[b].correction == Vec3(0.f)) return *shapes[i];
+        scratch = *shapes[i];
         scratch.translate(bodyState[b].correction);
         return scratch;
     }
@@ -654,6 +839,9 @@ struct PhysicsWorld::Impl {
     // Records a pair of packed colliders i and j under their slots, lower slot first (the contact's
     // normal and the relative velocity then turn round with it).
     void addPair(uint32_t i, uint32_t j, Kind kind, const physics::Contact& c, Vec3 relativeVelocity) {
+        cur.push_back(makePair(i, j, kind, c, relativeVelocity));
+    }
+    Pair makePair(uint32_t i, uint32_t j, Kind kind, const physics::Contact& c, Vec3 relativeVelocity) const {
         Pair p;
         p.a = dense[i];
         p.b = dense[j];
@@ -666,7 +854,7 @@ struct PhysicsWorld::Impl {
             p.relativeVelocity = -relativeVelocity;
         }
         p.key = pairKey(p.a, p.b);
-        cur.push_back(p);
+        return p;
     }
 
     // Exact tests of the broadphase candidates and of bodies against the terrain; solid contacts are
@@ -674,6 +862,9 @@ struct PhysicsWorld::Impl {
     void narrowphase(bool resolveContacts) {
         physics::Contact c;
         physics::WorldShape scratchA, scratchB;
+        // The resting colliders touching each other, as found when they came to rest (no body on
+        // either side, so nothing to resolve). The pairs are sorted by key before anything reads them.
+        if (restingPairsDue) cur.insert(cur.end(), resting.touching.begin(), resting.touching.end());
         for (const ColliderPair& cp : candidates) {
             uint32_t i = cp.a, j = cp.b;
             if (!mayInteract(i, j)) continue;
@@ -690,7 +881,7 @@ struct PhysicsWorld::Impl {
                 if (!layersCollide(proxies[i].layer, proxies[t].layer)) continue;
                 bool isTrigger = proxies[i].trigger || proxies[t].trigger;
                 const physics::WorldShape& a = shapeNow(i, scratchA);
-                if (!physics::terrainContact(a, shapes[t], isTrigger ? 0.f : kContactSkin, c)) continue;
+                if (!physics::terrainContact(a, *shapes[t], isTrigger ? 0.f : kContactSkin, c)) continue;
                 if (!isTrigger && resolveContacts) {
                     BodyState& bs = bodyState[proxies[i].body];
                     if (bs.inverseMass > 0.f) {
@@ -913,6 +1104,7 @@ void PhysicsWorld::setCellSize(float metres) {
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    ++impl_->layerRules;
     auto set = [&](int x, int y) {
         if (collide)
             impl_->layerMatrix[x] |= 1u << y;

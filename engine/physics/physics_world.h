@@ -4,8 +4,9 @@
 // Every fixed step (Engine physicsStep, 0.02 s) it:
 //   1. moves the dynamic bodies (gravity, forces, drag, velocity, angular velocity, constraints) and
 //      measures the velocity of kinematic ones;
-//   2. finds every overlapping pair of colliders with a spatial hash (cost about linear in the number
-//      of colliders);
+//   2. finds every overlapping pair of colliders: those at rest are paired once when they come to
+//      rest, the moving ones by a sweep along x (or a spatial hash when they are many) and against
+//      the resting ones through a hash of those (cost about linear in the number of colliders);
 //   3. pushes solid contacts apart (dynamic bodies out of fences, trees, each other and the terrain)
 //      and cancels the velocity into each contact;
 //   4. after the step, delivers the events gathered during it (never from inside the solver):

@@ -300,7 +300,12 @@ bool terrainContact(const WorldShape& a, const WorldShape& terrain, float skin, 
     int count = 0;
     float drop = 0.f;  // how far below each point the shape reaches
     if (a.type == Collider::Shape::Box) {
+        // A box turned about the vertical only (an animal, a crate) has each top corner straight
+        // above a bottom one, with the same ground under it and always less deep: only the bottom
+        // four can be the deepest, and they are tested in the same order as among all eight.
+        const bool upright = a.rotation.x == 0.f && a.rotation.z == 0.f && a.half.y >= 0.f;
         for (int i = 0; i < 8; ++i) {
+            if (upright && (i & 2)) continue;
             Vec3 corner((i & 1) ? a.half.x : -a.half.x, (i & 2) ? a.half.y : -a.half.y,
                         (i & 4) ? a.half.z : -a.half.z);
             points[count++] = a.center + a.rotation * corner;

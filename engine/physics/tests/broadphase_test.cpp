@@ -55,17 +55,23 @@ void buildRandomScene(Engine& engine, uint64_t seed, int count) {
 
 }  // namespace
 
-TEST_F(PhysicsTest, SpatialHashAgreesWithBruteForce) {
-    buildRandomScene(engine_, 20261223, 600);
+// A few hundred moving colliders go through the hash; a level's few dozen are swept along x.
+class PhysicsBroadphaseTest : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PhysicsBroadphaseTest, FindsThePairsTestingEveryPairFinds) {
+    const int count = GetParam();
+    buildRandomScene(engine_, 20261223, count);
     std::vector<ColliderPair> hashed, brute;
     for (float cell : {0.f, 0.5f, 3.f, 40.f}) {
         SCOPED_TRACE(cell);
         physics_.setCellSize(cell);
         physics_.findOverlaps(hashed);
         physics_.findOverlaps(brute, true);
-        EXPECT_GT(brute.size(), 100u);  // the scene is dense enough to mean something
+        // The scene is dense enough to mean something.
+        EXPECT_GT(brute.size(), static_cast<size_t>(count / 6));
         EXPECT_EQ(hashed, brute);
         // No pair twice.
         EXPECT_EQ(std::adjacent_find(hashed.begin(), hashed.end()), hashed.end());
     }
 }
+INSTANTIATE_TEST_SUITE_P(Colliders, PhysicsBroadphaseTest, ::testing::Values(600, 120));

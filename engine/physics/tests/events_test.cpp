@@ -199,6 +199,34 @@ TEST_F(EventsTest, StaticTriggerSeesStaticCollider) {
     EXPECT_EQ(take(), (Log{"marker.enter:Post", "marker.enter:Rock"}));
 }
 
+// Scenery that has stood still long enough is taken as resting, and its pairs are kept from then
+// on: a change of the layers' rules or of a trigger flag is still heard at the next step.
+TEST_F(EventsTest, RestingSceneryHearsChangedLayersAndTriggerFlags) {
+    Object& marker = sphere("Marker", {0, 0, 0}, 1.f, true);
+    marker.add<Recorder>().label = "marker";
+    marker.setLayer(5);
+    Object& post = sphere("Post", {0.5f, 0, 0}, 0.2f, false);
+    post.setLayer(6);
+    step();
+    EXPECT_EQ(take(), (Log{"marker.enter:Post"}));
+    step(40);  // well past the steps a collider needs to count as resting
+    EXPECT_EQ(take(), Log(40, "marker.stay:Post"));
+    physics_.setLayerCollision(5, 6, false);
+    step();
+    EXPECT_EQ(take(), (Log{"marker.exit:Post"}));
+    physics_.setLayerCollision(5, 6, true);
+    step();
+    EXPECT_EQ(take(), (Log{"marker.enter:Post"}));
+    step(40);
+    take();
+    marker.get<SphereCollider>()->isTrigger = false;  // two solids without a body never pair
+    step();
+    EXPECT_EQ(take(), (Log{"marker.exit:Post"}));
+    marker.get<SphereCollider>()->isTrigger = true;
+    step();
+    EXPECT_EQ(take(), (Log{"marker.enter:Post"}));
+}
+
 TEST_F(EventsTest, LayersSetApartNeverMeet) {
     Predator p = predator({0, 0, 0});
     p.rig->setLayer(3);
