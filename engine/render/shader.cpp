@@ -8,10 +8,13 @@ namespace engine {
 
 namespace {
 // Desktop GLSL 3.30, or GLSL ES 3.00 for WebGL 2; the shaders are written in what both accept.
+// NOPERSPECTIVE marks values interpolated on the screen without perspective correction (ES has no
+// such qualifier: there they are interpolated as usual, which gives the same result for 2D shapes).
 #ifdef __EMSCRIPTEN__
-const char* kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+const char* kPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n#define NOPERSPECTIVE\n";
 #else
-const char* kPrelude = "#version 330 core\nprecision highp float;\n";
+const char* kPrelude = "#version 330 core\nprecision highp float;\n#define NOPERSPECTIVE noperspective\n";
 #endif
 
 unsigned compile(GLenum type, const char* source, std::string* error) {

@@ -100,8 +100,10 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
+// The UI is flat on the screen: its values need no perspective correction, which spares the
+// rasteriser a multiply per value and pixel.
+NOPERSPECTIVE out vec2 vUv;
+NOPERSPECTIVE out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -109,8 +111,8 @@ void main() {
 }
 )";
 const char* kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
+NOPERSPECTIVE in vec2 vUv;
+NOPERSPECTIVE in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
