@@ -160,15 +160,6 @@ NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) 
     return grid_->findPath(start, end, corners, kQueryCorners);
 }
 
-float NavMesh::pathLength(Vec3 from, Vec3 to) const {
-    std::vector<Vec3> corners;
-    if (findPath(from, to, corners) == NavPathStatus::Failed) return -1.f;
-    float len = 0.f;
-    for (size_t i = 1; i < corners.size(); ++i)
-        len += glm::length(corners[i] - corners[i - 1]);
-    return len;
-}
-
 // --- The service and its crowd ---
 
 void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
@@ -199,14 +190,7 @@ bool NavMeshSystem::addToCrowd(NavAgent& agent) {
             idx = static_cast<int>(i);
             break;
         }
-    if (idx < 0) {
-        if (!toldFull_)
-            Log::warning("navmesh: the crowd is full with ", capacity_, " agents; ", agent.object().path(),
-                         " and any further agent wait until a place frees (reserve more with "
-                         "NavMeshSystem::reserveAgents when the scene loads)");
-        toldFull_ = true;
-        return false;
-    }
+    if (idx < 0) return refuseFull(agent);
     dtCrowd::Agent& ag = crowd_->agents[static_cast<size_t>(idx)];
     ag.used = true;
     ag.pos = onMesh;
@@ -215,37 +199,14 @@ bool NavMeshSystem::addToCrowd(NavAgent& agent) {
     ag.next = 1;
     ag.hasTarget = ag.needsPlan = ag.planned = false;
     ag.replanIn = 0.f;
-    slots_[static_cast<size_t>(idx)] = Ref<NavAgent>(&agent);
-    agent.crowdIndex_ = idx;
-    agent.sentSpeed_ = agent.speed;
-    agent.sentAcceleration_ = agent.acceleration;
-    agent.sentRadius_ = agent.radius;
-    agent.sentHeight_ = agent.height;
-    agent.velocity_ = Vec3(0.f);
-    agent.state_.onMesh = true;
-    agent.transform().setPosition(onMesh + Vec3(0.f, agent.baseOffset, 0.f));
-    return true;
+    return seat(agent, idx, onMesh, agent.speed);
 }
 
 // The grid's crowd steers by the agent's own destination, which the reset has cleared.
 void NavMeshSystem::resetTarget(NavAgent&) {}
 
-void NavMeshSystem::unregisterAgent(NavAgent& agent) {
-    if (!agent.registered_) return;
-    agent.registered_ = false;
-    --liveAgents_;
-    int idx = agent.crowdIndex_;
-    agent.crowdIndex_ = -1;
-    agent.velocity_ = Vec3(0.f);
-    agent.state_ = NavAgent::State{};
-    if (idx >= 0 && idx < static_cast<int>(slots_.size()) &&
-        slots_[static_cast<size_t>(idx)].get() == &agent) {
-        if (crowd_) crowd_->agents[static_cast<size_t>(idx)].used = false;
-        slots_[static_cast<size_t>(idx)].reset();
-        return;
-    }
-    auto it = std::find(waiting_.begin(), waiting_.end(), Ref<NavAgent>(&agent));
-    if (it != waiting_.end()) waiting_.erase(it);
+void NavMeshSystem::freePlace(int index) {
+    if (crowd_) crowd_->agents[static_cast<size_t>(index)].used = false;
 }
 
 void NavMeshSystem::syncAgent(NavAgent& a, int idx) {
@@ -321,14 +282,7 @@ void NavMeshSystem::applyAgent(NavAgent& a, int idx, float step) {
     }
     st.braking = st.hasPath && a.stoppingDistance > 0.f && st.remaining <= a.stoppingDistance;
 
-    Transform& t = a.transform();
-    t.setPosition(ag.pos + Vec3(0.f, a.baseOffset, 0.f));
-    a.velocity_ = ag.vel;
-    if (a.updateRotation && a.angularSpeed > 0.f) {
-        Vec3 flat(a.velocity_.x, 0.f, a.velocity_.z);
-        if (glm::dot(flat, flat) > 0.0025f)
-            t.setRotation(rotateTowards(t.rotation(), lookRotation(flat), a.angularSpeed * step));
-    }
+    a.follow(ag.pos, ag.vel, step);
 }
 
 void NavMeshSystem::physicsStep(float step) {

@@ -100,6 +100,16 @@ void NavAgent::setWorldRotation(Quat world) {
     transform().setLocalRotation(f ? glm::inverse(f->rotation) * world : world);
 }
 
+void NavAgent::follow(Vec3 onMesh, Vec3 velocity, float step) {
+    setWorldPosition(onMesh + Vec3(0.f, baseOffset, 0.f));
+    velocity_ = velocity;
+    if (updateRotation && angularSpeed > 0.f) {
+        const Vec3 flat(velocity.x, 0.f, velocity.z);
+        if (glm::dot(flat, flat) > 0.0025f)
+            setWorldRotation(rotateTowards(worldRotation(), lookRotation(flat), angularSpeed * step));
+    }
+}
+
 void NavAgent::onEnable() {
     NavMeshSystem* sys = NavMeshSystem::current();
     if (!sys) {

@@ -74,6 +74,9 @@ class NavAgent : public Component {
     void setWorldPosition(Vec3 world);
     Quat worldRotation();
     void setWorldRotation(Quat world);
+    // Where the crowd put the agent this step: stands it there, keeps its velocity and turns it
+    // towards where it goes.
+    void follow(Vec3 onMesh, Vec3 velocity, float step);
     ParentFrame frame_;
     bool framed_ = false;
 

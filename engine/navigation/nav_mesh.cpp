@@ -150,13 +150,4 @@ NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) 
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 
-float NavMesh::pathLength(Vec3 from, Vec3 to) const {
-    std::vector<Vec3> corners;
-    if (findPath(from, to, corners) == NavPathStatus::Failed) return -1.f;
-    float len = 0.f;
-    for (size_t i = 1; i < corners.size(); ++i)
-        len += glm::length(corners[i] - corners[i - 1]);
-    return len;
-}
-
 }  // namespace engine

@@ -86,48 +86,16 @@ bool NavMeshSystem::addToCrowd(NavAgent& agent) {
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (settings_.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     int idx = crowd_->addAgent(&onMesh.x, &p);
-    if (idx < 0) {
-        // Full. Growing now would rebuild the crowd mid-play (every agent re-added, their paths
-        // asked for again); the agent waits for a place instead, and the log says how to avoid it.
-        if (!toldFull_)
-            Log::warning("navmesh: the crowd is full with ", capacity_, " agents; ", agent.object().path(),
-                         " and any further agent wait until a place frees (reserve more with "
-                         "NavMeshSystem::reserveAgents when the scene loads)");
-        toldFull_ = true;
-        return false;
-    }
-    slots_[static_cast<size_t>(idx)] = Ref<NavAgent>(&agent);
-    agent.crowdIndex_ = idx;
-    agent.sentSpeed_ = p.maxSpeed;
-    agent.sentAcceleration_ = agent.acceleration;
-    agent.sentRadius_ = agent.radius;
-    agent.sentHeight_ = agent.height;
-    agent.velocity_ = Vec3(0.f);
-    agent.state_.onMesh = true;
-    agent.transform().setPosition(onMesh + Vec3(0.f, agent.baseOffset, 0.f));
-    return true;
+    if (idx < 0) return refuseFull(agent);
+    return seat(agent, idx, onMesh, p.maxSpeed);
 }
 
 void NavMeshSystem::resetTarget(NavAgent& agent) {
     if (crowd_ && agent.crowdIndex_ >= 0) crowd_->resetMoveTarget(agent.crowdIndex_);
 }
 
-void NavMeshSystem::unregisterAgent(NavAgent& agent) {
-    if (!agent.registered_) return;
-    agent.registered_ = false;
-    --liveAgents_;
-    int idx = agent.crowdIndex_;
-    agent.crowdIndex_ = -1;
-    agent.velocity_ = Vec3(0.f);
-    agent.state_ = NavAgent::State{};
-    if (idx >= 0 && idx < static_cast<int>(slots_.size()) &&
-        slots_[static_cast<size_t>(idx)].get() == &agent) {
-        if (crowd_) crowd_->removeAgent(idx);
-        slots_[static_cast<size_t>(idx)].reset();
-        return;
-    }
-    auto it = std::find(waiting_.begin(), waiting_.end(), Ref<NavAgent>(&agent));
-    if (it != waiting_.end()) waiting_.erase(it);
+void NavMeshSystem::freePlace(int index) {
+    if (crowd_) crowd_->removeAgent(index);
 }
 
 void NavMeshSystem::syncAgent(NavAgent& a, int idx) {
@@ -237,13 +205,7 @@ void NavMeshSystem::applyAgent(NavAgent& a, int idx, float step) {
     }
     st.braking = st.hasPath && a.stoppingDistance > 0.f && st.remaining <= a.stoppingDistance;
 
-    a.setWorldPosition(pos + Vec3(0.f, a.baseOffset, 0.f));
-    a.velocity_ = v3(ag->vel);
-    if (a.updateRotation && a.angularSpeed > 0.f) {
-        Vec3 flat(a.velocity_.x, 0.f, a.velocity_.z);
-        if (glm::dot(flat, flat) > 0.0025f)
-            a.setWorldRotation(rotateTowards(a.worldRotation(), lookRotation(flat), a.angularSpeed * step));
-    }
+    a.follow(pos, v3(ag->vel), step);
 }
 
 void NavMeshSystem::physicsStep(float step) {

@@ -73,6 +73,9 @@ class NavMeshSystem : public EngineSystem {
   private:
     void rebuildCrowd(int capacity);
     bool addToCrowd(NavAgent& agent);
+    bool refuseFull(NavAgent& agent);                                 // logs once; false
+    bool seat(NavAgent& agent, int index, Vec3 onMesh, float speed);  // true
+    void freePlace(int index);                                        // the crowd's own part of leaving it
     void placeWaitingAgents();
     std::vector<Ref<NavAgent>> takeAgents();
     void readdAgents(std::vector<Ref<NavAgent>>& agents);

@@ -1,6 +1,7 @@
 // The parts of the navigation service that do not depend on how meshes are built and agents moved:
-// the service's life, its mesh, its crowd's size and the agents' registration, shared by the
-// Recast/Detour service (nav_mesh_system.cpp) and the browser's grid navigator (grid_navigation.cpp).
+// the service's life, its mesh, its crowd's size and the agents' registration (and a path's length
+// on either kind of mesh), shared by the Recast/Detour service (nav_mesh_system.cpp) and the
+// browser's grid navigator (grid_navigation.cpp).
 #include <algorithm>
 
 #include "engine/core/engine.h"
@@ -10,6 +11,15 @@
 #include "engine/navigation/nav_mesh_system.h"
 
 namespace engine {
+
+float NavMesh::pathLength(Vec3 from, Vec3 to) const {
+    std::vector<Vec3> corners;
+    if (findPath(from, to, corners) == NavPathStatus::Failed) return -1.f;
+    float len = 0.f;
+    for (size_t i = 1; i < corners.size(); ++i)
+        len += glm::length(corners[i] - corners[i - 1]);
+    return len;
+}
 
 NavMeshSystem::NavMeshSystem() : NavMeshSystem(Settings{}) {}
 
@@ -84,6 +94,49 @@ void NavMeshSystem::registerAgent(NavAgent& agent) {
     agent.registered_ = true;
     ++liveAgents_;
     if (!addToCrowd(agent)) waiting_.push_back(Ref<NavAgent>(&agent));
+}
+
+void NavMeshSystem::unregisterAgent(NavAgent& agent) {
+    if (!agent.registered_) return;
+    agent.registered_ = false;
+    --liveAgents_;
+    int idx = agent.crowdIndex_;
+    agent.crowdIndex_ = -1;
+    agent.velocity_ = Vec3(0.f);
+    agent.state_ = NavAgent::State{};
+    if (idx >= 0 && idx < static_cast<int>(slots_.size()) &&
+        slots_[static_cast<size_t>(idx)].get() == &agent) {
+        freePlace(idx);
+        slots_[static_cast<size_t>(idx)].reset();
+        return;
+    }
+    auto it = std::find(waiting_.begin(), waiting_.end(), Ref<NavAgent>(&agent));
+    if (it != waiting_.end()) waiting_.erase(it);
+}
+
+// The crowd is full. Growing now would rebuild it mid-play (every agent re-added, their paths asked
+// for again); the agent waits for a place instead, and the log says once how to avoid it.
+bool NavMeshSystem::refuseFull(NavAgent& agent) {
+    if (!toldFull_)
+        Log::warning("navmesh: the crowd is full with ", capacity_, " agents; ", agent.object().path(),
+                     " and any further agent wait until a place frees (reserve more with "
+                     "NavMeshSystem::reserveAgents when the scene loads)");
+    toldFull_ = true;
+    return false;
+}
+
+// The agent takes place `idx` of the crowd at `onMesh`, moving at `speed`.
+bool NavMeshSystem::seat(NavAgent& agent, int idx, Vec3 onMesh, float speed) {
+    slots_[static_cast<size_t>(idx)] = Ref<NavAgent>(&agent);
+    agent.crowdIndex_ = idx;
+    agent.sentSpeed_ = speed;
+    agent.sentAcceleration_ = agent.acceleration;
+    agent.sentRadius_ = agent.radius;
+    agent.sentHeight_ = agent.height;
+    agent.velocity_ = Vec3(0.f);
+    agent.state_.onMesh = true;
+    agent.transform().setPosition(onMesh + Vec3(0.f, agent.baseOffset, 0.f));
+    return true;
 }
 
 // Agents that could not be placed before (spawned off the mesh, or before the mesh) try again.

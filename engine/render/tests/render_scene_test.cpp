@@ -455,17 +455,26 @@ TEST_F(RenderScene, EachSceneDrawsWithItsOwnLookWhileAnotherIsStaged) {
 
 namespace {
 
+// A square terrain of `samples` a side, 2 units apart and centred on the origin, in waves of the
+// given height and frequencies along x and z.
+Heightfield wavyField(int samples, float height, float fx, float fz) {
+    Heightfield field;
+    const float half = (samples - 1) * 1.f;
+    field.origin = {-half, 0.f, -half};
+    field.cellSize = 2.f;
+    field.countX = field.countZ = samples;
+    field.heights.resize(static_cast<size_t>(samples) * samples);
+    for (int z = 0; z < samples; ++z)
+        for (int x = 0; x < samples; ++x)
+            field.heights[static_cast<size_t>(z) * samples + x] =
+                height * std::sin(x * fx) * std::cos(z * fz);
+    return field;
+}
+
 // A terrain comes in square blocks that are culled apart: a camera in the middle of the map, looking
 // one way, draws only the blocks in front of it, and the picture is the same as with the whole mesh.
 TEST_F(RenderScene, TerrainBlocksOutOfViewAreLeftOut) {
-    Heightfield field;
-    field.origin = {-64.f, 0.f, -64.f};
-    field.cellSize = 2.f;
-    field.countX = field.countZ = 65;
-    field.heights.resize(65 * 65);
-    for (int z = 0; z < 65; ++z)
-        for (int x = 0; x < 65; ++x)
-            field.heights[z * 65 + x] = std::sin(x * 0.4f) * std::cos(z * 0.3f);
+    const Heightfield field = wavyField(65, 1.f, 0.4f, 0.3f);
     MeshPtr mesh = meshes::makeTerrain(field, {});
     ASSERT_EQ(mesh->parts.size(), 16u);  // 64 x 64 cells in blocks of 16
     mesh->coarse = nullptr;              // far blocks in full detail too: this is about culling alone
@@ -591,14 +600,7 @@ TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
 // the finer blocks: over a bumpy terrain that fills the view, no pixel shows the background, with
 // fewer triangles than the terrain in full detail.
 TEST_F(RenderScene, FarTerrainBlocksDrawCoarseWithoutCracks) {
-    Heightfield field;
-    field.origin = {-128.f, 0.f, -128.f};
-    field.cellSize = 2.f;
-    field.countX = field.countZ = 129;
-    field.heights.resize(129 * 129);
-    for (int z = 0; z < 129; ++z)
-        for (int x = 0; x < 129; ++x)
-            field.heights[z * 129 + x] = 3.f * std::sin(x * 1.3f) * std::cos(z * 0.9f);
+    const Heightfield field = wavyField(129, 3.f, 1.3f, 0.9f);
     MeshPtr mesh = meshes::makeTerrain(field, {});
     ASSERT_TRUE(mesh->coarse);
     ASSERT_EQ(mesh->coarse->parts.size(), mesh->parts.size());
