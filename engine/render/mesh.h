@@ -34,9 +34,14 @@ class Mesh {
 
     size_t triangleCount() const { return indices.size() / 3; }
 
-    // A coarser stand-in drawn when the mesh covers only a small part of the view (far creatures); it
-    // may have a coarser one of its own.
+    // A coarser stand-in drawn when the mesh covers less than `coarseBelow` pixels of radius on screen
+    // (far creatures); it may have a coarser one of its own.
     std::shared_ptr<Mesh> coarse;
+    float coarseBelow = 12.f;
+    // Above 0: the mesh is round about its y axis with straight sides along it (a cylinder, a cone)
+    // and this radius. Its facets show only around the axis, so its detail goes by its size across
+    // the axis, not by its length: a thin vine draws coarse however long it is.
+    float radiusAcrossY = 0.f;
     // Pieces of a large mesh (a terrain) that the renderer culls apart: ranges of `indices` with
     // their bounds in the mesh's own space. Empty: the mesh is drawn whole.
     struct Part {

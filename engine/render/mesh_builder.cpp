@@ -167,29 +167,46 @@ MeshPtr makeCone(int segments) {
 }
 
 namespace {
-// The shared primitives come in three levels of detail, each the next one's coarse stand-in: the
-// renderer picks one by its size on screen, as every triangle costs a software rasteriser its set-up.
-MeshPtr withCoarse(MeshPtr fine, MeshPtr coarse, MeshPtr coarser) {
-    coarse->coarse = std::move(coarser);
-    fine->coarse = std::move(coarse);
+// The shared primitives come in levels of detail, each the next one's coarse stand-in below a size
+// on screen (pixels of radius): every triangle costs a software rasteriser its set-up, and what is
+// small on screen looks the same with fewer.
+struct Detail {
+    MeshPtr mesh;
+    float coarseBelow;  // the next level below this size (the last level's is unused)
+};
+MeshPtr withCoarse(const std::vector<Detail>& levels) {
+    for (size_t i = 0; i + 1 < levels.size(); ++i) {
+        levels[i].mesh->coarse = levels[i + 1].mesh;
+        levels[i].mesh->coarseBelow = levels[i].coarseBelow;
+    }
+    return levels.front().mesh;
+}
+// A cylinder's or cone's levels of detail, which go by the size across its axis.
+MeshPtr roundAboutY(MeshPtr fine) {
+    for (Mesh* m = fine.get(); m; m = m->coarse.get())
+        m->radiusAcrossY = 0.5f;
     return fine;
 }
 }  // namespace
 
 MeshPtr sphere() {
-    static MeshPtr shared = withCoarse(makeSphere(10, 6), makeSphere(6, 4), makeSphere(4, 3));
+    // Round everywhere, so one more level than the others: the canopies of a forest are many spheres.
+    static MeshPtr shared = withCoarse(
+        {{makeSphere(10, 6), 24.f}, {makeSphere(8, 4), 12.f}, {makeSphere(6, 4), 5.f}, {makeSphere(4, 3), 0.f}});
     return shared;
 }
 MeshPtr cylinder() {
-    static MeshPtr shared = withCoarse(makeCylinder(8), makeCylinder(5), makeCylinder(3));
+    static MeshPtr shared =
+        roundAboutY(withCoarse({{makeCylinder(8), 12.f}, {makeCylinder(5), 5.f}, {makeCylinder(3), 0.f}}));
     return shared;
 }
 MeshPtr capsule() {
-    static MeshPtr shared = withCoarse(makeCapsule(8, 6), makeCapsule(5, 4), makeCapsule(4, 2));
+    static MeshPtr shared =
+        withCoarse({{makeCapsule(8, 6), 12.f}, {makeCapsule(5, 4), 5.f}, {makeCapsule(4, 2), 0.f}});
     return shared;
 }
 MeshPtr cone() {
-    static MeshPtr shared = withCoarse(makeCone(8), makeCone(5), makeCone(3));
+    static MeshPtr shared = roundAboutY(withCoarse({{makeCone(8), 12.f}, {makeCone(5), 5.f}, {makeCone(3), 0.f}}));
     return shared;
 }
 MeshPtr quad() {

@@ -254,6 +254,11 @@ float maxScale(const Mat4& m) {
                                glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
+// The larger of the x and z scales: the size across a mesh's y axis.
+float scaleAcrossY(const Mat4& m) {
+    return std::sqrt(std::max(glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[2]), Vec3(m[2]))));
+}
+
 }  // namespace
 
 unsigned gpuEpoch() {
@@ -288,10 +293,9 @@ struct DrawItem {
     bool large;
 };
 constexpr float kLargeRadius = 40.f;
-// Sizes on screen (pixels of bounding radius) that choose a mesh's level of detail.
-constexpr float kLeastPixels = 0.5f;   // below: not drawn (it would cover a pixel at most)
-constexpr float kCoarsePixels = 12.f;  // below: the coarse stand-in
-constexpr float kCoarserPixels = 5.f;  // below: the stand-in's own coarse stand-in, if it has one
+// Below this size on screen (pixels of bounding radius) a mesh is not drawn: it would cover a pixel
+// at most. Each mesh's own `coarseBelow` chooses its level of detail.
+constexpr float kLeastPixels = 0.5f;
 // Below this many pixels a side, the cells of a part (a terrain block) are drawn twice as large.
 constexpr float kCoarseCellPixels = 40.f;
 
@@ -818,14 +822,15 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         float depth = glm::dot(center - eye, fwd);
         // Every triangle costs a software rasteriser its set-up, however few pixels it covers: what
         // is under a pixel across is left out, and what is small on screen draws its coarse stand-ins
-        // (below kCoarsePixels of radius, and the next one below kCoarserPixels), which look the same.
+        // (each below its mesh's `coarseBelow` pixels of radius), which look the same. A cylinder or
+        // cone goes by its radius across its axis, where its facets are.
         const float pixels = screenRadius(radius, depth);
         if (pixels < std::max(kLeastPixels, r->detailPixels)) continue;
         const bool fogged = depth - radius > fogEnd_;
-        if (mesh->coarse && (pixels < kCoarsePixels || fogged)) {
+        const float detail =
+            mesh->radiusAcrossY > 0.f ? screenRadius(mesh->radiusAcrossY * scaleAcrossY(model), depth) : pixels;
+        while (mesh->coarse && (detail < mesh->coarseBelow || fogged))
             mesh = mesh->coarse.get();
-            if (mesh->coarse && (pixels < kCoarserPixels || fogged)) mesh = mesh->coarse.get();
-        }
         // The material's colour travels with the instance, so materials that differ only in colour
         // (a palette) share their draws.
         items.push_back(

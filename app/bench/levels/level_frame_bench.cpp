@@ -8,8 +8,8 @@
 // (pass_*_ms: clear, culling and sorting, opaque, sky, transparent, UI).
 //
 // The levels: Beach 6, Forest 5, Jungle 10, Water 10 and Water 1, then the heaviest level of each
-// environment by its roster once levels hold creatures. llvmpipe draws with LP_NUM_THREADS threads
-// (2 unless set).
+// environment by its roster once levels hold creatures; SNAPMIRE_BENCH_LEVELS=all runs every level of
+// every environment instead. llvmpipe draws with LP_NUM_THREADS threads (2 unless set).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,8 +151,15 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 
 // The fixed set, then each environment's level with the most creatures when it is not already there
-// (read once the game has registered its creature kinds).
+// (read once the game has registered its creature kinds). SNAPMIRE_BENCH_LEVELS=all: every level.
 void levels(benchmark::internal::Benchmark* b) {
+    const char* which = getenv("SNAPMIRE_BENCH_LEVELS");
+    if (which && std::string(which) == "all") {
+        for (const Environment& env : game::state::environments())
+            for (int level = 1; level <= env.levelCount; ++level)
+                b->Args({env.env, level});
+        return;
+    }
     std::vector<std::pair<int, int>> list = {{game::state::kEnvBeach, 6},
                                              {game::state::kEnvForest, 5},
                                              {game::state::kEnvJungle, 10},

@@ -2,9 +2,12 @@
 // button and a corner map view land, and with which colours.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -512,8 +515,10 @@ TEST_F(RenderScene, PlainColoursDrawAsOneBatchEachInItsOwnColour) {
     for (int i = 0; i < 3; ++i) {
         Rgb p = pixel(img, xs[i], 40);
         const int c[3] = {p.r, p.g, p.b};
-        for (int k = 0; k < 3; ++k)
-            if (k != i) EXPECT_GT(c[i], c[k] * 2) << "box " << i << " at x=" << xs[i];
+        for (int k = 0; k < 3; ++k) {
+            if (k == i) continue;
+            EXPECT_GT(c[i], c[k] * 2) << "box " << i << " at x=" << xs[i];
+        }
     }
     // Three colours cost what one shared material costs: one draw for the three boxes.
     auto shared = makeMaterial("shared", colours[0]);
@@ -534,7 +539,10 @@ TEST_F(RenderScene, AModelsDetailIsLeftOutUnderItsOwnLimit) {
     camera.farClip = 2000.f;
     auto& ball = engine_->world().create("Ball");
     MeshRenderer& renderer = ball.add<MeshRenderer>(meshes::sphere(), makeMaterial("ball", Vec4(1.f)));
-    const int64_t coarsest = static_cast<int64_t>(meshes::sphere()->coarse->coarse->triangleCount());
+    const Mesh* last = meshes::sphere().get();
+    while (last->coarse)
+        last = last->coarse.get();
+    const int64_t coarsest = static_cast<int64_t>(last->triangleCount());
     // 90 pixels high at 60 degrees: at 30 units the ball's half-unit radius covers about 1.3 pixels,
     // over the half pixel below which anything is left out, under a detail's limit of 1.5.
     cam.transform().setPosition({0.f, 0.f, -30.f});
@@ -556,43 +564,59 @@ namespace {
 
 // A shared primitive draws one of its three levels of detail by its size on screen, in perspective
 // by its distance and in an orthographic view (the map) by the view's size; under half a pixel it is
-// left out.
+// left out. A cylinder goes by its size across its axis, where its facets are, not by its length.
 TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
-    const MeshPtr fine = meshes::sphere();
-    ASSERT_TRUE(fine->coarse && fine->coarse->coarse);
-    const int64_t levels[4] = {static_cast<int64_t>(fine->triangleCount()),
-                               static_cast<int64_t>(fine->coarse->triangleCount()),
-                               static_cast<int64_t>(fine->coarse->coarse->triangleCount()), 0};
-    ASSERT_GT(levels[0], levels[1]);
-    ASSERT_GT(levels[1], levels[2]);
+    // The triangles of each level, finest first, then 0 for not drawn.
+    auto levelsOf = [](const MeshPtr& fine) {
+        std::vector<int64_t> levels;
+        for (const Mesh* m = fine.get(); m; m = m->coarse.get()) {
+            if (!levels.empty()) {
+                EXPECT_LT(static_cast<int64_t>(m->triangleCount()), levels.back());
+            }
+            levels.push_back(static_cast<int64_t>(m->triangleCount()));
+        }
+        levels.push_back(0);
+        return levels;
+    };
+    const MeshPtr sphere = meshes::sphere(), cylinder = meshes::cylinder();
     struct Case {
         const char* what;
+        const MeshPtr& mesh;
         bool orthographic;
-        float distance, scale;
-        int level;  // 0 fine, 1 coarse, 2 coarser, 3 not drawn
+        float distance;
+        Vec3 scale;
+        size_t level;  // 0 fine, then each coarser level, then not drawn
     } cases[] = {
-        // 160 x 90 at 60 degrees: a unit sphere is 12 pixels of radius at about 3.2 units.
-        {"near", false, 2.f, 1.f, 0},
-        {"a few units off", false, 5.f, 1.f, 1},
-        {"far", false, 20.f, 1.f, 2},
-        {"under a pixel", false, 200.f, 1.f, 3},
-        {"large on the map", true, 40.f, 40.f, 0},
-        {"mid-sized on the map", true, 40.f, 20.f, 1},
-        {"small on the map", true, 40.f, 6.f, 2},
-        {"a speck on the map", true, 40.f, 0.5f, 3},
+        // 160 x 90 at 60 degrees: a unit sphere is 24 pixels of radius at about 1.6 units, 12 at
+        // 3.2 and 5 at 7.8 (a sphere has four levels, a cylinder three: 12 and 5 pixels).
+        {"near", sphere, false, 1.2f, Vec3(1.f), 0},
+        {"a couple of units off", sphere, false, 2.f, Vec3(1.f), 1},
+        {"a few units off", sphere, false, 5.f, Vec3(1.f), 2},
+        {"far", sphere, false, 20.f, Vec3(1.f), 3},
+        {"under a pixel", sphere, false, 200.f, Vec3(1.f), 4},
+        {"large on the map", sphere, true, 40.f, Vec3(60.f), 0},
+        {"mid-sized on the map", sphere, true, 40.f, Vec3(20.f), 2},
+        {"small on the map", sphere, true, 40.f, Vec3(6.f), 3},
+        {"a speck on the map", sphere, true, 40.f, Vec3(0.5f), 4},
+        {"a stretched sphere goes by its length", sphere, false, 3.f, {0.3f, 0.3f, 3.f}, 0},
+        {"a wide, flat cylinder near", cylinder, false, 2.f, {1.f, 0.2f, 1.f}, 0},
+        {"a long, thin cylinder near", cylinder, false, 6.f, {0.1f, 6.f, 0.1f}, 2},
+        {"a long cylinder a few units off", cylinder, false, 6.f, {1.2f, 6.f, 1.2f}, 1},
+        {"a cylinder under a pixel", cylinder, false, 300.f, Vec3(1.f), 3},
     };
-    auto& ball = engine_->world().create("Ball");
-    ball.add<MeshRenderer>(fine, makeMaterial("ball", Vec4(1.f)));
+    auto& thing = engine_->world().create("Thing");
+    MeshRenderer& renderer = thing.add<MeshRenderer>(sphere, makeMaterial("thing", Vec4(1.f)));
     auto& cam = engine_->world().create("Camera");
     Camera& camera = cam.add<Camera>();
     camera.orthographicSize = 50.f;  // 0.9 pixels a unit on this frame
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         camera.orthographic = c.orthographic;
-        ball.transform().setPosition({0.f, 0.f, c.distance});
-        ball.transform().setLocalScale(Vec3(c.scale));
+        renderer.mesh = c.mesh;
+        thing.transform().setPosition({0.f, 0.f, c.distance});
+        thing.transform().setLocalScale(c.scale);
         frame();
-        EXPECT_EQ(render_->stats().triangles, levels[c.level]);
+        EXPECT_EQ(render_->stats().triangles, levelsOf(c.mesh)[c.level]);
     }
 }
 
