@@ -76,18 +76,20 @@ MeshPtr lathe(std::string name, const std::vector<Vec2>& profile, int segments, 
     return b.build(std::move(name));
 }
 
+// A flat disc closing a lathe: a fan from one rim point, as the disc is one flat face (two triangles
+// fewer than a fan from its middle, which counts on a software rasteriser for a cylinder of few sides).
 void capDisc(FacetBuilder& b, float y, float radius, int segments, bool up) {
-    Vertex c = vtx({0.f, y, 0.f}, {0.5f, 0.5f});
-    for (int s = 0; s < segments; ++s) {
-        float a0 = 2.f * kPi * s / segments, a1 = 2.f * kPi * (s + 1) / segments;
-        Vertex p0 = vtx({std::sin(a0) * radius, y, std::cos(a0) * radius},
-                        {0.5f + 0.5f * std::sin(a0), 0.5f + 0.5f * std::cos(a0)});
-        Vertex p1 = vtx({std::sin(a1) * radius, y, std::cos(a1) * radius},
-                        {0.5f + 0.5f * std::sin(a1), 0.5f + 0.5f * std::cos(a1)});
+    auto rim = [&](int s) {
+        float a = 2.f * kPi * s / segments;
+        return vtx({std::sin(a) * radius, y, std::cos(a) * radius},
+                   {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+    };
+    const Vertex first = rim(0);
+    for (int s = 1; s + 1 < segments; ++s) {
         if (up)
-            b.tri(c, p0, p1);
+            b.tri(first, rim(s), rim(s + 1));
         else
-            b.tri(c, p1, p0);
+            b.tri(first, rim(s + 1), rim(s));
     }
 }
 
@@ -191,8 +193,10 @@ MeshPtr roundAboutY(MeshPtr fine) {
 
 MeshPtr sphere() {
     // Round everywhere, so one more level than the others: the canopies of a forest are many spheres.
-    static MeshPtr shared = withCoarse(
-        {{makeSphere(10, 6), 24.f}, {makeSphere(8, 4), 12.f}, {makeSphere(6, 4), 5.f}, {makeSphere(4, 3), 0.f}});
+    static MeshPtr shared = withCoarse({{makeSphere(10, 6), 24.f},
+                                        {makeSphere(8, 4), 12.f},
+                                        {makeSphere(6, 4), 5.f},
+                                        {makeSphere(4, 3), 0.f}});
     return shared;
 }
 MeshPtr cylinder() {
@@ -206,7 +210,8 @@ MeshPtr capsule() {
     return shared;
 }
 MeshPtr cone() {
-    static MeshPtr shared = roundAboutY(withCoarse({{makeCone(8), 12.f}, {makeCone(5), 5.f}, {makeCone(3), 0.f}}));
+    static MeshPtr shared =
+        roundAboutY(withCoarse({{makeCone(8), 12.f}, {makeCone(5), 5.f}, {makeCone(3), 0.f}}));
     return shared;
 }
 MeshPtr quad() {
