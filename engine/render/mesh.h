@@ -49,10 +49,12 @@ class Mesh {
         uint32_t indexCount = 0;
         Vec3 center{0.f};
         float radius = 0.f;
+        Vec3 extent{0.f};      // half its size along each axis: its box is center +- extent
         float cellSize = 0.f;  // the edge of its cells (0: not a grid), which decides its detail
     };
-    // When `coarse` has as many parts, they are the same pieces in less detail: each part in view is
-    // drawn from the one or the other by the size of its cells on screen.
+    // When `coarse` has as many parts, they are the same pieces in less detail (and so on down its
+    // own `coarse`): each part in view is drawn from the finest of them whose cells are not too small
+    // on screen.
     std::vector<Part> parts;
     // Recomputes the bounds and schedules a GPU upload; call after editing the arrays.
     void markDirty();

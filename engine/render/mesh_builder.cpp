@@ -307,28 +307,29 @@ MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int
         b.tri(p, q, r);
     };
     // A cell between the samples (x0, z0) and (x1, z1) of the block from (bx, bz) to (ex, ez).
+    std::vector<Vertex> ring;
     auto terrainCell = [&](int x0, int z0, int x1, int z1, int bx, int bz, int ex, int ez) {
         const bool west = x0 == bx, east = x1 == ex, south = z0 == bz, north = z1 == ez;
-        if (!fineEdges || x1 - x0 != 2 || z1 - z0 != 2 || !(west || east || south || north)) {
+        // (A cell one sample across, left at the far end of an odd-sized terrain, has no middle.)
+        if (!fineEdges || !(west || east || south || north) || x1 - x0 < 2 || z1 - z0 < 2) {
             Vertex a = point(x0, z0), bb = point(x0, z1), c = point(x1, z1), d = point(x1, z0);
             facet(a, bb, c);
             facet(a, c, d);
             return;
         }
-        // Round the cell, with the middle sample of each side on the block's edge.
-        Vertex ring[8];
-        int n = 0;
-        ring[n++] = point(x0, z0);
-        if (west) ring[n++] = point(x0, z0 + 1);
-        ring[n++] = point(x0, z1);
-        if (north) ring[n++] = point(x0 + 1, z1);
-        ring[n++] = point(x1, z1);
-        if (east) ring[n++] = point(x1, z0 + 1);
-        ring[n++] = point(x1, z0);
-        if (south) ring[n++] = point(x0 + 1, z0);
-        const Vertex middle = point(x0 + 1, z0 + 1);
-        for (int i = 0; i < n; ++i)
-            facet(middle, ring[i], ring[(i + 1) % n]);
+        // Round the cell, with every sample of a side that lies on the block's edge.
+        ring.clear();
+        for (int z = z0; z < z1; z += west ? 1 : z1 - z0)
+            ring.push_back(point(x0, z));
+        for (int x = x0; x < x1; x += north ? 1 : x1 - x0)
+            ring.push_back(point(x, z1));
+        for (int z = z1; z > z0; z -= east ? 1 : z1 - z0)
+            ring.push_back(point(x1, z));
+        for (int x = x1; x > x0; x -= south ? 1 : x1 - x0)
+            ring.push_back(point(x, z0));
+        const Vertex middle = point((x0 + x1) / 2, (z0 + z1) / 2);
+        for (size_t i = 0; i < ring.size(); ++i)
+            facet(middle, ring[i], ring[(i + 1) % ring.size()]);
     };
     const int spanX = lastX / spanStep * spanStep, spanZ = lastZ / spanStep * spanStep;
     std::vector<Mesh::Part> parts;
@@ -348,6 +349,7 @@ MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int
             }
             Mesh::Part part{first, static_cast<uint32_t>(b.indices.size()) - first, (lo + hi) * 0.5f,
                             glm::length(hi - lo) * 0.5f};
+            part.extent = (hi - lo) * 0.5f;
             part.cellSize = field.cellSize * static_cast<float>(step);
             parts.push_back(part);
         }
@@ -361,13 +363,19 @@ MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int
 MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int step) {
     if (field.empty()) return FacetBuilder{}.build("terrain");
     step = std::max(step, 1);
-    // Square blocks of 16 x 16 cells. Blocks far away draw from the coarse stand-in: the same blocks
-    // with cells twice as large inside and every sample kept along their edges.
+    // Square blocks of 16 x 16 cells. Blocks farther away draw from the coarse stand-ins: the same
+    // blocks with cells two, four and eight times as large inside and every sample kept along their
+    // edges, so blocks of any two levels meet without a crack.
     constexpr int kBlock = 16;
     MeshPtr mesh = terrainBlocks(field, colors, step, step, kBlock * step, false);
     if (mesh->parts.empty()) return mesh;
-    MeshPtr coarse = terrainBlocks(field, colors, step, step * 2, kBlock * step, true);
-    if (coarse->parts.size() == mesh->parts.size()) mesh->coarse = std::move(coarse);
+    Mesh* finer = mesh.get();
+    for (int factor : {2, 4, 8}) {
+        MeshPtr coarse = terrainBlocks(field, colors, step, step * factor, kBlock * step, true);
+        if (coarse->parts.size() != mesh->parts.size()) break;
+        finer->coarse = std::move(coarse);
+        finer = finer->coarse.get();
+    }
     return mesh;
 }
 

@@ -296,7 +296,8 @@ constexpr float kLargeRadius = 40.f;
 // Below this size on screen (pixels of bounding radius) a mesh is not drawn: it would cover a pixel
 // at most. Each mesh's own `coarseBelow` chooses its level of detail.
 constexpr float kLeastPixels = 0.5f;
-// Below this many pixels a side, the cells of a part (a terrain block) are drawn twice as large.
+// Below this many pixels a side at its nearest point, the cells of a part (a terrain block) are drawn
+// from the next coarser level, with cells twice as large.
 constexpr float kCoarseCellPixels = 40.f;
 
 namespace {
@@ -827,8 +828,11 @@ void RenderSystem::collectBatches(Camera& camera, const Mat4& viewProj) {
         const float pixels = screenRadius(radius, depth);
         if (pixels < std::max(kLeastPixels, r->detailPixels)) continue;
         const bool fogged = depth - radius > fogEnd_;
-        const float detail =
-            mesh->radiusAcrossY > 0.f ? screenRadius(mesh->radiusAcrossY * scaleAcrossY(model), depth) : pixels;
+        // (The map looks down that axis, where the outline is the polygon itself: there it goes by its
+        // whole size, so a pine from above stays round.)
+        const float detail = mesh->radiusAcrossY > 0.f && !orthographic_
+                                 ? screenRadius(mesh->radiusAcrossY * scaleAcrossY(model), depth)
+                                 : pixels;
         while (mesh->coarse && (detail < mesh->coarseBelow || fogged))
             mesh = mesh->coarse.get();
         // The material's colour travels with the instance, so materials that differ only in colour
@@ -1000,42 +1004,53 @@ bool RenderSystem::inFrustum(Vec3 center, float radius) const {
     return true;
 }
 
-// A mesh in parts (a terrain) drawn once: only the parts in view, each from the fine mesh or its
-// coarse stand-in by the size of its cells on screen, each run of neighbouring visible parts of the
-// same detail in one draw.
+// A mesh in parts (a terrain) drawn once: only the parts in view, each from the fine mesh or one of
+// its coarse stand-ins by the size of its cells on screen, each run of neighbouring visible parts of
+// the same detail in one draw.
 void RenderSystem::drawVisibleParts(Mesh& mesh, size_t instance) {
     Mat4 model;
     std::memcpy(&model[0][0], instances_[instance].model, sizeof(float) * 16);
     const float scale = maxScale(model);
-    Mesh* coarse =
-        mesh.coarse && mesh.coarse->parts.size() == mesh.parts.size() ? mesh.coarse.get() : nullptr;
+    // The levels of detail that cut the mesh into the same parts, finest first.
+    constexpr int kMaxLevels = 4;
+    Mesh* levels[kMaxLevels] = {&mesh};
+    int levelCount = 1;
+    for (Mesh* m = mesh.coarse.get(); m && levelCount < kMaxLevels && m->parts.size() == mesh.parts.size();
+         m = m->coarse.get())
+        levels[levelCount++] = m;
+    // The eye in the mesh's own space, where the parts' boxes are.
+    const Vec3 localEye = Vec3(glm::inverse(model) * Vec4(eye_, 1.f));
     const Mesh* bound = &mesh;  // drawBatches bound the fine mesh
     const size_t n = mesh.parts.size();
-    // 0: out of view, 1: fine, 2: coarse.
+    // -1: out of view, else the level to draw.
     auto detail = [&](size_t k) {
         const Mesh::Part& part = mesh.parts[k];
-        const Vec3 center = Vec3(model * Vec4(part.center, 1.f));
-        const float radius = part.radius * scale;
-        if (!inFrustum(center, radius)) return 0;
-        if (!coarse || part.cellSize <= 0.f) return 1;
-        // The size on screen of a cell at the part's nearest point.
-        const float nearest = orthographic_ ? 1.f : std::max(glm::distance(center, eye_) - radius, 1e-3f);
-        return screenRadius(part.cellSize * scale, nearest) < kCoarseCellPixels || nearest > fogEnd_ ? 2 : 1;
+        if (!inFrustum(Vec3(model * Vec4(part.center, 1.f)), part.radius * scale)) return -1;
+        if (levelCount == 1 || part.cellSize <= 0.f) return 0;
+        // The size on screen of a cell at the part's nearest point; beyond the fog the coarsest.
+        const Vec3 outside = glm::max(glm::abs(localEye - part.center) - part.extent, Vec3(0.f));
+        const float nearest = orthographic_ ? 1.f : std::max(glm::length(outside) * scale, 1e-3f);
+        if (nearest > fogEnd_) return levelCount - 1;
+        int level = 0;
+        while (level + 1 < levelCount &&
+               screenRadius(levels[level]->parts[k].cellSize * scale, nearest) < kCoarseCellPixels)
+            ++level;
+        return level;
     };
     size_t k = 0;
-    int level = n ? detail(0) : 0;
+    int level = n ? detail(0) : -1;
     while (k < n) {
-        if (level == 0) {
+        if (level < 0) {
             if (++k < n) level = detail(k);
             continue;
         }
-        Mesh& from = level == 2 ? *coarse : mesh;
+        Mesh& from = *levels[level];
         if (&from != bound) {
             from.bind(instanceBuffer_, instance * sizeof(Instance));
             bound = &from;
         }
         uint32_t first = from.parts[k].firstIndex, count = from.parts[k].indexCount;
-        int next = 0;
+        int next = -1;
         for (++k; k < n; ++k) {
             next = detail(k);
             if (next != level || from.parts[k].firstIndex != first + count) break;

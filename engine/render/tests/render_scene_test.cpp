@@ -564,7 +564,8 @@ namespace {
 
 // A shared primitive draws one of its three levels of detail by its size on screen, in perspective
 // by its distance and in an orthographic view (the map) by the view's size; under half a pixel it is
-// left out. A cylinder goes by its size across its axis, where its facets are, not by its length.
+// left out. A cylinder in perspective goes by its size across its axis, where its facets are, not by
+// its length.
 TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
     // The triangles of each level, finest first, then 0 for not drawn.
     auto levelsOf = [](const MeshPtr& fine) {
@@ -603,6 +604,13 @@ TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
         {"a long, thin cylinder near", cylinder, false, 6.f, {0.1f, 6.f, 0.1f}, 2},
         {"a long cylinder a few units off", cylinder, false, 6.f, {1.2f, 6.f, 1.2f}, 1},
         {"a cylinder under a pixel", cylinder, false, 300.f, Vec3(1.f), 3},
+        // The map looks down the axis, where a cylinder's outline is its polygon.
+        {"a tall, thin cylinder on the map goes by its whole size",
+         cylinder,
+         true,
+         40.f,
+         {1.f, 20.f, 1.f},
+         0},
     };
     auto& thing = engine_->world().create("Thing");
     MeshRenderer& renderer = thing.add<MeshRenderer>(sphere, makeMaterial("thing", Vec4(1.f)));
@@ -620,9 +628,9 @@ TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
     }
 }
 
-// Far terrain blocks draw with cells twice as large, and leave no crack to see through where they meet
-// the finer blocks: over a bumpy terrain that fills the view, no pixel shows the background, with
-// fewer triangles than the terrain in full detail.
+// Far terrain blocks draw with cells two, four and eight times as large, and leave no crack to see
+// through where blocks of two levels meet: over a bumpy terrain that fills the view, no pixel shows
+// the background, with fewer triangles the more levels there are.
 TEST_F(RenderScene, FarTerrainBlocksDrawCoarseWithoutCracks) {
     const Heightfield field = wavyField(129, 3.f, 1.3f, 0.9f);
     MeshPtr mesh = meshes::makeTerrain(field, {});
@@ -645,14 +653,23 @@ TEST_F(RenderScene, FarTerrainBlocksDrawCoarseWithoutCracks) {
             }
         return n;
     };
+    // The whole ladder (cells 1, 2, 4 and 8 samples across), then its first two levels, then the
+    // fine mesh alone.
     const RgbaImage mixed = frame();
     const int64_t mixedTriangles = render_->stats().triangles;
+    ASSERT_TRUE(mesh->coarse->coarse);
+    const MeshPtr third = std::move(mesh->coarse->coarse);
+    const RgbaImage twoLevels = frame();
+    const int64_t twoLevelTriangles = render_->stats().triangles;
+    mesh->coarse->coarse = third;
     const MeshPtr coarse = std::move(mesh->coarse);
     const RgbaImage full = frame();
     const int64_t fullTriangles = render_->stats().triangles;
     EXPECT_EQ(background(full), 0) << "the view is all terrain";
-    EXPECT_EQ(background(mixed), 0) << "a crack between a coarse and a fine block";
-    EXPECT_LT(mixedTriangles, fullTriangles * 3 / 4);
+    EXPECT_EQ(background(twoLevels), 0) << "a crack between a coarse and a fine block";
+    EXPECT_EQ(background(mixed), 0) << "a crack between blocks of two coarse levels";
+    EXPECT_LT(twoLevelTriangles, fullTriangles * 3 / 4);
+    EXPECT_LT(mixedTriangles, twoLevelTriangles * 3 / 4) << "the far blocks draw from the coarser levels";
     mesh->coarse = coarse;
 }
 
