@@ -51,8 +51,9 @@ TEST_F(BeachGridTest, EveryCivilianReachesItsFourWaypoints) {
             Vec3 to = w->transform().position();
             EXPECT_EQ(nav->findPath(from, to, corners), NavPathStatus::Complete)
                 << o.path() << " to waypoint " << k << " at " << to.x << ", " << to.z;
-            if (!corners.empty())
+            if (!corners.empty()) {
                 EXPECT_LT(glm::distance(Vec2(corners.back().x, corners.back().z), Vec2(to.x, to.z)), 1.f);
+            }
             from = to;
         }
         return false;

@@ -24,8 +24,7 @@ class LandSteadyFrameTest : public HeadlessGame {};
 
 TEST_F(LandSteadyFrameTest, TheCounterCounts) {
     const long before = engine::testing::allocationCount();
-    auto* p = new int(3);
-    delete p;
+    engine::testing::allocateOnce();
     EXPECT_EQ(engine::testing::allocationCount() - before, 1);
 }
 

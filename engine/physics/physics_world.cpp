@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -95,6 +96,10 @@ struct ShapeCache {
         physics::WorldShape shape;
         GridKey grid;  // a terrain's grid and its height range
         physics::HeightRange range;
+        // The grid's owner besides its address: a grid freed and another made at the same address
+        // (its samples too) would pass for the cached one. The weak reference keeps the owner's
+        // count alive, so no later grid can share it.
+        std::weak_ptr<const Heightfield> gridOwner;
     };
     std::vector<CachedShape> slots;
     const Tables& table = tables();
@@ -125,15 +130,18 @@ struct ShapeCache {
 
     // The height range of the terrain's grid in slot id, or null without a usable grid.
     const physics::HeightRange* rangeOf(uint32_t id, const Collider& c) {
-        const Heightfield* f = physics::usableField(static_cast<const TerrainCollider&>(c).heightfield.get());
+        const std::shared_ptr<const Heightfield>& owner = static_cast<const TerrainCollider&>(c).heightfield;
+        const Heightfield* f = physics::usableField(owner.get());
         if (!f) return nullptr;
         CachedShape& cached = slot(id);
         const GridKey key{f, f->heights.data(), f->heights.size(), f->countX, f->countZ};
         const uint64_t entered = tables().entered[id];
-        if (cached.entered != entered || !(cached.grid == key)) {
+        const bool sameOwner = !cached.gridOwner.owner_before(owner) && !owner.owner_before(cached.gridOwner);
+        if (cached.entered != entered || !(cached.grid == key) || !sameOwner) {
             cached = CachedShape{};
             cached.entered = entered;
             cached.grid = key;
+            cached.gridOwner = owner;
             cached.range = physics::heightRange(*f);
         }
         return &cached.range;

@@ -19,6 +19,13 @@ inline long allocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
+// One allocation the optimiser cannot leave out (it may remove a new and delete of a value nobody
+// reads): shows that the counter counts, in an optimised build too.
+inline void allocateOnce() {
+    int* volatile p = new int(1);
+    delete p;
+}
+
 }  // namespace engine::testing
 
 // A second source file of a binary that already has the counter reads it without the replacements:

@@ -88,7 +88,7 @@ TEST(PhysicsSteadyState, StepAllocatesNothingOnceWarm) {
     ASSERT_GT(physics.pairCount(), 10u);
     // The counter really sees allocations.
     long before = engine::testing::allocationCount();
-    delete new int(1);
+    engine::testing::allocateOnce();
     ASSERT_EQ(engine::testing::allocationCount() - before, 1);
     before = engine::testing::allocationCount();
     scene.run(physics, 200, 200);
