@@ -6,10 +6,19 @@
 
 #include "engine/render/gl.h"
 
-// The GL drivers keep a few allocations for the life of the process; they are not ours to free.
+// The GL drivers keep a few allocations for the life of the process; they are not ours to free. Nor is
+// the loader's table of the libraries it loaded (the driver is loaded late, when drawing starts).
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\n"
-           "leak:libglapi.so\nleak:libdrm\nleak:libX11.so\nleak:libSDL2\n";
+           "leak:libglapi.so\nleak:libdrm\nleak:libX11.so\nleak:libSDL2\nleak:add_to_global_resize\n";
+}
+
+// The leak check at exit reads every thread's thread-local storage as roots. With the driver loaded
+// late, the C library's record of that storage can hold a range that is no longer mapped, and the
+// check crashes on it (a run that passed then fails). Our code keeps nothing in thread-local storage,
+// so the check goes without those roots.
+extern "C" const char* __lsan_default_options() {
+    return "use_tls=0";
 }
 
 namespace engine {
