@@ -228,38 +228,107 @@ MeshPtr disc() {
     return shared;
 }
 
+namespace {
+
+// Large grids (terrains, water) come in square blocks of this many cells a side, each a part the
+// renderer culls apart and draws in the detail its distance asks for.
+constexpr int kBlock = 16;
+
+// The samples round a cell from (x0, z0) to (x1, z1) in order: every sample of a side that lies on
+// its block's edge (so the cell meets a neighbouring block of finer cells without a crack), only the
+// corners of the others.
+template <typename Visit>
+void cellRing(int x0, int z0, int x1, int z1, bool west, bool north, bool east, bool south, Visit visit) {
+    for (int z = z0; z < z1; z += west ? 1 : z1 - z0)
+        visit(x0, z);
+    for (int x = x0; x < x1; x += north ? 1 : x1 - x0)
+        visit(x, z1);
+    for (int z = z1; z > z0; z -= east ? 1 : z1 - z0)
+        visit(x1, z);
+    for (int x = x1; x > x0; x -= south ? 1 : x1 - x0)
+        visit(x, z0);
+}
+
+// The triangles of a flat grid's vertices (`stride` a row) in blocks, with cells of `step` cells
+// inside; with `fineEdges` the cells along a block's edges fan from their middle to every vertex of
+// the edge. Appends to `indices` and returns each block's first index and count.
+std::vector<std::pair<uint32_t, uint32_t>> gridBlocks(std::vector<uint32_t>& indices, int cellsX, int cellsZ,
+                                                      int step, bool fineEdges) {
+    const int stride = cellsX + 1;
+    auto at = [&](int x, int z) { return static_cast<uint32_t>(z * stride + x); };
+    std::vector<std::pair<uint32_t, uint32_t>> blocks;
+    std::vector<uint32_t> ring;
+    for (int bz = 0; bz < cellsZ; bz += kBlock)
+        for (int bx = 0; bx < cellsX; bx += kBlock) {
+            const auto first = static_cast<uint32_t>(indices.size());
+            const int ex = std::min(bx + kBlock, cellsX), ez = std::min(bz + kBlock, cellsZ);
+            for (int z0 = bz; z0 < ez; z0 += step)
+                for (int x0 = bx; x0 < ex; x0 += step) {
+                    const int x1 = std::min(x0 + step, ex), z1 = std::min(z0 + step, ez);
+                    const bool west = x0 == bx, east = x1 == ex, south = z0 == bz, north = z1 == ez;
+                    if (!fineEdges || !(west || east || south || north) || x1 - x0 < 2 || z1 - z0 < 2) {
+                        // Counter-clockwise on screen seen from above (see FacetBuilder).
+                        indices.insert(indices.end(), {at(x0, z0), at(x1, z1), at(x0, z1), at(x0, z0),
+                                                       at(x1, z0), at(x1, z1)});
+                        continue;
+                    }
+                    ring.clear();
+                    cellRing(x0, z0, x1, z1, west, north, east, south,
+                             [&](int x, int z) { ring.push_back(at(x, z)); });
+                    const uint32_t middle = at((x0 + x1) / 2, (z0 + z1) / 2);
+                    for (size_t i = 0; i < ring.size(); ++i)
+                        indices.insert(indices.end(), {middle, ring[(i + 1) % ring.size()], ring[i]});
+                }
+            blocks.emplace_back(first, static_cast<uint32_t>(indices.size()) - first);
+        }
+    return blocks;
+}
+
+}  // namespace
+
 MeshPtr makeGrid(float sizeX, float sizeZ, int cellsX, int cellsZ, Vec4 color) {
     cellsX = std::max(cellsX, 1);
     cellsZ = std::max(cellsZ, 1);
     std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
     vertices.reserve(static_cast<size_t>(cellsX + 1) * (cellsZ + 1));
     for (int z = 0; z <= cellsZ; ++z)
         for (int x = 0; x <= cellsX; ++x) {
             float u = static_cast<float>(x) / cellsX, v = static_cast<float>(z) / cellsZ;
             vertices.push_back(vtx({(u - 0.5f) * sizeX, 0.f, (v - 0.5f) * sizeZ}, {u, v}, color));
         }
-    // In square blocks of 16 x 16 cells, each a part the renderer culls apart (a large water surface
-    // is mostly out of view). Their bounds leave a metre of room for waves a shader adds.
-    constexpr int kBlock = 16;
-    std::vector<Mesh::Part> parts;
-    for (int bz = 0; bz < cellsZ; bz += kBlock)
-        for (int bx = 0; bx < cellsX; bx += kBlock) {
-            const auto first = static_cast<uint32_t>(indices.size());
-            const int ex = std::min(bx + kBlock, cellsX), ez = std::min(bz + kBlock, cellsZ);
-            for (int z = bz; z < ez; ++z)
-                for (int x = bx; x < ex; ++x) {
-                    uint32_t i0 = z * (cellsX + 1) + x, i1 = i0 + 1, i2 = i0 + (cellsX + 1), i3 = i2 + 1;
-                    // Counter-clockwise on screen seen from above (see FacetBuilder).
-                    indices.insert(indices.end(), {i0, i3, i2, i0, i1, i3});
-                }
-            const Vec3 lo = vertices[static_cast<size_t>(bz) * (cellsX + 1) + bx].position;
-            const Vec3 hi = vertices[static_cast<size_t>(ez) * (cellsX + 1) + ex].position;
-            parts.push_back({first, static_cast<uint32_t>(indices.size()) - first, (lo + hi) * 0.5f,
-                             glm::length(hi - lo) * 0.5f + 1.f});
-        }
-    auto mesh = std::make_shared<Mesh>("grid", std::move(vertices), std::move(indices));
-    if (parts.size() > 1) mesh->parts = std::move(parts);
+    // In blocks, each a part the renderer culls apart (a large water surface is mostly out of view).
+    // Their bounds leave a metre of room for waves a shader adds. Blocks farther away draw from the
+    // coarse stand-ins: the same vertices with cells two, four and eight times as large.
+    std::vector<uint32_t> indices;
+    const auto blocks = gridBlocks(indices, cellsX, cellsZ, 1, false);
+    auto mesh = std::make_shared<Mesh>("grid", vertices, std::move(indices));
+    if (blocks.size() < 2) return mesh;
+    const float cellSize = std::max(sizeX / cellsX, sizeZ / cellsZ);
+    auto partsOf = [&](const std::vector<std::pair<uint32_t, uint32_t>>& cut, int step) {
+        std::vector<Mesh::Part> parts;
+        size_t k = 0;
+        for (int bz = 0; bz < cellsZ; bz += kBlock)
+            for (int bx = 0; bx < cellsX; bx += kBlock, ++k) {
+                const int ex = std::min(bx + kBlock, cellsX), ez = std::min(bz + kBlock, cellsZ);
+                const Vec3 lo = vertices[static_cast<size_t>(bz) * (cellsX + 1) + bx].position;
+                const Vec3 hi = vertices[static_cast<size_t>(ez) * (cellsX + 1) + ex].position;
+                Mesh::Part part{cut[k].first, cut[k].second, (lo + hi) * 0.5f,
+                                glm::length(hi - lo) * 0.5f + 1.f};
+                part.extent = (hi - lo) * 0.5f + Vec3(0.f, 1.f, 0.f);
+                part.cellSize = cellSize * static_cast<float>(step);
+                parts.push_back(part);
+            }
+        return parts;
+    };
+    mesh->parts = partsOf(blocks, 1);
+    Mesh* finer = mesh.get();
+    for (int step : {2, 4, 8}) {
+        std::vector<uint32_t> coarse;
+        const auto cut = gridBlocks(coarse, cellsX, cellsZ, step, true);
+        finer->coarse = std::make_shared<Mesh>("grid", vertices, std::move(coarse));
+        finer = finer->coarse.get();
+        finer->parts = partsOf(cut, step);
+    }
     return mesh;
 }
 
@@ -317,16 +386,9 @@ MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int
             facet(a, c, d);
             return;
         }
-        // Round the cell, with every sample of a side that lies on the block's edge.
         ring.clear();
-        for (int z = z0; z < z1; z += west ? 1 : z1 - z0)
-            ring.push_back(point(x0, z));
-        for (int x = x0; x < x1; x += north ? 1 : x1 - x0)
-            ring.push_back(point(x, z1));
-        for (int z = z1; z > z0; z -= east ? 1 : z1 - z0)
-            ring.push_back(point(x1, z));
-        for (int x = x1; x > x0; x -= south ? 1 : x1 - x0)
-            ring.push_back(point(x, z0));
+        cellRing(x0, z0, x1, z1, west, north, east, south,
+                 [&](int x, int z) { ring.push_back(point(x, z)); });
         const Vertex middle = point((x0 + x1) / 2, (z0 + z1) / 2);
         for (size_t i = 0; i < ring.size(); ++i)
             facet(middle, ring[i], ring[(i + 1) % ring.size()]);
@@ -366,7 +428,6 @@ MeshPtr makeTerrain(const Heightfield& field, const TerrainColors& colors, int s
     // Square blocks of 16 x 16 cells. Blocks farther away draw from the coarse stand-ins: the same
     // blocks with cells two, four and eight times as large inside and every sample kept along their
     // edges, so blocks of any two levels meet without a crack.
-    constexpr int kBlock = 16;
     MeshPtr mesh = terrainBlocks(field, colors, step, step, kBlock * step, false);
     if (mesh->parts.empty()) return mesh;
     Mesh* finer = mesh.get();

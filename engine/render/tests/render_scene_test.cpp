@@ -628,6 +628,17 @@ TEST_F(RenderScene, PrimitivesDrawTheirDetailBySizeOnScreen) {
     }
 }
 
+// The pixels of a picture in the magenta the crack tests clear to: where the surface left a gap.
+int magentaPixels(const RgbaImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const Rgb p = pixel(img, x, y);
+            n += p.r > 200 && p.g < 60 && p.b > 200;
+        }
+    return n;
+}
+
 // Far terrain blocks draw with cells two, four and eight times as large, and leave no crack to see
 // through where blocks of two levels meet: over a bumpy terrain that fills the view, no pixel shows
 // the background, with fewer triangles the more levels there are.
@@ -644,15 +655,6 @@ TEST_F(RenderScene, FarTerrainBlocksDrawCoarseWithoutCracks) {
     Camera& camera = cam.add<Camera>();
     camera.clear = Camera::Clear::SolidColor;
     camera.backgroundColor = {1.f, 0.f, 1.f, 1.f};
-    auto background = [](const RgbaImage& img) {
-        int n = 0;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                const Rgb p = pixel(img, x, y);
-                n += p.r > 200 && p.g < 60 && p.b > 200;
-            }
-        return n;
-    };
     // The whole ladder (cells 1, 2, 4 and 8 samples across), then its first two levels, then the
     // fine mesh alone.
     const RgbaImage mixed = frame();
@@ -665,11 +667,38 @@ TEST_F(RenderScene, FarTerrainBlocksDrawCoarseWithoutCracks) {
     const MeshPtr coarse = std::move(mesh->coarse);
     const RgbaImage full = frame();
     const int64_t fullTriangles = render_->stats().triangles;
-    EXPECT_EQ(background(full), 0) << "the view is all terrain";
-    EXPECT_EQ(background(twoLevels), 0) << "a crack between a coarse and a fine block";
-    EXPECT_EQ(background(mixed), 0) << "a crack between blocks of two coarse levels";
+    EXPECT_EQ(magentaPixels(full), 0) << "the view is all terrain";
+    EXPECT_EQ(magentaPixels(twoLevels), 0) << "a crack between a coarse and a fine block";
+    EXPECT_EQ(magentaPixels(mixed), 0) << "a crack between blocks of two coarse levels";
     EXPECT_LT(twoLevelTriangles, fullTriangles * 3 / 4);
     EXPECT_LT(mixedTriangles, twoLevelTriangles * 3 / 4) << "the far blocks draw from the coarser levels";
+    mesh->coarse = coarse;
+}
+
+// A large water surface draws its far blocks with larger cells too: the waves its shader adds move
+// the vertices of both levels alike, so where they meet no crack opens, with fewer triangles.
+TEST_F(RenderScene, FarWaterBlocksDrawCoarseWithoutCracks) {
+    MeshPtr mesh = meshes::makeGrid(256.f, 256.f, 128, 128);
+    ASSERT_TRUE(mesh->coarse);
+    auto water = makeMaterial("water", {0.2f, 0.4f, 0.6f, 1.f});
+    water->shading = Material::Shading::Water;
+    water->doubleSided = true;
+    engine_->world().create("Water").add<MeshRenderer>(mesh, water);
+    engine_->world().create("Sun").add<Light>();
+    auto& cam = engine_->world().create("Camera");
+    cam.transform().setPosition({0.f, 6.f, -100.f});
+    cam.transform().setEulerAngles({35.f, 0.f, 0.f});  // water from under the camera to the view's top
+    Camera& camera = cam.add<Camera>();
+    camera.clear = Camera::Clear::SolidColor;
+    camera.backgroundColor = {1.f, 0.f, 1.f, 1.f};
+    const RgbaImage ladder = frame();
+    const int64_t ladderTriangles = render_->stats().triangles;
+    const MeshPtr coarse = std::move(mesh->coarse);
+    const RgbaImage fine = frame();
+    const int64_t fineTriangles = render_->stats().triangles;
+    EXPECT_EQ(magentaPixels(fine), 0) << "the view is all water";
+    EXPECT_EQ(magentaPixels(ladder), 0) << "a crack between blocks of two levels";
+    EXPECT_LT(ladderTriangles, fineTriangles / 2);
     mesh->coarse = coarse;
 }
 
