@@ -234,19 +234,38 @@ namespace {
 // renderer culls apart and draws in the detail its distance asks for.
 constexpr int kBlock = 16;
 
-// The samples round a cell from (x0, z0) to (x1, z1) in order: every sample of a side that lies on
-// its block's edge (so the cell meets a neighbouring block of finer cells without a crack), only the
-// corners of the others.
-template <typename Visit>
-void cellRing(int x0, int z0, int x1, int z1, bool west, bool north, bool east, bool south, Visit visit) {
-    for (int z = z0; z < z1; z += west ? 1 : z1 - z0)
-        visit(x0, z);
-    for (int x = x0; x < x1; x += north ? 1 : x1 - x0)
-        visit(x, z1);
-    for (int z = z1; z > z0; z -= east ? 1 : z1 - z0)
-        visit(x1, z);
-    for (int x = x1; x > x0; x -= south ? 1 : x1 - x0)
-        visit(x, z0);
+// The triangles of a cell from sample (x0, z0) to (x1, z1) of the block from (bx, bz) to (ex, ez),
+// as `tri(x, z, x, z, x, z)` with sample coordinates, counter-clockwise on screen seen from above (see
+// FacetBuilder): two across the diagonal from (x0, z0), or with `fineEdges`, for a cell along the
+// block's edge, a fan from its middle round every sample of the sides on the edge and the corners of
+// the others, so it meets a neighbouring block of finer cells without a crack. (A cell one sample
+// across, left at the far end of an odd-sized grid, has no middle.)
+template <typename Triangle>
+void cellTriangles(int x0, int z0, int x1, int z1, int bx, int bz, int ex, int ez, bool fineEdges,
+                   Triangle tri) {
+    const bool west = x0 == bx, east = x1 == ex, south = z0 == bz, north = z1 == ez;
+    if (!fineEdges || !(west || east || south || north) || x1 - x0 < 2 || z1 - z0 < 2) {
+        tri(x0, z0, x1, z1, x0, z1);
+        tri(x0, z0, x1, z0, x1, z1);
+        return;
+    }
+    // Round the cell from (x0, z0) and back, a triangle to each next sample.
+    const int mx = (x0 + x1) / 2, mz = (z0 + z1) / 2;
+    int px = x0, pz = z0;
+    auto to = [&](int x, int z) {
+        tri(mx, mz, x, z, px, pz);
+        px = x, pz = z;
+    };
+    const int up = west ? 1 : z1 - z0, right = north ? 1 : x1 - x0, down = east ? 1 : z1 - z0,
+              left = south ? 1 : x1 - x0;
+    for (int z = z0 + up; z <= z1; z += up)
+        to(x0, z);
+    for (int x = x0 + right; x <= x1; x += right)
+        to(x, z1);
+    for (int z = z1 - down; z >= z0; z -= down)
+        to(x1, z);
+    for (int x = x1 - left; x >= x0; x -= left)
+        to(x, z0);
 }
 
 // The triangles of a flat grid's vertices (`stride` a row) in blocks, with cells of `step` cells
@@ -257,28 +276,17 @@ std::vector<std::pair<uint32_t, uint32_t>> gridBlocks(std::vector<uint32_t>& ind
     const int stride = cellsX + 1;
     auto at = [&](int x, int z) { return static_cast<uint32_t>(z * stride + x); };
     std::vector<std::pair<uint32_t, uint32_t>> blocks;
-    std::vector<uint32_t> ring;
+    auto tri = [&](int ax, int az, int bx, int bz, int cx, int cz) {
+        indices.insert(indices.end(), {at(ax, az), at(bx, bz), at(cx, cz)});
+    };
     for (int bz = 0; bz < cellsZ; bz += kBlock)
         for (int bx = 0; bx < cellsX; bx += kBlock) {
             const auto first = static_cast<uint32_t>(indices.size());
             const int ex = std::min(bx + kBlock, cellsX), ez = std::min(bz + kBlock, cellsZ);
-            for (int z0 = bz; z0 < ez; z0 += step)
-                for (int x0 = bx; x0 < ex; x0 += step) {
-                    const int x1 = std::min(x0 + step, ex), z1 = std::min(z0 + step, ez);
-                    const bool west = x0 == bx, east = x1 == ex, south = z0 == bz, north = z1 == ez;
-                    if (!fineEdges || !(west || east || south || north) || x1 - x0 < 2 || z1 - z0 < 2) {
-                        // Counter-clockwise on screen seen from above (see FacetBuilder).
-                        indices.insert(indices.end(), {at(x0, z0), at(x1, z1), at(x0, z1), at(x0, z0),
-                                                       at(x1, z0), at(x1, z1)});
-                        continue;
-                    }
-                    ring.clear();
-                    cellRing(x0, z0, x1, z1, west, north, east, south,
-                             [&](int x, int z) { ring.push_back(at(x, z)); });
-                    const uint32_t middle = at((x0 + x1) / 2, (z0 + z1) / 2);
-                    for (size_t i = 0; i < ring.size(); ++i)
-                        indices.insert(indices.end(), {middle, ring[(i + 1) % ring.size()], ring[i]});
-                }
+            for (int z = bz; z < ez; z += step)
+                for (int x = bx; x < ex; x += step)
+                    cellTriangles(x, z, std::min(x + step, ex), std::min(z + step, ez), bx, bz, ex, ez,
+                                  fineEdges, tri);
             blocks.emplace_back(first, static_cast<uint32_t>(indices.size()) - first);
         }
     return blocks;
@@ -375,23 +383,8 @@ MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int
         p.color = q.color = r.color = col;
         b.tri(p, q, r);
     };
-    // A cell between the samples (x0, z0) and (x1, z1) of the block from (bx, bz) to (ex, ez).
-    std::vector<Vertex> ring;
-    auto terrainCell = [&](int x0, int z0, int x1, int z1, int bx, int bz, int ex, int ez) {
-        const bool west = x0 == bx, east = x1 == ex, south = z0 == bz, north = z1 == ez;
-        // (A cell one sample across, left at the far end of an odd-sized terrain, has no middle.)
-        if (!fineEdges || !(west || east || south || north) || x1 - x0 < 2 || z1 - z0 < 2) {
-            Vertex a = point(x0, z0), bb = point(x0, z1), c = point(x1, z1), d = point(x1, z0);
-            facet(a, bb, c);
-            facet(a, c, d);
-            return;
-        }
-        ring.clear();
-        cellRing(x0, z0, x1, z1, west, north, east, south,
-                 [&](int x, int z) { ring.push_back(point(x, z)); });
-        const Vertex middle = point((x0 + x1) / 2, (z0 + z1) / 2);
-        for (size_t i = 0; i < ring.size(); ++i)
-            facet(middle, ring[i], ring[(i + 1) % ring.size()]);
+    auto tri = [&](int ax, int az, int bx, int bz, int cx, int cz) {
+        facet(point(ax, az), point(bx, bz), point(cx, cz));
     };
     const int spanX = lastX / spanStep * spanStep, spanZ = lastZ / spanStep * spanStep;
     std::vector<Mesh::Part> parts;
@@ -402,7 +395,8 @@ MeshPtr terrainBlocks(const Heightfield& field, const TerrainColors& colors, int
             const int ex = std::min(bx + blockSamples, spanX), ez = std::min(bz + blockSamples, spanZ);
             for (int z = bz; z < ez; z += step)
                 for (int x = bx; x < ex; x += step)
-                    terrainCell(x, z, std::min(x + step, ex), std::min(z + step, ez), bx, bz, ex, ez);
+                    cellTriangles(x, z, std::min(x + step, ex), std::min(z + step, ez), bx, bz, ex, ez,
+                                  fineEdges, tri);
             if (b.indices.size() == first) continue;
             Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
             for (size_t v = firstVertex; v < b.vertices.size(); ++v) {
