@@ -45,14 +45,7 @@ Tables& tables() {
 PhysicsWorld* gInstance = nullptr;
 
 // A collider takes part while it is live and neither it nor any of its objects waits to be destroyed.
-bool participates(const Collider* c) {
-    if (!c || !c->isActiveAndEnabled() || c->destroyQueued()) return false;
-    for (const Object* o = &c->object(); o; o = o->parent())
-        if (o->destroyQueued()) return false;
-    return true;
-}
-
-// The same, and for a collider that takes part the latest pose change on its chain (its transform's
+// For one that takes part, `lastChange` is the latest pose change on its chain (its transform's
 // lastChangeInChain()), found in the same walk up.
 bool participates(const Collider* c, uint64_t& lastChange) {
     if (!c || !c->isActiveAndEnabled() || c->destroyQueued()) return false;
@@ -63,6 +56,11 @@ bool participates(const Collider* c, uint64_t& lastChange) {
     }
     lastChange = latest;
     return true;
+}
+
+bool participates(const Collider* c) {
+    uint64_t lastChange = 0;
+    return participates(c, lastChange);
 }
 
 bool passes(const Collider* c, const QueryFilter& filter) {

@@ -268,14 +268,15 @@ void cellTriangles(int x0, int z0, int x1, int z1, int bx, int bz, int ex, int e
         to(x, z0);
 }
 
-// The triangles of a flat grid's vertices (`stride` a row) in blocks, with cells of `step` cells
-// inside; with `fineEdges` the cells along a block's edges fan from their middle to every vertex of
-// the edge. Appends to `indices` and returns each block's first index and count.
-std::vector<std::pair<uint32_t, uint32_t>> gridBlocks(std::vector<uint32_t>& indices, int cellsX, int cellsZ,
-                                                      int step, bool fineEdges) {
+// One level of detail of a flat grid of `vertices` (`cellsX + 1` a row, cells `cellSize` across) in
+// blocks, each a part, with cells of `step` cells inside; a coarse level's cells along a block's
+// edges fan from their middle to every vertex of the edge. The parts' bounds leave a metre of room
+// for waves a shader adds.
+MeshPtr gridLevel(const std::vector<Vertex>& vertices, int cellsX, int cellsZ, float cellSize, int step) {
     const int stride = cellsX + 1;
     auto at = [&](int x, int z) { return static_cast<uint32_t>(z * stride + x); };
-    std::vector<std::pair<uint32_t, uint32_t>> blocks;
+    std::vector<uint32_t> indices;
+    std::vector<Mesh::Part> parts;
     auto tri = [&](int ax, int az, int bx, int bz, int cx, int cz) {
         indices.insert(indices.end(), {at(ax, az), at(bx, bz), at(cx, cz)});
     };
@@ -286,10 +287,17 @@ std::vector<std::pair<uint32_t, uint32_t>> gridBlocks(std::vector<uint32_t>& ind
             for (int z = bz; z < ez; z += step)
                 for (int x = bx; x < ex; x += step)
                     cellTriangles(x, z, std::min(x + step, ex), std::min(z + step, ez), bx, bz, ex, ez,
-                                  fineEdges, tri);
-            blocks.emplace_back(first, static_cast<uint32_t>(indices.size()) - first);
+                                  step > 1, tri);
+            const Vec3 lo = vertices[at(bx, bz)].position, hi = vertices[at(ex, ez)].position;
+            Mesh::Part part{first, static_cast<uint32_t>(indices.size()) - first, (lo + hi) * 0.5f,
+                            glm::length(hi - lo) * 0.5f + 1.f};
+            part.extent = (hi - lo) * 0.5f + Vec3(0.f, 1.f, 0.f);
+            part.cellSize = cellSize * static_cast<float>(step);
+            parts.push_back(part);
         }
-    return blocks;
+    auto mesh = std::make_shared<Mesh>("grid", vertices, std::move(indices));
+    mesh->parts = std::move(parts);
+    return mesh;
 }
 
 }  // namespace
@@ -305,37 +313,18 @@ MeshPtr makeGrid(float sizeX, float sizeZ, int cellsX, int cellsZ, Vec4 color) {
             vertices.push_back(vtx({(u - 0.5f) * sizeX, 0.f, (v - 0.5f) * sizeZ}, {u, v}, color));
         }
     // In blocks, each a part the renderer culls apart (a large water surface is mostly out of view).
-    // Their bounds leave a metre of room for waves a shader adds. Blocks farther away draw from the
-    // coarse stand-ins: the same vertices with cells two, four and eight times as large.
-    std::vector<uint32_t> indices;
-    const auto blocks = gridBlocks(indices, cellsX, cellsZ, 1, false);
-    auto mesh = std::make_shared<Mesh>("grid", vertices, std::move(indices));
-    if (blocks.size() < 2) return mesh;
+    // Blocks farther away draw from the coarse stand-ins: the same vertices with cells two, four and
+    // eight times as large.
     const float cellSize = std::max(sizeX / cellsX, sizeZ / cellsZ);
-    auto partsOf = [&](const std::vector<std::pair<uint32_t, uint32_t>>& cut, int step) {
-        std::vector<Mesh::Part> parts;
-        size_t k = 0;
-        for (int bz = 0; bz < cellsZ; bz += kBlock)
-            for (int bx = 0; bx < cellsX; bx += kBlock, ++k) {
-                const int ex = std::min(bx + kBlock, cellsX), ez = std::min(bz + kBlock, cellsZ);
-                const Vec3 lo = vertices[static_cast<size_t>(bz) * (cellsX + 1) + bx].position;
-                const Vec3 hi = vertices[static_cast<size_t>(ez) * (cellsX + 1) + ex].position;
-                Mesh::Part part{cut[k].first, cut[k].second, (lo + hi) * 0.5f,
-                                glm::length(hi - lo) * 0.5f + 1.f};
-                part.extent = (hi - lo) * 0.5f + Vec3(0.f, 1.f, 0.f);
-                part.cellSize = cellSize * static_cast<float>(step);
-                parts.push_back(part);
-            }
-        return parts;
-    };
-    mesh->parts = partsOf(blocks, 1);
+    MeshPtr mesh = gridLevel(vertices, cellsX, cellsZ, cellSize, 1);
+    if (mesh->parts.size() < 2) {
+        mesh->parts.clear();  // one block: drawn whole
+        return mesh;
+    }
     Mesh* finer = mesh.get();
     for (int step : {2, 4, 8}) {
-        std::vector<uint32_t> coarse;
-        const auto cut = gridBlocks(coarse, cellsX, cellsZ, step, true);
-        finer->coarse = std::make_shared<Mesh>("grid", vertices, std::move(coarse));
+        finer->coarse = gridLevel(vertices, cellsX, cellsZ, cellSize, step);
         finer = finer->coarse.get();
-        finer->parts = partsOf(cut, step);
     }
     return mesh;
 }
