@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tests/headless_game.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
@@ -18,6 +19,8 @@
 #include "game/state/pref_keys.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using namespace engine;
 namespace keys = game::state::keys;
@@ -64,7 +67,7 @@ TEST_F(LandLevelsTest, EveryLevelHoldsMoreVictimsThanItsTargetAndSomePredators) 
         for (int level = 1; level <= 10; ++level) {
             SCOPED_TRACE(std::to_string(e.env) + "/" + std::to_string(level));
             load(e.env, e.key, level);
-            ASSERT_EQ(at("/ErrorCanvas"), nullptr);
+            ASSERT_EQ(at(paths::kErrorCanvas.c_str()), nullptr);
             Object* root = e.env == 1 ? at("/LandLevel") : at("/MineLevels/Level" + std::to_string(level));
             int victims = 0, predators = 0;
             std::map<std::string, int> byTag;
@@ -147,11 +150,11 @@ TEST_F(LandLevelsTest, BrokenRostersStopTheSceneNamingFileLevelAndField) {
         const int level = c.env == 1 ? 3 : 2;
         load(c.env, key, level);
         EXPECT_TRUE(Log::contains(c.message));
-        Object* message = at("/ErrorCanvas/Message/Text");
+        Object* message = at(paths::kErrorMessageText.c_str());
         ASSERT_NE(message, nullptr);
         EXPECT_NE(message->get<Text>()->text.find(c.message), std::string::npos)
             << message->get<Text>()->text;
-        EXPECT_EQ(at("/Player"), nullptr);
+        EXPECT_EQ(at(paths::kPlayer.c_str()), nullptr);
         // One line in the log, and the progress as it was.
         int lines = 0;
         for (const std::string& line : Log::history())

@@ -11,9 +11,10 @@
 #include "engine/ui/text.h"
 #include "game/contracts/ad_manager.h"
 #include "game/contracts/level_hand_off.h"
-#include "game/frontend/menu_helpers.h"
 #include "game/contracts/link_settings.h"
+#include "game/frontend/menu_helpers.h"
 #include "game/state/pref_keys.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -53,7 +54,7 @@ void PlayScreen::start() {
 }
 
 void PlayScreen::update() {
-    const int32_t coins = Prefs::getInt(keys::kTotalCoins);
+    const int32_t coins = state::Wallet::balance();
     for (size_t i : {size_t{0}, size_t{1}, size_t{2}, size_t{4}})
         if (i < CoinsText_.size()) menu::showNumber(CoinsText_[i].get(), coins);
     engine::AudioListener::setVolume(Prefs::getFloat(keys::kSpeakerVolume));

@@ -17,18 +17,13 @@
 #include "game/levels/water/species_managers.h"
 #include "game/levels/water/water_prey.h"
 #include "game/state/pref_keys.h"
-#include "game/state/stored_counter.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
 namespace keys = state::keys;
 
 namespace {
-
-void pay(int coins) {
-    state::addToCounter(keys::kTotalCoins, coins);
-    state::addToCounter(keys::kTempReward, coins);
-}
 
 contracts::PlayerCrocodile* playerOf(engine::Object& o) {
     if (auto* p = o.get<contracts::PlayerCrocodile>()) return p;
@@ -273,7 +268,7 @@ void ChrocodileController::eat(engine::Object& prey) {
         collider->setEnabled(false);
         engine::destroy(collider);
     }
-    pay(kPreyCoins);
+    state::Wallet::pay(kPreyCoins);
 
     // Count toward the target, or heal once the kind no longer counts.
     const int level = FishManager::level();
@@ -365,7 +360,7 @@ void ChrocodileController::SharkDamageBlood(engine::Object& target) {
 }
 
 void ChrocodileController::WhaleDeath(engine::Object& whale) {
-    pay(kWhaleCoins);
+    state::Wallet::pay(kWhaleCoins);
     WaterPrey* behaviour = whale.get<WaterPrey>();
     if (behaviour && behaviour->Life_ == LifeType::Eatable) {
         if (WhaleManager* m = whale.getInParent<WhaleManager>(true)) m->ReduceFishesCounter();
@@ -374,7 +369,7 @@ void ChrocodileController::WhaleDeath(engine::Object& whale) {
 }
 
 void ChrocodileController::SharkDeath() {
-    pay(kSharkCoins);
+    state::Wallet::pay(kSharkCoins);
 }
 
 }  // namespace game
