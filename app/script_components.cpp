@@ -8,18 +8,91 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/animation/animator.h"
+#include "engine/animation/clip_player.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
 #include "engine/core/world.h"
+#include "engine/kits/character/third_person_camera.h"
+#include "engine/kits/character/third_person_controller.h"
+#include "engine/kits/minimap/minimap_marker.h"
+#include "engine/kits/path_follower/path_follower.h"
+#include "engine/kits/path_follower/waypoint_path.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/physics/terrain_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/scroll_bar.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_button.h"
+#include "engine/ui/touch_drag_area.h"
+#include "engine/ui/ui_rect.h"
 
 namespace app {
 
 namespace {
 
-// The class name of `type` without its namespace: "engine::Camera" is "Camera".
-const std::string& shortName(const std::type_info& type) {
+template <class T>
+bool is(const engine::Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+}
+
+// The engine's component classes: known by name in any scene, and matched with the classes built
+// on them ("Button" finds the touch buttons, "Collider" every collider).
+struct EngineType {
+    std::string_view name;
+    bool (*matches)(const engine::Component&);
+};
+constexpr EngineType kEngineTypes[] = {
+    {"Animator", is<engine::Animator>},
+    {"AudioSource", is<engine::AudioSource>},
+    {"BoxCollider", is<engine::BoxCollider>},
+    {"Button", is<engine::Button>},
+    {"Camera", is<engine::Camera>},
+    {"Canvas", is<engine::Canvas>},
+    {"CapsuleCollider", is<engine::CapsuleCollider>},
+    {"ClipPlayer", is<engine::ClipPlayer>},
+    {"Collider", is<engine::Collider>},
+    {"Image", is<engine::Image>},
+    {"Joystick", is<engine::Joystick>},
+    {"Light", is<engine::Light>},
+    {"MeshRenderer", is<engine::MeshRenderer>},
+    {"MinimapMarker", is<engine::MinimapMarker>},
+    {"NavAgent", is<engine::NavAgent>},
+    {"ParticleBurst", is<engine::ParticleBurst>},
+    {"PathFollower", is<engine::PathFollower>},
+    {"Rigidbody", is<engine::Rigidbody>},
+    {"ScrollBar", is<engine::ScrollBar>},
+    {"Slider", is<engine::Slider>},
+    {"SphereCollider", is<engine::SphereCollider>},
+    {"TerrainCollider", is<engine::TerrainCollider>},
+    {"Text", is<engine::Text>},
+    {"ThirdPersonCamera", is<engine::ThirdPersonCamera>},
+    {"ThirdPersonController", is<engine::ThirdPersonController>},
+    {"TouchButton", is<engine::TouchButton>},
+    {"TouchDragArea", is<engine::TouchDragArea>},
+    {"UiRect", is<engine::UiRect>},
+    {"WaypointPath", is<engine::WaypointPath>},
+};
+
+// The class name of `c` without its namespace: a game component's "SU_CameraFollow".
+const std::string& className(const engine::Component& c) {
     static std::unordered_map<std::type_index, std::string> names;
+    const std::type_info& type = typeid(c);
     auto [it, added] = names.try_emplace(std::type_index(type));
     if (added) {
         int status = 0;
@@ -32,84 +105,55 @@ const std::string& shortName(const std::type_info& type) {
     return it->second;
 }
 
-// Calls `visit` with `type` and each of its base classes up to (not including) Component; stops
-// early when it returns true.
-template <class Visit>
-bool forEachClass(const std::type_info& type, Visit&& visit) {
-    if (type == typeid(engine::Component)) return false;
-    if (visit(type)) return true;
-    if (auto* single = dynamic_cast<const abi::__si_class_type_info*>(&type))
-        return forEachClass(*single->__base_type, visit);
-    if (auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(&type))
-        for (unsigned i = 0; i < multiple->__base_count; ++i)
-            if (forEachClass(*multiple->__base_info[i].__base_type, visit)) return true;
-    return false;
-}
+// What decides whether a component is of the type named `type`, and whether that name is known at
+// all: an engine class, a class with bindable operations (and the classes built on it), or else a
+// class of that very name.
+struct TypeTest {
+    const std::string& type;
+    bool (*engineMatch)(const engine::Component&) = nullptr;
+    const engine::Operation* operation = nullptr;
 
-bool isA(const engine::Component& c, const std::string& type) {
-    return forEachClass(typeid(c), [&](const std::type_info& t) { return shortName(t) == type; });
-}
-
-// The engine's component classes, known by name even in a scene that has none of them.
-constexpr std::string_view kEngineComponents[] = {
-    "Animator",
-    "AudioSource",
-    "BoxCollider",
-    "Button",
-    "Camera",
-    "Canvas",
-    "CapsuleCollider",
-    "ClipPlayer",
-    "Collider",
-    "Image",
-    "Joystick",
-    "Light",
-    "MeshRenderer",
-    "MinimapMarker",
-    "NavAgent",
-    "ParticleBurst",
-    "PathFollower",
-    "Rigidbody",
-    "ScrollBar",
-    "Slider",
-    "SphereCollider",
-    "TerrainCollider",
-    "Text",
-    "ThirdPersonCamera",
-    "ThirdPersonController",
-    "TouchButton",
-    "TouchDragArea",
-    "UiRect",
-    "WaypointPath",
+    explicit TypeTest(const std::string& name) : type(name) {
+        for (const EngineType& t : kEngineTypes)
+            if (t.name == type) engineMatch = t.matches;
+        if (!engineMatch)
+            for (const engine::Operation& op : engine::OperationRegistry::all())
+                if (op.type == type) {
+                    operation = &op;
+                    break;
+                }
+    }
+    bool known() const { return engineMatch || operation; }
+    bool matches(const engine::Component& c) const {
+        if (engineMatch) return engineMatch(c);
+        if (operation) return operation->matches(c);
+        return className(c) == type;
+    }
 };
 
-// Is `type` the name of a component class: one of the engine's, one with bindable operations, or
-// the class (or a base) of a component somewhere in the world?
-bool knownType(const engine::World& world, const std::string& type) {
-    for (std::string_view name : kEngineComponents)
-        if (name == type) return true;
-    for (const engine::Operation& op : engine::OperationRegistry::all())
-        if (op.type == type) return true;
-    bool found = false;
-    auto search = [&](auto&& self, const engine::Object& o) -> void {
+// Does a component of a class called `type` exist anywhere in the world?
+bool inWorld(const engine::World& world, const TypeTest& test) {
+    auto search = [&](auto&& self, const engine::Object& o) -> bool {
         for (const auto& c : o.components())
-            if (!found && isA(*c, type)) found = true;
+            if (test.matches(*c)) return true;
         for (const engine::Object* child : o.children())
-            if (!found) self(self, *child);
+            if (self(self, *child)) return true;
+        return false;
     };
     for (auto slot : {engine::World::kRunning, engine::World::kPersistent})
         for (const engine::Object* root : world.roots(slot))
-            if (!found) search(search, *root);
-    return found;
+            if (search(search, *root)) return true;
+    return false;
 }
 
 }  // namespace
 
 engine::Component* componentNamed(const engine::World& world, const engine::Object& object,
                                   const std::string& path, const std::string& type, std::string& why) {
+    const TypeTest test(type);
     for (const auto& c : object.components())
-        if (!c->destroyed() && isA(*c, type)) return c.get();
-    why = knownType(world, type)
+        if (!c->destroyed() && test.matches(*c)) return c.get();
+    why = test.known() || inWorld(world, test)
               ? path + " has no " + type
               : "no component type is called " + type + " (looking for it on " + path + ")";
     return nullptr;

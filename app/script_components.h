@@ -1,7 +1,7 @@
 // Play scripts name components by their class name, as the game's code spells it ("Camera",
 // "Canvas", "Animator", "Button", "SU_CameraFollow"), without its namespace. A name matches a
-// component whose class, or one of whose base classes, has that name, so "Button" also finds the
-// on-screen touch buttons.
+// component of that class; the engine's classes and those with bindable operations also match the
+// classes built on them ("Button" finds the on-screen touch buttons too).
 #pragma once
 
 #include <string>
