@@ -137,6 +137,29 @@ std::string runScript(const std::string& source, const std::string& name) {
     return runScriptFully(source, name).failure;
 }
 
+// One check run on a test scene, and how it fails (empty: it passes).
+struct CheckCase {
+    const char* check;
+    const char* failure;
+};
+
+// Runs each check alone, as line 2 of a script that loads `scene`.
+void expectChecks(const std::string& scene, const std::vector<CheckCase>& cases) {
+    for (const CheckCase& c : cases) {
+        std::string source = "load " + scene + "\n" + c.check + "\n";
+        // A failure names the line and the command as written (single-spaced) before the reason.
+        std::string expected;
+        if (*c.failure) {
+            std::istringstream words(c.check);
+            std::string word, command;
+            while (words >> word)
+                command += (command.empty() ? "" : " ") + word;
+            expected = "t:2: " + command + ": " + c.failure;
+        }
+        EXPECT_EQ(runScript(source, "t"), expected) << c.check;
+    }
+}
+
 // Runs the game binary on a script file; returns its exit status and what it wrote.
 int runGame(const std::filesystem::path& dir, const std::string& arguments, std::string& output) {
     const std::string command =
@@ -263,46 +286,33 @@ TEST(PlayScripts, HoldAndReleaseGoThroughTheButton) {
 }
 
 TEST(PlayScripts, TextAndTaggedChecks) {
-    struct Case {
-        const char* check;
-        const char* failure;  // empty: the check passes
-    };
-    const Case cases[] = {
-        {"expect text /Canvas/Label Level 3  of 10", ""},
-        {"expect text /Canvas/Label   Level 3  of 10   ", ""},  // spacing around the text is not part of it
-        {"expect text /Canvas/Label Level 3 of 10", "the text is \"Level 3  of 10\""},
-        {"expect text /Canvas/Label Level 3", "the text is \"Level 3  of 10\""},
-        {"expect text /Canvas/Nope Level", "no object at /Canvas/Nope"},
-        {"expect text /Canvas/Plain Level", "/Canvas/Plain has no text"},
-        {"expect text /Canvas/Label", "malformed line; expected: expect text PATH TEXT"},
-        {"expect tagged Fish 3", ""},
-        {"expect tagged Fish 5", "3 active objects carry the tag Fish"},
-        {"expect tagged Nobody 0", ""},
-        {"expect tagged Nobody 1", "0 active objects carry the tag Nobody"},
-        {"expect above tagged Fish 2", ""},
-        {"expect above tagged Fish 3", "3 active objects carry the tag Fish"},
-        {"expect below tagged Fish 4", ""},
-        {"expect below tagged Fish 3", "3 active objects carry the tag Fish"},
-        {"expect tagged Fish three", "a count is a whole number >= 0, not three"},
-        {"expect tagged Fish -1", "a count is a whole number >= 0, not -1"},
-        {"expect below tagged Fish", "malformed line; expected: expect below|above tagged TAG N"},
-        {"expect below tag Fish 3",
-         "malformed line; expected: expect below|above fill|value PATH VALUE or expect below|above tagged "
-         "TAG N"},
-    };
-    for (const Case& c : cases) {
-        std::string source = std::string("load TagTest\n") + c.check + "\n";
-        // A failure names the line and the command as written (single-spaced) before the reason.
-        std::string expected;
-        if (*c.failure) {
-            std::istringstream words(c.check);
-            std::string word, command;
-            while (words >> word)
-                command += (command.empty() ? "" : " ") + word;
-            expected = "t:2: " + command + ": " + c.failure;
-        }
-        EXPECT_EQ(runScript(source, "t"), expected) << c.check;
-    }
+    expectChecks(
+        "TagTest",
+        {
+            {"expect text /Canvas/Label Level 3  of 10", ""},
+            {"expect text /Canvas/Label   Level 3  of 10   ",
+             ""},  // spacing around the text is not part of it
+            {"expect text /Canvas/Label Level 3 of 10", "the text is \"Level 3  of 10\""},
+            {"expect text /Canvas/Label Level 3", "the text is \"Level 3  of 10\""},
+            {"expect text /Canvas/Nope Level", "no object at /Canvas/Nope"},
+            {"expect text /Canvas/Plain Level", "/Canvas/Plain has no text"},
+            {"expect text /Canvas/Label", "malformed line; expected: expect text PATH TEXT"},
+            {"expect tagged Fish 3", ""},
+            {"expect tagged Fish 5", "3 active objects carry the tag Fish"},
+            {"expect tagged Nobody 0", ""},
+            {"expect tagged Nobody 1", "0 active objects carry the tag Nobody"},
+            {"expect above tagged Fish 2", ""},
+            {"expect above tagged Fish 3", "3 active objects carry the tag Fish"},
+            {"expect below tagged Fish 4", ""},
+            {"expect below tagged Fish 3", "3 active objects carry the tag Fish"},
+            {"expect tagged Fish three", "a count is a whole number >= 0, not three"},
+            {"expect tagged Fish -1", "a count is a whole number >= 0, not -1"},
+            {"expect below tagged Fish", "malformed line; expected: expect below|above tagged TAG N"},
+            {"expect below tag Fish 3",
+             "malformed line; expected: expect below|above fill|value PATH VALUE or expect below|above "
+             "tagged "
+             "TAG N"},
+        });
     // Deferred to the switch they see the scene being left; a misspelt check fails at its own line.
     EXPECT_EQ(runScript("load TagTest\nat switch expect tagged Fish 3\nload HoldTest\n", "t"), "");
     EXPECT_EQ(runScript("load TagTest\nat switch expect tagged Fish 4\nload HoldTest\n", "t"),
@@ -327,28 +337,22 @@ TEST(PlayScripts, ShowPrintsWhereAnObjectIsInAFixedFormat) {
 }
 
 TEST(PlayScripts, ComponentChecksFindTheTypeByItsClassName) {
-    struct Case {
-        const char* check;
-        const char* failure;  // empty: the check passes
-    };
-    const Case cases[] = {
-        {"expect enabled /Canvas Canvas", ""},
-        {"expect disabled /Off Canvas", ""},
-        {"expect enabled /Off Canvas", "the Canvas of /Off is disabled"},
-        {"expect disabled /Canvas Canvas", "the Canvas of /Canvas is enabled"},
-        // A name finds the classes built on it too.
-        {"expect enabled /Canvas/Touch TouchButton", ""},
-        {"expect enabled /Canvas/Touch Button", ""},
-        {"expect enabled /Croc Canvas", "/Croc has no Canvas"},
-        {"expect enabled /Croc Camera", "/Croc has no Camera"},  // known though no camera is in the scene
-        {"expect enabled /Croc Camra", "no component type is called Camra (looking for it on /Croc)"},
-        {"expect enabled /Nope Canvas", "no object at /Nope"},
-        {"expect enabled /Canvas", "malformed line; expected: expect enabled|disabled PATH COMPONENT"},
-    };
-    for (const Case& c : cases) {
-        std::string expected = *c.failure ? std::string("t:2: ") + c.check + ": " + c.failure : "";
-        EXPECT_EQ(runScript(std::string("load ShowTest\n") + c.check + "\n", "t"), expected) << c.check;
-    }
+    expectChecks(
+        "ShowTest",
+        {
+            {"expect enabled /Canvas Canvas", ""},
+            {"expect disabled /Off Canvas", ""},
+            {"expect enabled /Off Canvas", "the Canvas of /Off is disabled"},
+            {"expect disabled /Canvas Canvas", "the Canvas of /Canvas is enabled"},
+            // A name finds the classes built on it too.
+            {"expect enabled /Canvas/Touch TouchButton", ""},
+            {"expect enabled /Canvas/Touch Button", ""},
+            {"expect enabled /Croc Canvas", "/Croc has no Canvas"},
+            {"expect enabled /Croc Camera", "/Croc has no Camera"},  // known though no camera is in the scene
+            {"expect enabled /Croc Camra", "no component type is called Camra (looking for it on /Croc)"},
+            {"expect enabled /Nope Canvas", "no object at /Nope"},
+            {"expect enabled /Canvas", "malformed line; expected: expect enabled|disabled PATH COMPONENT"},
+        });
     // The game's own components, in the real main menu.
     EXPECT_EQ(runScript("load PlayScreen1\nexpect enabled /StartCanvas Canvas\nexpect disabled /QuitCanvas "
                         "Canvas\npress PlayScreen.quite\nexpect enabled /QuitCanvas Canvas\n",
