@@ -68,10 +68,22 @@ TEST_F(LandLevelsTest, EveryLevelHoldsMoreVictimsThanItsTargetAndSomePredators) 
             SCOPED_TRACE(std::to_string(e.env) + "/" + std::to_string(level));
             load(e.env, e.key, level);
             ASSERT_EQ(at(paths::kErrorCanvas.c_str()), nullptr);
-            Object* root = e.env == 1 ? at("/LandLevel") : at("/MineLevels/Level" + std::to_string(level));
+            const std::string rootPath =
+                e.env == 1 ? "/LandLevel" : "/MineLevels/Level" + std::to_string(level);
+            Object* root = at(rootPath);
             int victims = 0, predators = 0;
             std::map<std::string, int> byTag;
             count(root, victims, predators, byTag);
+            // The predators are reachable by path: one "Predators" group under the root, holding
+            // every one of them.
+            ASSERT_NE(root, nullptr);
+            int groups = 0;
+            for (Object* c : root->children())
+                groups += c->name() == "Predators";
+            EXPECT_EQ(groups, 1);
+            Object* group = at(rootPath + "/Predators");
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(static_cast<int>(group->children().size()), predators);
             const int target = game::thirdpe::killTarget(e.env, level);
             if (e.env == 4) {
                 for (const char* kind : {"chicken", "horse", "stag", "cow", "goat", "zebra"})

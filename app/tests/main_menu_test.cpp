@@ -157,6 +157,27 @@ TEST_F(MainMenuTest, SoundSwitchTogglesOnlyZeroAndOne) {
     }
 }
 
+TEST_F(MainMenuTest, SoundSwitchShowsTheStoredStateFromTheFirstFrame) {
+    struct Case {
+        int stored;
+        bool onFace;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.stored);
+        AudioListener::reset();
+        Prefs::setInt(keys::kSoundOnOff, c.stored);
+        engine().startWith(scenes::kMainMenu);
+        frames(1);
+        EXPECT_EQ(active("/StartCanvas/Sound/On"), c.onFace);
+        EXPECT_EQ(active("/StartCanvas/Sound/Off"), !c.onFace);
+        EXPECT_EQ(AudioListener::pause(), !c.onFace);
+        // One press shows the other face, matching the new state.
+        press("PlayScreen.soud");
+        EXPECT_EQ(active("/StartCanvas/Sound/On"), !c.onFace);
+        EXPECT_EQ(active("/StartCanvas/Sound/Off"), c.onFace);
+    }
+}
+
 TEST_F(MainMenuTest, EntryRuleOpensTheLevelSelectionOnceAndConsumesItsFlags) {
     Prefs::setInt(keys::kEnv, 1);
     game::contracts::LevelHandOff::levelbool = true;

@@ -219,8 +219,9 @@ void buildLand(const LandLevelData& d) {
     forest->setActive(false);
 
     // Where the creatures of the later levels live: the shared land level and the per-level roots.
+    // The level's roster adds its "Victims" and "Predators" groups to the root it plays in.
     Object* landLevel = createObject("LandLevel");
-    for (const char* group : {"Civilians", "Animals", "Predators"})
+    for (const char* group : {"Civilians", "Animals"})
         createObject(group, landLevel);
     landLevel->setActive(false);
     Object* mine = createObject("MineLevels");

@@ -33,6 +33,7 @@ void PlayScreen::start() {
     if (engine::Image* bar = MusicBar_.get()) bar->setFillAmount(Prefs::getFloat(keys::kMusicVolume));
     if (engine::AudioListener::volume() != 1.f) engine::AudioListener::setVolume(1.f);
     menu::applySoundState();
+    showSoundFace();
 
     if (contracts::LevelHandOff::levelbool) {
         menu::setEnabled(LevelCanvas, true);
@@ -88,20 +89,27 @@ void PlayScreen::soud() {
     switch (Prefs::getInt(keys::kSoundOnOff)) {
         case 0:
             Prefs::setInt(keys::kSoundOnOff, 1);
-            menu::setActive(soundoff, true);
-            menu::setActive(soundon, false);
+            showSoundFace();
             engine::AudioListener::setPause(true);
             break;
         case 1:
             Prefs::setInt(keys::kSoundOnOff, 0);
-            menu::setActive(soundon, true);
-            menu::setActive(soundoff, false);
+            showSoundFace();
             engine::AudioListener::setPause(false);
             break;
         default:
             // A stored value other than 0 or 1 leaves the switch without effect.
             break;
     }
+}
+
+// The switch shows the face of the stored state: on for 0, off for 1. Other values match no state,
+// so the faces stay as they are.
+void PlayScreen::showSoundFace() {
+    const int32_t stored = Prefs::getInt(keys::kSoundOnOff);
+    if (stored != 0 && stored != 1) return;
+    menu::setActive(soundon, stored == 0);
+    menu::setActive(soundoff, stored == 1);
 }
 
 // One step of a volume bar: the bar moves by a quarter within 0..1, and the stored volume is the

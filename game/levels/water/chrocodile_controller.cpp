@@ -10,7 +10,6 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
-#include "game/contracts/level_director.h"
 #include "game/contracts/level_result.h"
 #include "game/contracts/player_crocodile.h"
 #include "game/levels/water/fish_manager.h"
@@ -161,11 +160,9 @@ void ChrocodileController::update() {
     if (!Down_ && (inState("DownStay") || inState("Down"))) setTrigger("BackFromDown");
 }
 
-// The crocodile waits while the instruction panel is up and floats once the level is won: it is
-// pushed only while the level is live (or outside a level).
+// The crocodile cruises on every physics step, before play and after a win too: only a lost level
+// or a meal stops the push, and the boost pushes even then.
 void ChrocodileController::physicsStep() {
-    contracts::LevelDirector* director = contracts::LevelDirector::running();
-    if (director && !director->levelLive()) return;
     if (!lost() && !Eating) push();
     if (speedchuk) push();
 }
