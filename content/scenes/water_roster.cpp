@@ -129,7 +129,6 @@ Object* child(const char* name, Object* parent) {
 }  // namespace
 
 std::vector<Roster> readRosters(const DataField& levels) {
-    levels.expectSize(15);
     std::vector<Roster> out;
     for (size_t i = 0; i < levels.size(); ++i) {
         out.push_back(readRoster(levels[i]["waterRoster"], static_cast<int>(i) + 1));

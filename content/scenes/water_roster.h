@@ -39,7 +39,7 @@ struct Roster {
     Species divers, frogs, turtles, jellyfish, whales, sharks, crocodiles;
 };
 
-// Reads and checks the fifteen rosters, `levels` being the records' array (throws DataError).
+// Reads and checks the roster of every level, `levels` being the records' array (throws DataError).
 std::vector<Roster> readRosters(const DataField& levels);
 std::vector<Roster> readRosters();
 

@@ -11,12 +11,13 @@
 #include "engine/ui/text.h"
 #include "game/contracts/level_result.h"
 #include "game/levels/water/species_managers.h"
+#include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
 
 int FishManager::level() {
-    return engine::Prefs::getInt(state::keys::kLevelNumber2);
+    return state::EnvironmentProgress::of(state::kEnvWater)->currentLevel();
 }
 
 void FishManager::onCreate() {
