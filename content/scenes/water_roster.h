@@ -34,6 +34,7 @@ struct Roster {
     int fishToSpawn = 4;   // NumberOfFishes_
     float waveDelay = 10;  // DelayTime_NextWave
     int level14Fishes = 10;
+    unsigned winCounters = 0;  // FishManager::WinCounter bits: what the level must bring to 0
     std::vector<Creature> fishTemplates;
     std::vector<std::vector<engine::Vec3>> paths;
     Species divers, frogs, turtles, jellyfish, whales, sharks, crocodiles;

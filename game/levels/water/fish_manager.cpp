@@ -129,6 +129,11 @@ bool FishManager::winTest() const {
     auto whales = [this] { return wm.get() && wm.get()->NumberofWhalesToEat == 0; };
     auto sharks = [this] { return sm.get() && sm.get()->NumberofSharksToKill == 0; };
     auto jelly = [this] { return jm.get() && jm.get()->NumberofJellyFishesToEat == 0; };
+    if (winCounters != 0)
+        return (!(winCounters & kWinFish) || fish) && (!(winCounters & kWinDivers) || divers()) &&
+               (!(winCounters & kWinWhales) || whales()) && (!(winCounters & kWinSharks) || sharks()) &&
+               (!(winCounters & kWinJellyfish) || jelly()) &&
+               (!(winCounters & kWinOwnCounter) || Level9Fishes_ == 0);
     switch (level()) {
         case 1:
             return fish;
