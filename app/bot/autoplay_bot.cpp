@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/state/environment_progress.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
@@ -62,16 +63,8 @@ std::string seconds(double s) {
 
 // The level buttons' operations, as the level selection binds them.
 std::string levelOperation(int env, int level) {
-    switch (env) {
-        case st::kEnvBeach:
-            return "Levels.Level" + number(level);
-        case st::kEnvForest:
-            return "Levels.Level" + (level == 10 ? std::string("110") : number(level) + number(level));
-        case st::kEnvWater:
-            return "Levels.MineLevel" + number(level);
-        default:
-            return "Levels.LevelJungle" + number(level);
-    }
+    const st::Environment* e = st::environmentFor(env);
+    return e ? "Levels." + e->levelOperation(level) : std::string();
 }
 
 const char* nextPageOperation(int env) {
@@ -104,7 +97,7 @@ namespace {
 
 // The tile of a level on the level selection, on whichever page holds it.
 const engine::Object* levelTile(const ScreenView& v, int env, int level, int* page = nullptr) {
-    for (int p = 1; p <= 3; ++p)
+    for (int p = 1; v.at(paths::levelPage(env, p)); ++p)
         if (const engine::Object* o = v.at(paths::levelTile(env, p, level))) {
             if (page) *page = p;
             return o;
@@ -120,7 +113,7 @@ bool levelOpen(const ScreenView& v, int env, int level) {
     return b && b->interactable && !(lock && lock->activeSelf());
 }
 int shownPage(const ScreenView& v, int env) {
-    for (int p = 1; p <= 3; ++p)
+    for (int p = 1; v.at(paths::levelPage(env, p)); ++p)
         if (v.active(paths::levelPage(env, p))) return p;
     return 0;
 }
@@ -316,9 +309,10 @@ void AutoplayBot::finishAttempt(bool won, const std::string& result) {
     if (won) {
         // The end panel's stars of this win; where it was not seen, the stored ones (a win in no star
         // band leaves the key as it was, which the panel would show as none).
-        const st::Environment* e = st::environmentFor(attempt_.env);
-        const char* key = e ? e->starKey(attempt_.level) : nullptr;
-        o.stars = attempt_.winShown || !key ? attempt_.stars : engine::Prefs::getInt(key);
+        const std::optional<st::EnvironmentProgress> progress = st::EnvironmentProgress::of(attempt_.env);
+        const bool stored =
+            progress && progress->keepsStars() && progress->environment().hasLevel(attempt_.level);
+        o.stars = attempt_.winShown || !stored ? attempt_.stars : progress->stars(attempt_.level);
     }
     std::string line = levelName(o.env, o.level);
     if (!o.inScope) line += " (to open the levels after it)";
@@ -408,8 +402,8 @@ void AutoplayBot::onScene(const std::string& scene) {
         if (goalLevel_ == 0) {
             // Not started from the bot's own press: the stored choice says which level this is.
             attempt_.env = engine::Prefs::getInt(keys::kEnv);
-            const st::Environment* e = st::environmentFor(attempt_.env);
-            attempt_.level = e ? engine::Prefs::getInt(e->currentLevelKey) : 0;
+            const std::optional<st::EnvironmentProgress> progress = st::EnvironmentProgress::of(attempt_.env);
+            attempt_.level = progress ? progress->currentLevel() : 0;
         }
         goalLevel_ = 0;
         attempt_.coinsBefore = st::Wallet::balance();
@@ -719,8 +713,9 @@ void AutoplayBot::rewardStep() {
             // A win the game showed or stored (the next level is current) must reach the reward
             // screen as a win; a loss shown after it is a fault of the game, reported as such.
             const st::Environment* e = st::environmentFor(attempt_.env);
-            if (attempt_.winShown || (e && attempt_.env != st::kEnvJungle && attempt_.level < e->levelCount &&
-                                      engine::Prefs::getInt(e->currentLevelKey) == attempt_.level + 1))
+            if (attempt_.winShown ||
+                (e && attempt_.env != st::kEnvJungle && attempt_.level < e->levelCount() &&
+                 engine::Prefs::getInt(e->currentLevelKey) == attempt_.level + 1))
                 result += " (game fault: the win was already counted, yet the reward screen shows the loss)";
         }
         finishAttempt(win, result);

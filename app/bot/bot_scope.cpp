@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "content/scenes/level_records.h"
 #include "game/state/environments.h"
 
 namespace app::bot {
@@ -58,11 +59,18 @@ std::string environmentName(int env) {
 }
 
 std::optional<BotScope> parseBotScope(std::string_view text, std::string& error) {
+    // The levels there are: as many as the level files hold.
+    try {
+        content::level::installLevelCounts();
+    } catch (const content::DataError& e) {
+        error = "--autoplay: the levels cannot be counted: " + std::string(e.what());
+        return std::nullopt;
+    }
     BotScope scope;
     const std::string word = lower(text);
     if (word == "all") {
         for (int env : kPlayOrder)
-            scope.ranges.push_back({env, 1, st::environmentFor(env)->levelCount});
+            scope.ranges.push_back({env, 1, st::environmentFor(env)->levelCount()});
         return scope;
     }
     const size_t colon = word.find(':');
@@ -74,16 +82,16 @@ std::optional<BotScope> parseBotScope(std::string_view text, std::string& error)
         error = "--autoplay takes " + std::string(kScopeForms) + ", not '" + std::string(text) + "'";
         return std::nullopt;
     }
-    ScopeRange range{found->env, 1, found->levelCount};
+    ScopeRange range{found->env, 1, found->levelCount()};
     if (colon != std::string::npos) {
         const std::string levels = word.substr(colon + 1);
         const size_t dash = levels.find('-');
         const std::string from = levels.substr(0, dash);
         const std::string to = dash == std::string::npos ? from : levels.substr(dash + 1);
         const std::string bounds =
-            std::string(found->name) + " has levels 1 to " + std::to_string(found->levelCount);
-        if (!parseLevel(from, found->levelCount, range.first) ||
-            !parseLevel(to, found->levelCount, range.last)) {
+            std::string(found->name) + " has levels 1 to " + std::to_string(found->levelCount());
+        if (!parseLevel(from, found->levelCount(), range.first) ||
+            !parseLevel(to, found->levelCount(), range.last)) {
             error = "--autoplay " + std::string(text) + ": '" + levels +
                     "' is no level or range of levels (" + bounds + ", written as 5 or 1-3)";
             return std::nullopt;

@@ -12,12 +12,12 @@ namespace keys = game::state::keys;
 std::optional<KeyRange> rangeOf(std::string_view key) {
     constexpr double kMaxInt = std::numeric_limits<int32_t>::max();
     for (const game::state::Environment& e : game::state::environments()) {
-        const double count = e.levelCount;
+        const double count = e.levelCount();
         if (key == e.currentLevelKey) return KeyRange{0, count};
         // One past the last level once the last one is won.
         if (key == e.highestUnlockedKey) return KeyRange{0, count + 1};
-        for (const char* star : e.starKeys)
-            if (key == star) return KeyRange{0, 3};
+        for (int level = 1; level <= e.levelCount(); ++level)
+            if (key == e.starKey(level)) return KeyRange{0, 3};
     }
     for (std::string_view flag :
          {keys::kOnlyOnce, keys::kSoundOnOff, keys::kInsone, keys::kInstwo, keys::kInsthree,

@@ -355,7 +355,7 @@ class Monkey {
             const game::state::Environment& env =
                 envs[static_cast<size_t>(between(0, static_cast<int>(envs.size()) - 1))];
             engine::Prefs::setInt(game::state::keys::kEnv, env.env);
-            engine::Prefs::setInt(env.currentLevelKey, between(1, env.levelCount));
+            engine::Prefs::setInt(env.currentLevelKey, between(1, env.levelCount()));
             engine::SceneManager& scenes = engine_.scenes();
             scenes.load(between(0, scenes.count() - 1));
             loadedThisFrame_ = true;

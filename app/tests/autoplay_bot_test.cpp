@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "app/app_options.h"
 #include "app/bot/autoplay_bot.h"
 #include "app/bot/bot_scope.h"
 #include "app/tests/headless_game.h"
 #include "content/models/creature_models.h"
+
 #include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
 #include "game/state/pref_keys.h"
 #include "game/store/clrchanger.h"
 
@@ -271,6 +274,71 @@ TEST_F(AutoplayBotTest, AScreenThatDoesNotLeadOnEndsTheRunAsStuckWithTheReason) 
     EXPECT_EQ(bot.exitCode(), 1);
     for (const LevelOutcome& o : bot.outcomes())
         EXPECT_EQ(o.result, "not played: the run was stuck");
+}
+
+// A level appended to the Water file is a level of the game: a content copy whose water.json holds a
+// 16th record (level 15's, with a title of its own) shows it on a fourth Water page, locked until
+// level 15 is won, and the bot wins both through the menus.
+class SixteenthWaterLevelTest : public AutoplayBotTest {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) / "snapmire_sixteen_water_levels";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::copy(std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data", dir_,
+                              std::filesystem::copy_options::recursive);
+        nlohmann::json water = nlohmann::json::parse(std::ifstream(dir_ / "levels/water.json"));
+        nlohmann::json sixteenth = water["levels"][14];
+        sixteenth["panel"]["title"] = "Underwater - Level 16";
+        water["levels"].push_back(sixteenth);
+        std::ofstream(dir_ / "levels/water.json") << water.dump(1);
+        // Before the game starts: the level counts are read when it registers its operations.
+        setenv("SNAPMIRE_CONTENT_DIR", dir_.c_str(), 1);
+        AutoplayBotTest::SetUp();
+    }
+    void TearDown() override {
+        AutoplayBotTest::TearDown();
+        unsetenv("SNAPMIRE_CONTENT_DIR");
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SixteenthWaterLevelTest, LoadsShowsItsLockAndIsWonThroughTheMenus) {
+    std::string error;
+    const std::optional<BotScope> scope = parseBotScope("water:16", error);
+    ASSERT_TRUE(scope) << error;
+    EXPECT_EQ(describe(*scope), "3:16-16");
+    EXPECT_FALSE(parseBotScope("water:17", error));
+    EXPECT_NE(error.find("Water has levels 1 to 16"), std::string::npos) << error;
+
+    // Levels 1 to 15 open, 16 not yet: its tile sits on the fourth page, locked.
+    engine::Prefs::setInt(game::state::keys::kLockNumb2, 15);
+    engine::Prefs::setInt(game::state::keys::kLevelNumber2, 15);
+    engine::Prefs::setInt(game::state::keys::kEnv, 3);
+    engine::Prefs::setInt(game::state::keys::kModeoneselection, 1);
+    startScene("PlayScreen1");
+    engine::Object* tile = game_->engine().world().findPath("/LevelCanvas/ENV3/Page4/Level16");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->get<engine::Button>()->interactable);
+    ASSERT_NE(tile->find("Lock"), nullptr);
+    EXPECT_TRUE(tile->find("Lock")->activeSelf());
+    EXPECT_EQ(game_->engine().world().findPath("/LevelCanvas/ENV3/Page5"), nullptr);
+
+    // From the start screen, as a player: level 15 first (it opens 16), then 16.
+    BotOptions options;
+    options.scope = *scope;
+    options.levelSeconds = 200.0;
+    AutoplayBot& bot = play(options, 60 * 60 * 40);
+    const LevelOutcome* sixteenth = nullptr;
+    for (const LevelOutcome& o : bot.outcomes())
+        if (o.env == 3 && o.level == 16) sixteenth = &o;
+    ASSERT_NE(sixteenth, nullptr) << log();
+    EXPECT_TRUE(sixteenth->won) << sixteenth->result << "\n" << log();
+    EXPECT_NE(log().find("Water 16: won"), std::string::npos) << log();
+    EXPECT_EQ(bot.exitCode(), 0) << log();
+    EXPECT_GE(engine::Prefs::getInt("L16MineStar"), 1);
+    EXPECT_EQ(engine::Prefs::getInt(game::state::keys::kLevelNumber2), 16);  // the last level stays
+    EXPECT_EQ(engine::Prefs::getInt(game::state::keys::kLockNumb2), 16);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(BindingAuditTest, EveryNameTheGameUsesResolves) {
         for (const game::state::Environment& env : game::state::environments()) {
             if (scene != env.levelScene) continue;
             levelScene = true;
-            for (int level = 1; level <= env.levelCount; ++level) {
+            for (int level = 1; level <= env.levelCount(); ++level) {
                 engine::Prefs::setInt("env", env.env);
                 engine::Prefs::setInt(env.currentLevelKey, level);
                 build(scene);

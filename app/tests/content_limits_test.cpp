@@ -131,19 +131,19 @@ TEST_F(ContentLimitsTest, SizesThatDriveMemoryOrLoadTimeHaveUpperBounds) {
                  j["water"].push_back(j["water"][0]);
          },
          "land_level.json: water: has 104 entries; at most 64 are allowed"},
-        {"Game6", "levels/water.json",
+        {"Game4", "levels/beach.json",
          [](Json& j) {
              Json path = Json::array();
              for (int i = 0; i < 300; ++i)
-                 path.push_back({0, 12, 0});
-             j["levels"][0]["roster"] = Json::array({{{"kind", "fish"},
+                 path.push_back({113, 5.3, 76});
+             j["levels"][0]["roster"] = Json::array({{{"kind", "civilian"},
                                                       {"count", 2},
-                                                      {"spawn", {{"points", {{0, 12, 0}}}}},
+                                                      {"spawn", {{"points", {{113, 5.3, 76}}}}},
                                                       {"path", path},
                                                       {"speed", 2},
                                                       {"damage", 0}}});
          },
-         "water.json: level 1 (levels[0]).roster[0].path: has 300 entries; at most 256 are allowed"},
+         "beach.json: level 1 (levels[0]).roster[0].path: has 300 entries; at most 256 are allowed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

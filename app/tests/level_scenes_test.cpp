@@ -137,7 +137,7 @@ TEST_F(LevelScenesTest, RecordsGiveEveryLevelItsPanelRewardAndTarget) {
     for (int env : {1, 2, 4}) {
         const game::state::Environment* e = game::state::environmentFor(env);
         ASSERT_NE(d->levelBook->environment(env), nullptr) << e->name;
-        EXPECT_EQ(d->levelBook->environment(env)->levels.size(), static_cast<size_t>(e->levelCount));
+        EXPECT_EQ(d->levelBook->environment(env)->levels.size(), static_cast<size_t>(e->levelCount()));
     }
     EXPECT_EQ(d->levelBook->environment(3), nullptr);
     EXPECT_TRUE(at("/InstructionCanvas/Beach7")->activeInHierarchy());
@@ -158,9 +158,9 @@ TEST_F(LevelScenesTest, RecordsGiveEveryLevelItsPanelRewardAndTarget) {
 
 TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileLevelAndField) {
     using Json = nlohmann::json;
-    // A valid roster entry, broken one field at a time below.
+    // A valid roster entry of a land level, broken one field at a time below.
     const Json fish = Json::parse(
-        R"({"kind": "fish", "count": 2, "spawn": {"points": [[0, 12, 0]]}, "path": [], "speed": 2, "damage": 0})");
+        R"({"kind": "civilian", "count": 2, "spawn": {"points": [[113, 5.3, 76]]}, "path": [], "speed": 2, "damage": 0})");
     auto withRoster = [](Json& level, Json entry) { level["roster"] = Json::array({std::move(entry)}); };
     auto fishWith = [&fish](const char* key, Json value) {
         Json e = fish;
@@ -202,31 +202,41 @@ TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileLevelAndField) {
          },
          "beach.json: level 9 (levels[8]).start.position: lies outside the ground"},
         // Roster entries: read and checked.
-        {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("kind", "cow")); },
-         "water.json: level 1 (levels[0]).roster[0].kind: must be one of fish, diver, frog, turtle, "
-         "jellyfish, "
-         "whale, shark, crocodile, not \"cow\""},
-        {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("count", 0)); },
-         "water.json: level 1 (levels[0]).roster[0].count: 0 is outside 1 to 200"},
-        {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("speed", "fast")); },
-         "water.json: level 1 (levels[0]).roster[0].speed: expected a number, found a string"},
-        {"levels/water.json",
+        {"levels/beach.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("kind", "shark")); },
+         "beach.json: level 1 (levels[0]).roster[0].kind: must be one of civilian, chicken, horse, stag, "
+         "cow, "
+         "sheep, goat, zebra, crocodile, snake, not \"shark\""},
+        {"levels/beach.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("count", 0)); },
+         "beach.json: level 1 (levels[0]).roster[0].count: 0 is outside 1 to 200"},
+        {"levels/beach.json", [&](Json& j) { withRoster(j["levels"][0], fishWith("speed", "fast")); },
+         "beach.json: level 1 (levels[0]).roster[0].speed: expected a number, found a string"},
+        {"levels/beach.json",
          [&](Json& j) {
              Json e = fish;
              e["spawn"]["area"] = {{"min", {0, 0}}, {"max", {1, 1}}};
              withRoster(j["levels"][0], e);
          },
-         "water.json: level 1 (levels[0]).roster[0].spawn: needs either points or area, not both or neither"},
-        {"levels/water.json",
+         "beach.json: level 1 (levels[0]).roster[0].spawn: needs either points or area, not both or neither"},
+        {"levels/beach.json",
          [&](Json& j) {
              Json e = fish;
-             e["spawn"]["points"][0] = {900, 12, 0};
+             e["spawn"]["points"][0] = {5000, 5, 90};
              withRoster(j["levels"][0], e);
          },
-         "water.json: level 1 (levels[0]).roster[0].spawn.points[0]: lies outside the ground"},
-        {"levels/water.json",
-         [&](Json& j) { withRoster(j["levels"][0], fishWith("count", 1)); },  // level 1 counts 2 fish
-         "water.json: level 1 (levels[0]).target.counts.fish: asks for 2 but the roster holds 1"},
+         "beach.json: level 1 (levels[0]).roster[0].spawn.points[0]: lies outside the ground"},
+        {"levels/jungle.json",
+         [&](Json& j) {
+             Json e = fishWith("kind", "chicken");
+             e["count"] = 1;
+             withRoster(j["levels"][0], e);
+             j["levels"][0]["target"]["counts"] = {{"chicken", 2}};
+         },
+         "jungle.json: level 1 (levels[0]).target.counts.chicken: asks for 2 but the roster holds 1"},
+        // One roster format per level: the land list, or the Water hunt's own.
+        {"levels/water.json", [&](Json& j) { withRoster(j["levels"][0], fish); },
+         "water.json: level 1 (levels[0]).roster: is not a known field"},
+        {"levels/forest.json", [](Json& j) { j["levels"][1].erase("roster"); },
+         "forest.json: level 2 (levels[1]).roster: missing"},
         {"levels/beach.json",
          [](Json& j) {
              j["levels"][0]["target"]["counts"] = {{"fish", 1}};

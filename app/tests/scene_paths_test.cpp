@@ -70,7 +70,7 @@ TEST_F(ScenePathsTest, TheMainMenuHoldsItsScreensTilesAndPriceTags) {
     // Each level's tile sits on one page of its environment.
     for (const game::state::Environment& e : game::state::environments()) {
         EXPECT_TRUE(has(paths::levelEnvironment(e.env))) << paths::levelEnvironment(e.env);
-        for (int level = 1; level <= e.levelCount; ++level) {
+        for (int level = 1; level <= e.levelCount(); ++level) {
             int pages = 0;
             for (int page = 1; has(paths::levelPage(e.env, page)); ++page)
                 pages += has(paths::levelTile(e.env, page, level));

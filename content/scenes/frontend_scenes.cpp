@@ -4,6 +4,7 @@
 
 #include "content/scenes/ad_content.h"
 #include "content/scenes/level_parts.h"
+#include "content/scenes/level_records.h"
 #include "content/scenes/main_menu_scene.h"
 #include "content/scenes/menu_data.h"
 #include "engine/core/engine.h"
@@ -101,7 +102,10 @@ void buildLoadingScene() {
 void buildMainMenuScene() {
     level::buildFromData(
         game::state::scenes::kMainMenu,
-        [] { return std::make_pair(menu::readMenuData(), menu::readStoreData()); },
+        [] {
+            level::installLevelCounts();  // the level selection has as many buttons as the files hold
+            return std::make_pair(menu::readMenuData(), menu::readStoreData());
+        },
         [](const std::pair<menu::MenuData, menu::StoreData>& d) { buildMainMenu(d.first, d.second); });
 }
 

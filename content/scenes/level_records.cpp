@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/scenes/data_file.h"
+#include "game/state/level_counts.h"
 
 namespace content::level {
 
@@ -22,13 +23,6 @@ constexpr int kMaxCreatures = 200;
 constexpr size_t kMaxRosterEntries = 64;
 constexpr size_t kMaxPathPoints = 256;
 constexpr size_t kMaxBars = 3;
-
-std::string fileName(const game::state::Environment& env) {
-    std::string name(env.name);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return "levels/" + name + ".json";
-}
 
 std::string describe(const Bounds& b) {
     std::ostringstream s;
@@ -97,7 +91,13 @@ RosterEntry readRosterEntry(const DataField& field, int env, const Bounds& groun
 }
 
 LevelData readLevel(const DataField& field, const game::state::Environment& env, const Bounds& ground) {
-    field.allowOnly({"panel", "intro", "start", "target", "bars", "reward", "roster", "waterRoster"});
+    // One roster per level: the land levels' list of creatures, or the Water hunt's own (read with
+    // the Water scene, water_roster.h).
+    const bool water = env.env == kEnvWater;
+    if (water)
+        field.allowOnly({"panel", "intro", "start", "target", "bars", "reward", "waterRoster"});
+    else
+        field.allowOnly({"panel", "intro", "start", "target", "bars", "reward", "roster"});
     LevelData d;
     game::state::LevelRecord& r = d.record;
 
@@ -151,6 +151,10 @@ LevelData readLevel(const DataField& field, const game::state::Environment& env,
             game::state::LevelReward{reward["coins"].integer(0, 100000), reward["item"].integer(0, 100000)};
     }
 
+    if (water) {
+        field["waterRoster"].expectObject();
+        return d;
+    }
     DataField roster = field["roster"];
     for (size_t i = 0, n = roster.size(kMaxRosterEntries); i < n; ++i)
         d.roster.push_back(readRosterEntry(roster[i], env.env, ground));
@@ -183,8 +187,41 @@ game::state::EnvironmentLevels EnvironmentLevelData::records() const {
     return out;
 }
 
+std::string levelFileName(const game::state::Environment& env) {
+    std::string name(env.name);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "levels/" + name + ".json";
+}
+
+DataFile loadLevelFile(const game::state::Environment& env) {
+    return DataFile::load(levelFileName(env));
+}
+
+void installLevelCounts() {
+    using game::state::LevelCounts;
+    if (game::state::installedLevelCounts().counts != LevelCounts{}.counts) return;
+    LevelCounts counts;
+    std::vector<DataFile> files;
+    for (const game::state::Environment& env : game::state::environments()) {
+        DataField levels = files.emplace_back(loadLevelFile(env)).root()["levels"];
+        const size_t n = levels.size(static_cast<size_t>(game::state::kMaxLevels));
+        if (n == 0) levels.fail("needs at least one level");
+        counts.set(env.env, static_cast<int>(n));
+    }
+    int env = 0;
+    if (std::string clash = game::state::nameClash(counts, &env); !clash.empty())
+        files[static_cast<size_t>(env - 1)].root()["levels"].fail(clash);
+    game::state::installLevelCounts(counts);
+}
+
 EnvironmentLevelData readEnvironmentLevels(const game::state::Environment& env, const Bounds& ground) {
-    DataFile file = DataFile::load(fileName(env));
+    return readEnvironmentLevels(loadLevelFile(env), env, ground);
+}
+
+EnvironmentLevelData readEnvironmentLevels(const DataFile& file, const game::state::Environment& env,
+                                           const Bounds& ground) {
+    installLevelCounts();
     DataField root = file.root();
     root.allowOnly({"$schema", "unknownLevelTarget", "levels"});
     if (root.has("$schema")) root["$schema"].text();
@@ -194,7 +231,7 @@ EnvironmentLevelData readEnvironmentLevels(const game::state::Environment& env, 
     if (DataField unknown = root["unknownLevelTarget"]; !unknown.isNull())
         d.unknownLevelTarget = targetText(unknown);
     DataField levels = root["levels"];
-    levels.expectSize(static_cast<size_t>(env.levelCount));
+    levels.expectSize(static_cast<size_t>(env.levelCount()));
     for (size_t i = 0; i < levels.size(); ++i) {
         LevelData level = readLevel(levels.level(i), env, ground);
         level.record.level = static_cast<int>(i) + 1;

@@ -1,8 +1,11 @@
 // The level files: "levels/beach.json", "forest.json", "jungle.json" and "water.json" in the content
-// folder, one record per level (panel, start, target, bars, reward and roster of creatures), checked
-// strictly when read. "levels.schema.json" beside them describes the same shape for editors.
+// folder, one record per level (panel, start, target, bars, reward, and the land levels' roster of
+// creatures; the Water levels hold theirs under "waterRoster", see water_roster.h), checked strictly
+// when read. "levels.schema.json" beside them describes the same shape for editors. How many records
+// a file holds is how many levels the environment has (installLevelCounts).
 //
-//   EnvironmentLevelData beach = readEnvironmentLevels(*environmentFor(kEnvBeach), terrain);
+//   DataFile file = loadLevelFile(*environmentFor(kEnvBeach));
+//   EnvironmentLevelData beach = readEnvironmentLevels(file, *environmentFor(kEnvBeach), terrain);
 //   book.environments.push_back(beach.records());
 #pragma once
 
@@ -11,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/scenes/data_file.h"
 #include "content/scenes/level_parts.h"
 #include "engine/math/math.h"
 #include "game/state/environments.h"
@@ -60,10 +64,25 @@ struct EnvironmentLevelData {
 // The creature kinds a level of `env` may hold.
 const std::vector<std::string>& creatureKinds(int env);
 
-// Reads and checks "levels/<environment>.json": exactly the environment's level count of records, no
-// unknown keys, every field of its type and range, each counted kind within the roster, every start
-// and spawn point inside `ground`, a start for every land level. Throws DataError naming the file,
-// the level and the field.
+// "levels/<environment>.json", the file of `env`'s levels.
+std::string levelFileName(const game::state::Environment& env);
+// Reads the level file of `env` (throws DataError naming the file).
+DataFile loadLevelFile(const game::state::Environment& env);
+
+// Reads how many records each of the four level files holds and installs them as the game's level
+// counts (game/state/level_counts.h), unless counts are installed already. A file must hold 1 to
+// kMaxLevels records, and no two levels may share a star key or a level operation. Throws DataError
+// naming the file.
+void installLevelCounts();
+
+// Reads and checks the records of `file`, `env`'s level file: exactly the environment's installed
+// level count of records (a file changed since the counts were read is an error), no unknown keys,
+// every field of its type and range, each counted kind within the roster, every start and spawn
+// point inside `ground`, a start and a roster for every land level and none on Water. Throws
+// DataError naming the file, the level and the field.
+EnvironmentLevelData readEnvironmentLevels(const DataFile& file, const game::state::Environment& env,
+                                           const Bounds& ground);
+// The same, loading the file first.
 EnvironmentLevelData readEnvironmentLevels(const game::state::Environment& env, const Bounds& ground);
 
 }  // namespace content::level

@@ -455,7 +455,7 @@ void buildEnvironmentScreen(Menu& m, const menu::MenuData& data, Canvas& canvasR
         t.wrap = true;
         const game::state::Environment* env = game::state::environmentFor(card.env);
         Object* count = node("Levels", &b.object(), kCentre, {0.f, 10.f}, {210.f, 50.f});
-        label(count, "Text", number(env ? env->levelCount : 0) + " levels", 30.f, kGold);
+        label(count, "Text", number(env ? env->levelCount() : 0) + " levels", 30.f, kGold);
     }
     // Position 3 of the coin texts is this caption, which the coin display leaves alone.
     m.screen->CoinsText_[3] = &caption;
@@ -499,7 +499,7 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     stars.level = level;
     // Jungle levels keep no stars, so their tiles show no star slots.
     const game::state::Environment* e = game::state::environmentFor(env);
-    const int slots = e && e->starKey(level) ? 3 : 0;
+    const int slots = e && !e->starKey(level).empty() ? 3 : 0;
     for (int s = 0; s < slots; ++s) {
         // A dim star under each slot, so a level shows how many stars it can still earn.
         Object* slotStar = node(("Slot" + number(s + 1)).c_str(), tile.button, kBottom,
@@ -525,19 +525,6 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
         tile.lock = lock;
     }
     return tile;
-}
-
-std::string levelOperation(int env, int level) {
-    switch (env) {
-        case game::state::kEnvBeach:
-            return "Levels.Level" + number(level);
-        case game::state::kEnvForest:
-            return "Levels.Level" + (level == 10 ? std::string("110") : number(level) + number(level));
-        case game::state::kEnvWater:
-            return "Levels.MineLevel" + number(level);
-        default:
-            return "Levels.LevelJungle" + number(level);
-    }
 }
 
 void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Canvas& loading) {
@@ -569,7 +556,8 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
 
         std::vector<ObjectRef> buttons, locks, highlights, currents;
         const bool jungle = env.env == game::state::kEnvJungle;
-        const int pages = jungle ? 1 : (env.levelCount + t.perPage - 1) / t.perPage;
+        const int count = env.levelCount();
+        const int pages = jungle ? 1 : (count + t.perPage - 1) / t.perPage;
         std::vector<Object*> pageObjects;
         for (int p = 0; p < pages; ++p) {
             Object* page = layer(paths::kPagePrefix + number(p + 1), envRoot, p == 0);
@@ -579,12 +567,13 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
             }
             pageObjects.push_back(page);
         }
-        for (int level = 1; level <= env.levelCount; ++level) {
+        for (int level = 1; level <= count; ++level) {
             const int index = level - 1;
             Object* page = pageObjects[static_cast<size_t>(jungle ? 0 : index / t.perPage)];
             const int slot = index % t.perPage;
-            const float y = jungle ? t.rowY + (index < t.perPage ? 100.f : -100.f) : t.rowY;
-            Tile tile = levelTile(m, t, page, env.env, level, slot, y, levelOperation(env.env, level));
+            // Jungle's levels share one page, a row of five at a time from the top.
+            const float y = jungle ? t.rowY + 100.f - 200.f * static_cast<float>(index / t.perPage) : t.rowY;
+            Tile tile = levelTile(m, t, page, env.env, level, slot, y, "Levels." + env.levelOperation(level));
             if (level > 1) {
                 buttons.push_back(tile.button);
                 locks.push_back(tile.lock);
@@ -612,21 +601,21 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
             button(envRoot, "Help", "How to play", kBottomLeft, {160.f, 60.f}, {260.f, 70.f}, kGreen,
                    {{m.levelsObject, help}}, 30.f);
 
+        const std::vector<ObjectRef> pageRefs(pageObjects.begin(), pageObjects.end());
         switch (env.env) {
             case game::state::kEnvBeach:
                 lv.ENV1 = envRoot, lv.btn = buttons, lv.loc = locks, lv.LevelStar = highlights;
-                lv.Pannel1Beach = pageObjects[0], lv.Pannel2Beach = pageObjects[1];
+                lv.BeachPages = pageRefs;
                 events.Beach = currents;
                 break;
             case game::state::kEnvForest:
                 lv.ENV2 = envRoot, lv.btn1 = buttons, lv.loc1 = locks, lv.LevelStar1 = highlights;
-                lv.Pannel1Forest = pageObjects[0], lv.Pannel2Forest = pageObjects[1];
+                lv.ForestPages = pageRefs;
                 events.Forest = currents;
                 break;
             case game::state::kEnvWater:
                 lv.ENV3 = envRoot, lv.btn2 = buttons, lv.loc2 = locks, lv.LevelStar2 = highlights;
-                lv.Pannel1Water = pageObjects[0], lv.Pannel2Water = pageObjects[1],
-                lv.Pannel3Water = pageObjects[2];
+                lv.WaterPages = pageRefs;
                 events.Water = currents;
                 break;
             default:

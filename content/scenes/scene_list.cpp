@@ -2,8 +2,10 @@
 
 #include "content/scenes/ad_content.h"
 #include "content/scenes/frontend_scenes.h"
+#include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
 #include "content/sounds/game_sounds.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "game/ads/ads_operations.h"
 #include "game/frontend/frontend_operations.h"
@@ -19,6 +21,13 @@ namespace content {
 
 void registerGame(engine::SceneManager& scenes) {
     addGameSounds();
+    // The level counts come first: the level buttons' operations are made from them. A broken level
+    // file leaves them out; the menu then stops on its error screen naming the file.
+    try {
+        level::installLevelCounts();
+    } catch (const DataError& e) {
+        engine::Log::error("no level counts: ", e.what());
+    }
     game::registerFrontendOperations();
     game::registerStoreOperations();
     game::registerRewardOperations();

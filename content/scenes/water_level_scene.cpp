@@ -105,8 +105,11 @@ WaterLevelData readWaterLevel() {
     d.crocodile = water::swimRigController();
 
     // The levels: each has its own panel and its own level root.
-    level::EnvironmentLevelData env = level::readEnvironmentLevels(
-        *game::state::environmentFor(game::state::kEnvWater), {d.origin, d.origin + d.size});
+    // The level file is read once: its records and the hunt's rosters come from the same text.
+    const game::state::Environment& water = *game::state::environmentFor(game::state::kEnvWater);
+    const DataFile levelFile = level::loadLevelFile(water);
+    level::EnvironmentLevelData env =
+        level::readEnvironmentLevels(levelFile, water, {d.origin, d.origin + d.size});
     level::reserveCrowd(env);
     for (size_t i = 0; i < env.levels.size(); ++i) {
         level::LevelData& l = env.levels[i];
@@ -117,7 +120,7 @@ WaterLevelData readWaterLevel() {
     }
     d.book = std::make_shared<game::state::LevelBook>();
     d.book->environments.push_back(env.records());
-    d.rosters = water::readRosters();
+    d.rosters = water::readRosters(levelFile.root()["levels"]);
     if (root.has("mines")) d.mines = water::readMines(root["mines"]);
     return d;
 }

@@ -81,6 +81,25 @@ Roster readRoster(const DataField& f, int levelNumber) {
     r.fishToSpawn = f["fishToSpawn"].integer(0, 1000);
     r.waveDelay = f["waveDelay"].number(0.5f, 600.f);
     r.level14Fishes = f.has("level14Fishes") ? f["level14Fishes"].integer(0, 1000) : 10;
+    // What the level must bring to 0 to be won.
+    DataField won = f["wonWhen"];
+    if (won.size() == 0) won.fail(where + "names no counter, so the level could never be won");
+    for (size_t i = 0, n = won.size(6); i < n; ++i) {
+        const std::string counter = won[i].text();
+        using F = game::FishManager;
+        const unsigned bit = counter == "fish"        ? F::kWinFish
+                             : counter == "divers"    ? F::kWinDivers
+                             : counter == "whales"    ? F::kWinWhales
+                             : counter == "sharks"    ? F::kWinSharks
+                             : counter == "jellyfish" ? F::kWinJellyfish
+                             : counter == "own"       ? F::kWinOwnCounter
+                                                      : 0u;
+        if (bit == 0)
+            won[i].fail(
+                "must be \"fish\", \"divers\", \"whales\", \"sharks\", \"jellyfish\" or \"own\", not \"" +
+                counter + "\"");
+        r.winCounters |= bit;
+    }
     DataField templates = f["fishTemplates"];
     if (templates.size() == 0) templates.fail(where + "needs at least one fish template");
     for (size_t i = 0; i < templates.size(); ++i) {
@@ -129,7 +148,6 @@ Object* child(const char* name, Object* parent) {
 }  // namespace
 
 std::vector<Roster> readRosters(const DataField& levels) {
-    levels.expectSize(15);
     std::vector<Roster> out;
     for (size_t i = 0; i < levels.size(); ++i) {
         out.push_back(readRoster(levels[i]["waterRoster"], static_cast<int>(i) + 1));
@@ -162,6 +180,7 @@ void buildRoster(const Roster& r, Object& levelRoot, game::manage& director,
     fish.NumberOfFishes_ = r.fishToSpawn;
     fish.DelayTime_NextWave = r.waveDelay;
     fish.Level9Fishes_ = r.level14Fishes;
+    fish.winCounters = r.winCounters;
     fish.RemainingFishes_ = bars.fishLeft;
     fish.TotalFishes_ = bars.fishTotal;
     fish.gp = &result;

@@ -34,12 +34,13 @@ struct Roster {
     int fishToSpawn = 4;   // NumberOfFishes_
     float waveDelay = 10;  // DelayTime_NextWave
     int level14Fishes = 10;
+    unsigned winCounters = 0;  // FishManager::WinCounter bits: what the level must bring to 0
     std::vector<Creature> fishTemplates;
     std::vector<std::vector<engine::Vec3>> paths;
     Species divers, frogs, turtles, jellyfish, whales, sharks, crocodiles;
 };
 
-// Reads and checks the fifteen rosters, `levels` being the records' array (throws DataError).
+// Reads and checks the roster of every level, `levels` being the records' array (throws DataError).
 std::vector<Roster> readRosters(const DataField& levels);
 std::vector<Roster> readRosters();
 

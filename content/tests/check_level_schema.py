@@ -52,7 +52,9 @@ def main() -> int:
         "roster count out of range": lambda d: d["levels"][0].update(roster=[dict(entry, count=0)]),
         "roster with points and area": lambda d: d["levels"][0].update(
             roster=[dict(entry, spawn={"points": [[0, 0, 0]], "area": {"min": [0, 0], "max": [1, 1]}})]),
-        "too few levels": lambda d: d.update(levels=d["levels"][:5]),
+        "no levels": lambda d: d.update(levels=[]),
+        "a land level without its roster": lambda d: d["levels"][0].pop("roster"),
+        "both rosters in one level": lambda d: d["levels"][0].update(waterRoster={}),
     }
     ok = copy.deepcopy(beach)
     ok["levels"][0]["roster"] = [entry]

@@ -13,6 +13,9 @@ OperationFn resolve(const Component& c, std::string_view operation) {
         Log::error("no operation \"", operation, "\" is registered for the component on ", c.object().path());
         return nullptr;
     }
+    if (!op->fn)
+        Log::error("\"", operation, "\" is made for a number and cannot be a delayed call (",
+                   c.object().path(), ")");
     return op->fn;
 }
 }  // namespace
@@ -41,7 +44,7 @@ void Component::cancelInvoke() {
     // Only the delayed calls: the sequences keep running.
     TimerQueue& q = e->timers();
     for (const Operation& op : OperationRegistry::all())
-        if (op.matches(*this)) q.cancel(*this, op.fn);
+        if (op.fn && op.matches(*this)) q.cancel(*this, op.fn);
 }
 
 bool Component::isInvoking(std::string_view operation) const {

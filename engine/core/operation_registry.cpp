@@ -23,16 +23,19 @@ Entries& entries() {
 }  // namespace
 
 void OperationRegistry::addEntry(std::string_view type, std::string_view name, std::type_index id,
-                                 OperationFn fn, bool (*matches)(const Component&)) {
+                                 OperationFn fn, NumberedFn numberedFn, int number,
+                                 bool (*matches)(const Component&)) {
     Entries& e = entries();
     std::string full = std::string(type) + "." + std::string(name);
     if (auto it = e.byName.find(full); it != e.byName.end()) {
         // Registering twice (a second engine in tests) keeps one entry.
         it->second->fn = fn;
+        it->second->numberedFn = numberedFn;
+        it->second->number = number;
         it->second->matches = matches;
         return;
     }
-    e.list.push_back({std::string(type), std::string(name), full, id, fn, matches});
+    e.list.push_back({std::string(type), std::string(name), full, id, fn, numberedFn, number, matches});
     Operation* op = &e.list.back();
     e.byName.emplace(std::move(full), op);
     e.byType[id].push_back(op);

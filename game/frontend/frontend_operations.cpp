@@ -10,6 +10,7 @@
 #include "game/frontend/menu_back_key.h"
 #include "game/frontend/play_screen.h"
 #include "game/frontend/splash_screen.h"
+#include "game/state/environments.h"
 
 namespace game {
 
@@ -59,51 +60,6 @@ void registerFrontendOperations() {
     OperationRegistry::add("Bus_Selection", kBus_Selection);
     constexpr OperationRow<Levels> kLevels[] = {
         {"envcall", &Levels::envcall},
-        {"Level1", &Levels::level<1, 1>},
-        {"Level2", &Levels::level<1, 2>},
-        {"Level3", &Levels::level<1, 3>},
-        {"Level4", &Levels::level<1, 4>},
-        {"Level5", &Levels::level<1, 5>},
-        {"Level6", &Levels::level<1, 6>},
-        {"Level7", &Levels::level<1, 7>},
-        {"Level8", &Levels::level<1, 8>},
-        {"Level9", &Levels::level<1, 9>},
-        {"Level10", &Levels::level<1, 10>},
-        {"Level11", &Levels::level<2, 1>},
-        {"Level22", &Levels::level<2, 2>},
-        {"Level33", &Levels::level<2, 3>},
-        {"Level44", &Levels::level<2, 4>},
-        {"Level55", &Levels::level<2, 5>},
-        {"Level66", &Levels::level<2, 6>},
-        {"Level77", &Levels::level<2, 7>},
-        {"Level88", &Levels::level<2, 8>},
-        {"Level99", &Levels::level<2, 9>},
-        {"Level110", &Levels::level<2, 10>},
-        {"MineLevel1", &Levels::level<3, 1>},
-        {"MineLevel2", &Levels::level<3, 2>},
-        {"MineLevel3", &Levels::level<3, 3>},
-        {"MineLevel4", &Levels::level<3, 4>},
-        {"MineLevel5", &Levels::level<3, 5>},
-        {"MineLevel6", &Levels::level<3, 6>},
-        {"MineLevel7", &Levels::level<3, 7>},
-        {"MineLevel8", &Levels::level<3, 8>},
-        {"MineLevel9", &Levels::level<3, 9>},
-        {"MineLevel10", &Levels::level<3, 10>},
-        {"MineLevel11", &Levels::level<3, 11>},
-        {"MineLevel12", &Levels::level<3, 12>},
-        {"MineLevel13", &Levels::level<3, 13>},
-        {"MineLevel14", &Levels::level<3, 14>},
-        {"MineLevel15", &Levels::level<3, 15>},
-        {"LevelJungle1", &Levels::level<4, 1>},
-        {"LevelJungle2", &Levels::level<4, 2>},
-        {"LevelJungle3", &Levels::level<4, 3>},
-        {"LevelJungle4", &Levels::level<4, 4>},
-        {"LevelJungle5", &Levels::level<4, 5>},
-        {"LevelJungle6", &Levels::level<4, 6>},
-        {"LevelJungle7", &Levels::level<4, 7>},
-        {"LevelJungle8", &Levels::level<4, 8>},
-        {"LevelJungle9", &Levels::level<4, 9>},
-        {"LevelJungle10", &Levels::level<4, 10>},
         {"Help1", &Levels::Help1},
         {"Help2", &Levels::Help2},
         {"Help3", &Levels::Help3},
@@ -119,6 +75,23 @@ void registerFrontendOperations() {
         {"Ad3", &Levels::Ad3},
     };
     OperationRegistry::add("Levels", kLevels);
+    // One button operation per level, named by the environment's pattern ("Level7", "Level77",
+    // "MineLevel7", "LevelJungle7"), as many as the installed level counts hold.
+    struct LevelButtons {
+        int env;
+        void (Levels::*pick)(int);
+    };
+    constexpr LevelButtons kLevelButtons[] = {
+        {state::kEnvBeach, &Levels::level<state::kEnvBeach>},
+        {state::kEnvForest, &Levels::level<state::kEnvForest>},
+        {state::kEnvWater, &Levels::level<state::kEnvWater>},
+        {state::kEnvJungle, &Levels::level<state::kEnvJungle>},
+    };
+    for (const LevelButtons& buttons : kLevelButtons) {
+        const state::Environment& e = *state::environmentFor(buttons.env);
+        for (int level = 1; level <= e.levelCount(); ++level)
+            OperationRegistry::addNumbered("Levels", e.levelOperation(level), buttons.pick, level);
+    }
     constexpr OperationRow<btnimagescrp> kbtnimagescrp[] = {
         {"ondown", &btnimagescrp::ondown},
         {"onup", &btnimagescrp::onup},

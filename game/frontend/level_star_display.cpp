@@ -1,16 +1,13 @@
 #include "game/frontend/level_star_display.h"
 
-#include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
-#include "game/state/environments.h"
+#include "game/state/environment_progress.h"
 
 namespace game {
 
 int LevelStarDisplay::earned() const {
-    const state::Environment* e = state::environmentFor(env);
-    const char* key = e ? e->starKey(level) : nullptr;
-    if (!key) return 0;
-    const int count = engine::Prefs::getInt(key);
+    const std::optional<state::EnvironmentProgress> progress = state::EnvironmentProgress::of(env);
+    const int count = progress ? progress->stars(level) : 0;
     return count >= 1 && count <= 3 ? count : 0;
 }
 

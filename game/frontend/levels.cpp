@@ -9,9 +9,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "game/frontend/menu_helpers.h"
-#include "game/state/environments.h"
 #include "game/contracts/link_settings.h"
+#include "game/frontend/menu_helpers.h"
+#include "game/state/environment_progress.h"
+#include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 
@@ -22,6 +23,32 @@ using engine::Prefs;
 
 engine::Ref<Levels> Levels::l;
 SNAPMIRE_RESET_WITH_PROCESS(Levels::l);
+
+namespace {
+// The page "selection" opens: the third Water page, which holds the levels from 11 on.
+constexpr size_t kSelectionPage = 2;
+
+// Paging, one rule for every environment. Next: the first page shown before the last gives way to
+// the page after it. Previous: the last page shown after the first gives way to the first page, so
+// from the third Water page previous goes straight back to the first.
+void nextPage(const std::vector<engine::ObjectRef>& pages) {
+    for (size_t p = 0; p + 1 < pages.size(); ++p)
+        if (menu::isActiveSelf(pages[p])) {
+            menu::setActive(pages[p], false);
+            menu::setActive(pages[p + 1], true);
+            return;
+        }
+}
+
+void previousPage(const std::vector<engine::ObjectRef>& pages) {
+    for (size_t p = pages.size(); p-- > 1;)
+        if (menu::isActiveSelf(pages[p])) {
+            menu::setActive(pages[p], false);
+            menu::setActive(pages[0], true);
+            return;
+        }
+}
+}  // namespace
 
 void Levels::onCreate() {
     l = this;
@@ -47,8 +74,10 @@ void Levels::start() {
             break;
         case state::kEnvWater:
             if (Prefs::getInt(keys::kSelection) == 1) {
-                menu::setActive(Pannel1Water, false);
-                menu::setActive(Pannel3Water, true);
+                if (WaterPages.size() > kSelectionPage) {
+                    menu::setActive(WaterPages[0], false);
+                    menu::setActive(WaterPages[kSelectionPage], true);
+                }
                 Prefs::setInt(keys::kSelection, 0);
             }
             menu::setActive(ENV3, true);
@@ -60,23 +89,23 @@ void Levels::start() {
     }
     // 2. A win advanced the current level; the highest-unlocked level follows it, only upwards.
     for (const state::Environment& e : state::environments())
-        if (Prefs::getInt(e.highestUnlockedKey) < Prefs::getInt(e.currentLevelKey))
-            Prefs::setInt(e.highestUnlockedKey, Prefs::getInt(e.currentLevelKey));
+        state::EnvironmentProgress(e).unlockToCurrent();
     // 3. Open the buttons up to the highest-unlocked level (Beach, Forest, Jungle, Water).
-    openButtons(btn, loc, keys::kLockNumb);
-    openButtons(btn1, loc1, keys::kLockNumb1);
-    openButtons(Junglebtn, Jungleloc, keys::kLockNumb3);
-    openButtons(btn2, loc2, keys::kLockNumb2);
+    openButtons(btn, loc, state::kEnvBeach);
+    openButtons(btn1, loc1, state::kEnvForest);
+    openButtons(Junglebtn, Jungleloc, state::kEnvJungle);
+    openButtons(btn2, loc2, state::kEnvWater);
     // 4. Level 1 is always open.
-    for (const char* key : {keys::kLockNumb, keys::kLockNumb1, keys::kLockNumb2, keys::kLockNumb3})
-        if (Prefs::getInt(key) == 0) Prefs::setInt(key, 1);
+    for (const state::Environment& e : state::environments())
+        if (state::EnvironmentProgress progress(e); progress.highestUnlocked() == 0)
+            progress.setHighestUnlocked(1);
 }
 
 // The button arrays hold one entry per level from level 2, so a stored value beyond the
 // environment's levels opens no more than its own buttons.
 void Levels::openButtons(const std::vector<engine::ObjectRef>& buttons,
-                         const std::vector<engine::ObjectRef>& locks, const char* highestUnlockedKey) {
-    const int open = Prefs::getInt(highestUnlockedKey) - 1;
+                         const std::vector<engine::ObjectRef>& locks, int env) {
+    const int open = state::EnvironmentProgress::of(env)->highestUnlocked() - 1;
     for (int i = 0; i < open; ++i) {
         const size_t at = static_cast<size_t>(i);
         if (at >= buttons.size() && at >= locks.size()) break;
@@ -87,26 +116,27 @@ void Levels::openButtons(const std::vector<engine::ObjectRef>& buttons,
     }
 }
 
-void Levels::update() {
-    const state::Environment* e = state::environmentFor(Prefs::getInt(keys::kEnv));
-    if (!e) return;
-    const std::vector<engine::ObjectRef>* stars = nullptr;
-    switch (e->env) {
+const std::vector<engine::ObjectRef>* Levels::highlightsOf(int env) const {
+    switch (env) {
         case state::kEnvBeach:
-            stars = &LevelStar;
-            break;
+            return &LevelStar;
         case state::kEnvForest:
-            stars = &LevelStar1;
-            break;
+            return &LevelStar1;
         case state::kEnvWater:
-            stars = &LevelStar2;
-            break;
+            return &LevelStar2;
         default:
-            stars = &LevelStarJungle;
-            break;
+            return &LevelStarJungle;
     }
-    const int position = Prefs::getInt(e->highestUnlockedKey) - 1;
-    if (position < 0 || position >= e->levelCount || static_cast<size_t>(position) >= stars->size()) return;
+}
+
+void Levels::update() {
+    const std::optional<state::EnvironmentProgress> progress = state::EnvironmentProgress::chosen();
+    if (!progress) return;
+    const std::vector<engine::ObjectRef>* stars = highlightsOf(progress->environment().env);
+    // Among the environment's levels only.
+    const int position = progress->highestUnlocked() - 1;
+    if (position < 0 || position >= progress->levelCount() || static_cast<size_t>(position) >= stars->size())
+        return;
     if (engine::Object* o = (*stars)[static_cast<size_t>(position)].get())
         if (engine::Animator* anim = o->get<engine::Animator>(); anim && !anim->enabled())
             anim->setEnabled(true);
@@ -122,7 +152,7 @@ void Levels::envcall() {
 
 void Levels::pickLevel(int env, int level) {
     menu::click(button);
-    if (const state::Environment* e = state::environmentFor(env)) Prefs::setInt(e->currentLevelKey, level);
+    if (const auto progress = state::EnvironmentProgress::of(env)) progress->setCurrentLevel(level);
     if (engine::Canvas* canvas = loading.get()) {
         canvas->setEnabled(true);
         canvas->object().setActive(true);
@@ -154,39 +184,28 @@ void Levels::mc() {
                                                                        : state::scenes::kLandLevel);
 }
 
-namespace {
-// Turns from page `from` to page `to` when `from` is the page shown.
-bool turn(const engine::ObjectRef& from, const engine::ObjectRef& to) {
-    if (!menu::isActiveSelf(from)) return false;
-    menu::setActive(from, false);
-    menu::setActive(to, true);
-    return true;
-}
-}  // namespace
-
 void Levels::BechNext() {
-    turn(Pannel1Beach, Pannel2Beach);
+    nextPage(BeachPages);
 }
 
 void Levels::BeachPrevious() {
-    turn(Pannel2Beach, Pannel1Beach);
+    previousPage(BeachPages);
 }
 
 void Levels::ForestNext() {
-    turn(Pannel1Forest, Pannel2Forest);
+    nextPage(ForestPages);
 }
 
 void Levels::ForestPrevious() {
-    turn(Pannel2Forest, Pannel1Forest);
+    previousPage(ForestPages);
 }
 
 void Levels::waterNext() {
-    if (!turn(Pannel1Water, Pannel2Water)) turn(Pannel2Water, Pannel3Water);
+    nextPage(WaterPages);
 }
 
 void Levels::waterPrevious() {
-    // From the third page straight back to the first.
-    if (!turn(Pannel3Water, Pannel1Water)) turn(Pannel2Water, Pannel1Water);
+    previousPage(WaterPages);
 }
 
 void Levels::Ad1() {

@@ -2,7 +2,8 @@
 // highest-unlocked level to its current level and opens the buttons up to it; every frame it plays
 // the highlight of the newest open level. A level button stores the level as the environment's
 // current level and loads the level scene 1.5 s later behind the loading canvas; a help button
-// first clears the environment's first-time help flag and starts level 1.
+// first clears the environment's first-time help flag and starts level 1. The buttons, pages and
+// level operations are as many as the environment's level file holds.
 #pragma once
 
 #include <vector>
@@ -24,16 +25,16 @@ class Levels : public engine::Component {
     engine::Ref<engine::AudioSource> button;
     // The roots of the level buttons of Beach, Forest, Water and Jungle.
     engine::ObjectRef ENV1, ENV2, ENV3, ENV4;
-    // Buttons of levels 2 to 10 (Water 2 to 15) and their lock images: position i is level i + 2.
+    // Buttons of levels 2 to the last and their lock images: position i is level i + 2.
     std::vector<engine::ObjectRef> btn, loc;
     std::vector<engine::ObjectRef> btn1, loc1;
     std::vector<engine::ObjectRef> btn2, loc2;
     std::vector<engine::ObjectRef> Junglebtn, Jungleloc;
     // One highlight per level (position i is level i + 1), each with a disabled animator.
     std::vector<engine::ObjectRef> LevelStar, LevelStar1, LevelStar2, LevelStarJungle;
-    engine::ObjectRef Pannel1Beach, Pannel2Beach;
-    engine::ObjectRef Pannel1Forest, Pannel2Forest;
-    engine::ObjectRef Pannel1Water, Pannel2Water, Pannel3Water;
+    // The pages of buttons, first page first (Pannel1Beach, Pannel2Beach, …, Pannel3Water, and as
+    // many more as the levels fill). Jungle's buttons share one page.
+    std::vector<engine::ObjectRef> BeachPages, ForestPages, WaterPages;
 
     // The level selection of the running menu (set when created).
     static engine::Ref<Levels> l;
@@ -46,10 +47,11 @@ class Levels : public engine::Component {
 
     // Shows the buttons of the environment in "env" and hides the other three roots.
     void envcall();
-    // A level button: environment `Env` ("env" value), level `Level`.
-    template <int Env, int Level>
-    void level() {
-        pickLevel(Env, Level);
+    // A level button of environment `Env` ("env" value); one operation per level is made from the
+    // level counts ("MineLevel16" calls level<3>(16)).
+    template <int Env>
+    void level(int n) {
+        pickLevel(Env, n);
     }
     void Help1();
     void Help2();
@@ -69,7 +71,8 @@ class Levels : public engine::Component {
   private:
     void pickLevel(int env, int level);
     void openButtons(const std::vector<engine::ObjectRef>& buttons,
-                     const std::vector<engine::ObjectRef>& locks, const char* highestUnlockedKey);
+                     const std::vector<engine::ObjectRef>& locks, int env);
+    const std::vector<engine::ObjectRef>* highlightsOf(int env) const;
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@
 #include "game/contracts/ad_manager.h"
 #include "game/contracts/level_hand_off.h"
 #include "game/contracts/link_settings.h"
-#include "game/state/environments.h"
+#include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 #include "game/state/wallet.h"
@@ -210,8 +210,9 @@ void finalscene::Restart() {
     setActive(LoadingPanel_, true);
     // Only Jungle steps its current level back; the others replay the level their key names.
     if (Prefs::getInt(keys::kEnv) == state::kEnvJungle) {
-        const int32_t level = Prefs::getInt(keys::kLevelNumber3);
-        Prefs::setInt(keys::kLevelNumber3, level >= 2 ? level - 1 : 1);
+        const state::EnvironmentProgress jungle = *state::EnvironmentProgress::of(state::kEnvJungle);
+        const int32_t level = jungle.currentLevel();
+        jungle.setCurrentLevel(level >= 2 ? level - 1 : 1);
     }
     invoke("ActiveLevelAgain", kReplayDelay);
 }
@@ -219,9 +220,9 @@ void finalscene::Restart() {
 void finalscene::Restart1() {
     replayPrefix(true);
     // A win already advanced the current level; one back replays the level just played.
-    if (const state::Environment* e = state::environmentFor(Prefs::getInt(keys::kEnv))) {
-        const int32_t level = Prefs::getInt(e->currentLevelKey);
-        Prefs::setInt(e->currentLevelKey, level >= 2 ? level - 1 : 1);
+    if (const auto progress = state::EnvironmentProgress::chosen()) {
+        const int32_t level = progress->currentLevel();
+        progress->setCurrentLevel(level >= 2 ? level - 1 : 1);
     }
     setActive(LoadingPanel_, true);
     invoke("ActiveLevelAgain", kReplayDelay);
@@ -237,23 +238,28 @@ void finalscene::NextButton() {
     setActive(LoadingPanel_, true);
     // The menu opens on the level selection; after the last level of Beach or Forest it moves on
     // to the next environment, and after the last Water level to the start screen.
+    const auto atLastLevel = [](int env) {
+        const state::EnvironmentProgress progress = *state::EnvironmentProgress::of(env);
+        return progress.isLastLevel(progress.currentLevel());
+    };
     switch (Prefs::getInt(keys::kEnv)) {
         case state::kEnvBeach:
             Prefs::setInt(keys::kModeoneselection, 1);
-            if (Prefs::getInt(keys::kLevelNumber) == 10) Prefs::setInt(keys::kEnv, state::kEnvForest);
+            if (atLastLevel(state::kEnvBeach)) Prefs::setInt(keys::kEnv, state::kEnvForest);
             break;
         case state::kEnvForest:
             Prefs::setInt(keys::kModeoneselection, 1);
-            if (Prefs::getInt(keys::kLevelNumber1) == 10) Prefs::setInt(keys::kEnv, state::kEnvWater);
+            if (atLastLevel(state::kEnvForest)) Prefs::setInt(keys::kEnv, state::kEnvWater);
             break;
         case state::kEnvJungle:
             Prefs::setInt(keys::kModeoneselection, 1);
             break;
         case state::kEnvWater:
             Prefs::setInt(keys::kModeoneselection, 1);
-            if (Prefs::getInt(keys::kLevelNumber2) == 15)
+            if (atLastLevel(state::kEnvWater))
                 Prefs::setInt(keys::kModeoneselection, 0);
-            else if (Prefs::getInt(keys::kLockNumb2) >= 10)
+            else if (state::EnvironmentProgress::of(state::kEnvWater)->highestUnlocked() >=
+                     kBeforeThirdWaterPage)
                 Prefs::setInt(keys::kSelection, 1);
             break;
         default:

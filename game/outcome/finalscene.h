@@ -63,6 +63,9 @@ class finalscene : public engine::Component {
     static constexpr float kCelebrationDelay = 1.3f;
     static constexpr float kBurstSeconds = 2.f;
     static constexpr float kReplayDelay = 2.f;
+    // From this highest unlocked Water level on, the next button opens the Water levels on their
+    // third page ("selection"), which begins after it.
+    static constexpr int kBeforeThirdWaterPage = 10;
     static constexpr float kMainMenuDelay = 1.f;
 
     void start() override;

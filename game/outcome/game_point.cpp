@@ -15,7 +15,7 @@
 #include "game/contracts/crocodile_animation.h"
 #include "game/contracts/level_director.h"
 #include "game/contracts/player_crocodile.h"
-#include "game/state/environments.h"
+#include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 #include "game/state/stored_counter.h"
@@ -159,16 +159,16 @@ void GamePoint::EndCanWin() {
     }
 
     const int env = engine::Prefs::getInt(keys::kEnv);
-    const state::Environment* e = state::environmentFor(env);
-    const int level = e ? engine::Prefs::getInt(e->currentLevelKey) : 0;
-    if (const std::optional<state::LevelReward> reward = e ? rewardFor(env, level) : std::nullopt) {
-        if (const char* starKey = e->starKey(level)) engine::Prefs::setInt(starKey, StarNumber);
+    const std::optional<state::EnvironmentProgress> progress = state::EnvironmentProgress::of(env);
+    const int level = progress ? progress->currentLevel() : 0;
+    if (const std::optional<state::LevelReward> reward = progress ? rewardFor(env, level) : std::nullopt) {
+        progress->setStars(level, StarNumber);
         state::Wallet::payLevelReward(reward->coins, reward->item);
     }
 
     if (live >= 0) {
         // The current level names the next level, except at the environment's last level.
-        if (e && level < e->levelCount) engine::Prefs::setInt(e->currentLevelKey, level + 1);
+        if (progress && level < progress->levelCount()) progress->setCurrentLevel(level + 1);
         if (particleswon.size() > 0) setActive(particleswon[0], true);
         if (particleswon.size() > 1) setActive(particleswon[1], true);
         setActive(thircam, false);

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
 #include "engine/prefs/prefs.h"
+#include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
@@ -31,7 +32,7 @@ void camerasc::cam() {
 }
 
 void camerasc::cameracall() {
-    int level = engine::Prefs::getInt(state::keys::kLevelNumber);
+    const int level = state::EnvironmentProgress::of(state::kEnvBeach)->currentLevel();
     if (level == 1 || level == 6 || level == 11 || level == 16) setActive(cam1, true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "game/contracts/ad_placement.h"
 #include "game/contracts/link_settings.h"
+#include "game/state/environment_progress.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
@@ -110,7 +111,8 @@ void PauseSetting::Restart1() {
     click();
     AudioListener::setVolume(1.f);
     Time::setTimeScale(1.f);
-    engine::Prefs::setInt(keys::kLevelNumber, engine::Prefs::getInt(keys::kLevelNumber) - 1);
+    const state::EnvironmentProgress beach = *state::EnvironmentProgress::of(state::kEnvBeach);
+    beach.setCurrentLevel(beach.currentLevel() - 1);
     engine::Scenes::load(engine::Scenes::activeIndex());
 }
 
@@ -139,13 +141,13 @@ void PauseSetting::continfal() {
     // opens it from its highest-unlocked key again); Water writes nothing.
     switch (engine::Prefs::getInt(keys::kEnv)) {
         case state::kEnvBeach:
-            engine::Prefs::setInt(keys::kLevelNumber1, 0);
+            state::EnvironmentProgress::of(state::kEnvForest)->setCurrentLevel(0);
             break;
         case state::kEnvJungle:
-            engine::Prefs::setInt(keys::kLevelNumber3, 0);
+            state::EnvironmentProgress::of(state::kEnvJungle)->setCurrentLevel(0);
             break;
         case state::kEnvForest:
-            engine::Prefs::setInt(keys::kLevelNumber, 0);
+            state::EnvironmentProgress::of(state::kEnvBeach)->setCurrentLevel(0);
             break;
         default:
             break;

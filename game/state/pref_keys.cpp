@@ -1,11 +1,22 @@
 #include "game/state/pref_keys.h"
 
+#include <string>
 #include <vector>
+
+#include "game/state/environments.h"
+#include "game/state/level_counts.h"
 
 namespace game::state::keys {
 
 namespace {
-std::vector<KeyInfo> buildKeyList() {
+// The key names of the list: the literal keys, and the star keys made from the level counts.
+struct KeyList {
+    LevelCounts counts;
+    std::vector<std::string> starKeys;
+    std::vector<KeyInfo> list;
+};
+
+std::vector<KeyInfo> buildKeyList(std::vector<std::string>& starKeys) {
     using engine::PrefKind;
     std::vector<KeyInfo> list;
     auto ints = [&](std::initializer_list<const char*> names) {
@@ -21,9 +32,12 @@ std::vector<KeyInfo> buildKeyList() {
     list.push_back({kMusicVolume, PrefKind::Float});
     ints({kEnv, kLevelNumber, kLevelNumber1, kLevelNumber2, kLevelNumber3, kLockNumb, kLockNumb1, kLockNumb2,
           kLockNumb3});
-    intArray(kBeachStarKeys);
-    intArray(kForestStarKeys);
-    intArray(kWaterStarKeys);
+    starKeys.clear();
+    for (const Environment& e : environments())
+        for (int level = 1; level <= e.levelCount(); ++level)
+            if (std::string key = e.starKey(level); !key.empty()) starKeys.push_back(std::move(key));
+    for (const std::string& key : starKeys)
+        list.push_back({key.c_str(), PrefKind::Int});
     ints({kInsone, kInstwo, kInsthree, kTotalCoins, kTempReward, kLevelReward, kItemReward, kScore, kMyPlayer,
           kCrocodile2, kCrocodile3});
     for (const auto& colours : kCrocColorKeys)
@@ -36,8 +50,13 @@ std::vector<KeyInfo> buildKeyList() {
 }  // namespace
 
 std::span<const KeyInfo> allKeys() {
-    static const std::vector<KeyInfo> list = buildKeyList();
-    return list;
+    // Built again when other level counts have been installed since.
+    static KeyList keys{{}, {}, {}};
+    if (keys.list.empty() || keys.counts.counts != installedLevelCounts().counts) {
+        keys.counts = installedLevelCounts();
+        keys.list = buildKeyList(keys.starKeys);
+    }
+    return keys.list;
 }
 
 const KeyInfo* keyInfo(std::string_view key) {

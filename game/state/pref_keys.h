@@ -34,16 +34,8 @@ inline constexpr char kLockNumb[] = "lockNumb";
 inline constexpr char kLockNumb1[] = "lockNumb1";
 inline constexpr char kLockNumb2[] = "lockNumb2";
 inline constexpr char kLockNumb3[] = "lockNumb3";
-// Star count (1 to 3) of the last win of each level; Jungle has none.
-inline constexpr std::array<const char*, 10> kBeachStarKeys = {
-    "L1Star", "L2Star", "L3Star", "L4Star", "L5Star", "L6Star", "L7Star", "L8Star", "L9Star", "L10Star"};
-inline constexpr std::array<const char*, 10> kForestStarKeys = {"L11Star", "L21Star", "L31Star", "L41Star",
-                                                                "L51Star", "L61Star", "L71Star", "L81Star",
-                                                                "L91Star", "L101Star"};
-inline constexpr std::array<const char*, 15> kWaterStarKeys = {
-    "L1MineStar",  "L2MineStar",  "L3MineStar",  "L4MineStar",  "L5MineStar",
-    "L6MineStar",  "L7MineStar",  "L8MineStar",  "L9MineStar",  "L10MineStar",
-    "L11MineStar", "L12MineStar", "L13MineStar", "L14MineStar", "L15MineStar"};
+// Star count (1 to 3) of the last win of each level: "L" + n + "Star" (Beach), "L" + n + "1Star"
+// (Forest), "L" + n + "MineStar" (Water); Jungle has none. Environment::starKey names them.
 // First-time help shown (1) for level 1 of Beach, of Forest and Jungle (shared), of Water.
 inline constexpr char kInsone[] = "insone";
 inline constexpr char kInstwo[] = "instwo";
@@ -124,13 +116,15 @@ constexpr const char* crocodileKey(int crocodile) {
     return crocodile == 2 ? kCrocodile2 : crocodile == 3 ? kCrocodile3 : nullptr;
 }
 
-// Every key with its kind, for tools that inspect or edit a store.
+// Every key with its kind, for tools that inspect or edit a store: the star keys of every level the
+// installed level counts hold.
 struct KeyInfo {
     const char* key;
     engine::PrefKind kind;
 };
 std::span<const KeyInfo> allKeys();
-// The entry for `key`, or nullptr when the game does not use it.
+// The entry for `key`, or nullptr when the game does not use it (a star key of a level beyond the
+// installed counts included).
 const KeyInfo* keyInfo(std::string_view key);
 
 }  // namespace game::state::keys

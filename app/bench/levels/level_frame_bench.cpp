@@ -155,8 +155,13 @@ void BM_LevelFrame(benchmark::State& state) {
 void levels(benchmark::internal::Benchmark* b) {
     const char* which = getenv("SNAPMIRE_BENCH_LEVELS");
     if (which && std::string(which) == "all") {
+        try {
+            content::level::installLevelCounts();
+        } catch (const content::DataError&) {
+            return;  // the run names the broken file when it builds the scene
+        }
         for (const Environment& env : game::state::environments())
-            for (int level = 1; level <= env.levelCount; ++level)
+            for (int level = 1; level <= env.levelCount(); ++level)
                 b->Args({env.env, level});
         return;
     }

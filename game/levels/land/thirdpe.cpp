@@ -19,7 +19,7 @@
 #include "game/contracts/level_director.h"
 #include "game/contracts/level_result.h"
 #include "game/levels/land/crocanicontrol.h"
-#include "game/state/environments.h"
+#include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 #include "game/state/wallet.h"
@@ -113,18 +113,8 @@ bool jungleWon(const JungleLevel& l) {
 
 // The current level of an environment.
 int levelOf(int env) {
-    switch (env) {
-        case state::kEnvBeach:
-            return engine::Prefs::getInt(keys::kLevelNumber);
-        case state::kEnvForest:
-            return engine::Prefs::getInt(keys::kLevelNumber1);
-        case state::kEnvWater:
-            return engine::Prefs::getInt(keys::kLevelNumber2);
-        case state::kEnvJungle:
-            return engine::Prefs::getInt(keys::kLevelNumber3);
-        default:
-            return 0;
-    }
+    const std::optional<state::EnvironmentProgress> progress = state::EnvironmentProgress::of(env);
+    return progress ? progress->currentLevel() : 0;
 }
 
 void setDecimal(const engine::Ref<engine::Text>& ref, int value, bool slash = false) {
@@ -311,7 +301,7 @@ void thirdpe::eat(engine::Object& victim, std::string_view tag) {
 
     const char* followUp = "bitef";
     if (engine::Prefs::getInt(keys::kEnv) == state::kEnvJungle && kind.counter) {
-        if (const JungleLevel* l = jungleLevel(engine::Prefs::getInt(keys::kLevelNumber3)))
+        if (const JungleLevel* l = jungleLevel(levelOf(state::kEnvJungle)))
             if (engine::Prefs::getInt(kind.counter) < quotaOf(*l, kind.counter)) a -= 1;
         engine::Prefs::setInt(kind.counter, engine::Prefs::getInt(kind.counter) + 1);
         followUp = "bitef_env3";
@@ -376,7 +366,7 @@ void thirdpe::bitef() {
 void thirdpe::bitef_env3() {
     if (crocanicontrol* anim = crocanicontrol::cro.get()) anim->bite1false();
     hideCarcasses();
-    const int level = engine::Prefs::getInt(keys::kLevelNumber3);
+    const int level = levelOf(state::kEnvJungle);
     if (const JungleLevel* l = jungleLevel(level)) {
         auto reportWin = [this] {
             if (contracts::LevelResult* result = contracts::LevelResult::running()) result->EndCanWin();

@@ -11,12 +11,13 @@
 #include "engine/ui/text.h"
 #include "game/contracts/level_result.h"
 #include "game/levels/water/species_managers.h"
+#include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
 
 int FishManager::level() {
-    return engine::Prefs::getInt(state::keys::kLevelNumber2);
+    return state::EnvironmentProgress::of(state::kEnvWater)->currentLevel();
 }
 
 void FishManager::onCreate() {
@@ -128,6 +129,11 @@ bool FishManager::winTest() const {
     auto whales = [this] { return wm.get() && wm.get()->NumberofWhalesToEat == 0; };
     auto sharks = [this] { return sm.get() && sm.get()->NumberofSharksToKill == 0; };
     auto jelly = [this] { return jm.get() && jm.get()->NumberofJellyFishesToEat == 0; };
+    if (winCounters != 0)
+        return (!(winCounters & kWinFish) || fish) && (!(winCounters & kWinDivers) || divers()) &&
+               (!(winCounters & kWinWhales) || whales()) && (!(winCounters & kWinSharks) || sharks()) &&
+               (!(winCounters & kWinJellyfish) || jelly()) &&
+               (!(winCounters & kWinOwnCounter) || Level9Fishes_ == 0);
     switch (level()) {
         case 1:
             return fish;

@@ -91,6 +91,19 @@ class FishManager : public engine::Component {
     // The level with its own counter.
     static constexpr int kLevel14 = 14;
 
+    // The counters a level must bring to 0 to be won, as its record names them ("wonWhen").
+    enum WinCounter : unsigned {
+        kWinFish = 1u << 0,
+        kWinDivers = 1u << 1,
+        kWinWhales = 1u << 2,
+        kWinSharks = 1u << 3,
+        kWinJellyfish = 1u << 4,
+        kWinOwnCounter = 1u << 5,  // level 14's own counter
+    };
+    // Set by the level's roster; 0 (a manager put together by hand) falls back to the counters of the
+    // shipped level with the stored number.
+    unsigned winCounters = 0;
+
   private:
     bool winTest() const;
     void fillPool();

@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/process_reset.h"
 #include "engine/prefs/prefs.h"
+#include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
@@ -21,7 +22,7 @@ void instructionscript::show(bool h0, bool h1, bool h2) {
 
 void instructionscript::start() {
     inn = this;
-    if (engine::Prefs::getInt(state::keys::kLevelNumber) == 3) ins = false;
+    if (state::EnvironmentProgress::of(state::kEnvBeach)->currentLevel() == 3) ins = false;
     if (ins) show(false, false, false);
 }
 

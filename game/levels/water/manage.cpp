@@ -14,7 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/contracts/level_result.h"
 #include "game/contracts/player_crocodile.h"
-#include "game/state/environments.h"
+#include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
 #include "game/state/wallet.h"
 
@@ -57,8 +57,8 @@ void manage::start() {
     publishAsRunning();
     tim = false;
 
-    if (const state::Environment* e = state::environmentFor(env))
-        startLevel(*e, engine::Prefs::getInt(e->currentLevelKey));
+    if (const std::optional<state::EnvironmentProgress> progress = state::EnvironmentProgress::of(env))
+        startLevel(progress->environment(), progress->currentLevel());
 }
 
 void manage::showHelpOnce(const char* key) {

@@ -17,6 +17,7 @@
 #include "game/outcome/imgflng2.h"
 #include "game/outcome/levelwins.h"
 #include "game/pause_camera/pause_setting.h"
+#include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 
@@ -146,12 +147,11 @@ TEST_F(LevelResultTest, RewardsAndTheNextLevel) {
         if (c.starKey) {
             EXPECT_EQ(Prefs::getInt(c.starKey), 3);
         } else {  // a Jungle win writes no star key of any environment
-            for (const char* key : keys::kBeachStarKeys)
-                EXPECT_FALSE(Prefs::hasKey(key)) << key;
-            for (const char* key : keys::kForestStarKeys)
-                EXPECT_FALSE(Prefs::hasKey(key)) << key;
-            for (const char* key : keys::kWaterStarKeys)
-                EXPECT_FALSE(Prefs::hasKey(key)) << key;
+            for (const game::state::Environment& e : game::state::environments())
+                for (int level = 1; level <= e.levelCount(); ++level)
+                    if (std::string key = e.starKey(level); !key.empty()) {
+                        EXPECT_FALSE(Prefs::hasKey(key)) << key;
+                    }
         }
     }
 }
