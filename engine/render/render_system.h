@@ -5,6 +5,10 @@
 // display. It draws into its own framebuffer at the screen size, then shows it on the window, so
 // the last frame can be captured at any time (saveScreenshot, readPixels).
 //
+// It is the facade over the stages of a frame, each in its own file: the render queue (collection,
+// culling, batching), the scene and sky drawers (GL submission), the frame's buffers and the kept
+// views of cameras drawn every nth frame, and the measures.
+//
 // Overlays: other services add a draw callback (the minimap markers, the ads) that runs after the 3D
 // cameras each frame, either under or over the UI canvases, in the order they were added. The
 // renderer itself knows nothing of what they draw.
