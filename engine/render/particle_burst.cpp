@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/registry.h"
 
 namespace engine {
@@ -77,6 +79,27 @@ void ParticleBurst::update() {
         p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
     }
+}
+
+Mesh& ParticleBurst::shape() const {
+    static MeshPtr flake = meshes::makeSphere(6, 4);
+    return cubes ? *meshes::box() : *flake;
+}
+
+Mat4 ParticleBurst::modelOf(const Particle& p) const {
+    float s = size * (1.f - 0.6f * p.age / p.life);
+    return glm::translate(Mat4(1.f), p.position) *
+           glm::mat4_cast(angleAxis(p.spin * p.age, Vec3(0.3f, 1.f, 0.2f))) * glm::scale(Mat4(1.f), Vec3(s));
+}
+
+Material& ParticleBurst::material() {
+    static MaterialPtr material = [] {
+        auto m = std::make_shared<Material>("particles", Vec4(1.f));
+        m->emission = 0.55f;
+        m->receivesCookie = false;
+        return m;
+    }();
+    return *material;
 }
 
 const std::vector<ParticleBurst*>& ParticleBurst::allEnabled() {

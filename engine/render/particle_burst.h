@@ -11,6 +11,9 @@
 
 namespace engine {
 
+class Material;
+class Mesh;
+
 class ParticleBurst : public Component {
   public:
     int count = 30;
@@ -36,6 +39,12 @@ class ParticleBurst : public Component {
         float spin;
     };
     const std::vector<Particle>& particles() const { return particles_; }
+
+    // How the renderer draws the particles: each is an instance of the burst's shape, shrinking as it
+    // ages and spinning, with its colour as the tint of the one material every burst shares.
+    Mesh& shape() const;
+    Mat4 modelOf(const Particle& p) const;
+    static Material& material();
 
     static const std::vector<ParticleBurst*>& allEnabled();
     static void registerOperations();

@@ -1,5 +1,8 @@
 #include "engine/render/render_settings.h"
 
+#include <algorithm>
+
+#include "engine/render/camera.h"
 #include "engine/render/scene_render_settings.h"
 
 namespace engine {
@@ -21,6 +24,11 @@ RenderSettings RenderSettings::underwater() {
     s.fogEnd = 90.f;
     s.tint = {0.0f, 0.35f, 0.45f, 0.12f};
     return s;
+}
+
+Vec4 cameraTint(const Camera& camera) {
+    const Vec4 t = RenderSettings::active().tint;
+    return camera.useFog && t.w > 0.f ? Vec4(Vec3(t), std::min(t.w, 1.f)) : Vec4(0.f);
 }
 
 }  // namespace engine

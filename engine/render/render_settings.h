@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Camera;
+
 struct RenderSettings {
     Vec3 skyTop{0.32f, 0.55f, 0.86f};
     Vec3 skyHorizon{0.78f, 0.88f, 0.96f};
@@ -27,5 +29,9 @@ struct RenderSettings {
     // A preset for the underwater levels: dense blue-green fog, tint, dim ambient.
     static RenderSettings underwater();
 };
+
+// The underwater tint a camera's pixels take (alpha: its strength, at most 1): the active look's, on
+// cameras that show fog; none otherwise.
+Vec4 cameraTint(const Camera& camera);
 
 }  // namespace engine

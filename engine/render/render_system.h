@@ -5,6 +5,10 @@
 // display. It draws into its own framebuffer at the screen size, then shows it on the window, so
 // the last frame can be captured at any time (saveScreenshot, readPixels).
 //
+// It is the facade over the stages of a frame, each in its own file: the render queue (collection,
+// culling, batching), the scene and sky drawers (GL submission), the frame's buffers and the kept
+// views of cameras drawn every nth frame, and the measures.
+//
 // Overlays: other services add a draw callback (the minimap markers, the ads) that runs after the 3D
 // cameras each frame, either under or over the UI canvases, in the order they were added. The
 // renderer itself knows nothing of what they draw.
@@ -22,13 +26,10 @@
 #include "engine/render/ui_painter.h"
 
 struct SDL_Window;
-struct __GLsync;
 
 namespace engine {
 
 class Camera;
-class Material;
-class Mesh;
 
 struct RenderStats {
     int cameras = 0;
@@ -117,33 +118,11 @@ class RenderSystem : public EngineSystem {
   private:
     RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height);
     bool init(std::string* error);
-    void ensureTarget();
     // The camera's viewport in pixels; false when it covers none.
     bool pixelRect(const Camera& camera, int& x, int& y, int& w, int& h) const;
-    // ownTarget: into the bound buffers of the camera's own size (a cached view), not the frame.
+    // ownTarget: into the bound buffers of the camera's own size (a kept view), not the frame.
     void drawCamera(Camera& camera, double time, bool ownTarget = false);
     void drawCached(Camera& camera, double time);
-    // fromHorizon: the bands start just under the horizon (the frame's clear shows below it).
-    void drawSky(Camera& camera, const Mat4& view, const Mat4& proj, bool fromHorizon);
-    void collectBatches(Camera& camera, const Mat4& viewProj);
-    void drawBatches(bool transparentPass, Camera& camera, const Mat4& view, const Mat4& proj, double time);
-    void drawParticles(Camera& camera, const Mat4& viewProj);
-    bool inFrustum(Vec3 center, float radius) const;  // against the camera being drawn
-    // Pixels on screen of a bounding radius at a depth in front of the camera being drawn.
-    float screenRadius(float radius, float depth) const;
-    void blitToWindow();
-    // With measurePasses: waits for the work queued so far and adds its time to `slot`.
-    void lap(double& slot);
-
-    struct Item {
-        uint64_t key;
-        uint32_t renderer;  // index into the renderers snapshot
-        float depth;
-    };
-    struct Instance {
-        float model[16];
-        float tint[4];
-    };
 
     class OffscreenScreen;
     std::unique_ptr<OffscreenScreen> offscreenScreen_;
@@ -151,37 +130,12 @@ class RenderSystem : public EngineSystem {
     SDL_Window* window_ = nullptr;
     bool onScreen_ = false;  // drawn frames are copied to the default framebuffer
     int width_ = 0, height_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0;
-    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    unsigned litProgram_ = 0, skyProgram_ = 0;
-    unsigned instanceBuffer_ = 0;
-    size_t instanceCapacity_ = 0;
-    unsigned emptyVao_ = 0;
-    unsigned cookieSampler_ = 0;  // software rasterisers only; 0 keeps the texture's own filter
-    // Offscreen frames still being drawn (oldest at nextFence_): at most two ahead of the driver.
-    static constexpr int kFramesInFlight = 2;
-    __GLsync* frameFences_[kFramesInFlight] = {};
-    int nextFence_ = 0;
-    unsigned pixelQueries_[2] = {0, 0};
-    // The views of cameras drawn every nth frame (Camera::redrawEvery), kept between their redraws.
-    struct ViewCache {
-        const Camera* camera = nullptr;
-        unsigned fbo = 0, buffers[2] = {0, 0};  // colour, depth
-        int width = 0, height = 0;
-        uint64_t drawn = 0, used = 0;  // frames counted by frameCount_
-    };
-    std::vector<ViewCache> viewCaches_;
-    uint64_t frameCount_ = 0;  // samples passed by the 3D view and by the UI
+    // The stages of a frame: its buffers, the kept views, the render queue, the scene and sky
+    // drawers and the measures (render_system.cpp).
+    struct Stages;
+    std::unique_ptr<Stages> stages_;
+    uint64_t frameCount_ = 0;  // drawn frames
     std::unique_ptr<UiPainter> painter_;
-    std::vector<Item> items_;
-    void drawVisibleParts(Mesh& mesh, size_t instance);  // instance: its index in instances_
-    std::vector<Instance> instances_;                    // in draw order
-    Vec4 planes_[6];                                     // the frustum of the camera being drawn, for culling
-    float pixelsPerUnit_ = 1.f;                          // of the camera being drawn (see screenRadius)
-    bool orthographic_ = false;
-    Vec3 eye_{0.f};
-    float fogEnd_ = 0.f;            // where the fog of the camera being drawn ends (the largest float: none)
-    std::vector<Instance> staged_;  // in collection order
     std::vector<Camera*> cameras_;
     struct OverlayEntry {
         int id;
@@ -191,13 +145,9 @@ class RenderSystem : public EngineSystem {
     std::vector<OverlayEntry> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
-    double lapStart_ = 0.0;  // seconds, steady clock
     bool drewFrame_ = false;
     bool drewLast_ = false;
     bool software_ = false;
-    DepthPrecision targetDepth_ = DepthPrecision::Automatic;
-    struct Uniforms;
-    std::unique_ptr<Uniforms> u_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gpu_epoch.h"
 #include "engine/render/shader.h"
+#include "engine/render/shader_sources.h"
 
 namespace engine {
 
@@ -94,31 +95,6 @@ Vec4 iconPixel(Icon icon, float x, float y) {
     }
     return Vec4(0.f);
 }
-
-const char* kVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-// The UI is flat on the screen: its values need no perspective correction, which spares the
-// rasteriser a multiply per value and pixel.
-NOPERSPECTIVE out vec2 vUv;
-NOPERSPECTIVE out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-const char* kFragment = R"(
-NOPERSPECTIVE in vec2 vUv;
-NOPERSPECTIVE in vec4 vColor;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uAtlas, vUv) * vColor;
-}
-)";
 
 }  // namespace
 
@@ -438,7 +414,7 @@ void UiPainter::flush() {
     }
     if (!program_) {
         std::string error;
-        program_ = buildProgram(kVertex, kFragment, &error);
+        program_ = buildProgram(shaders::kUiVertex, shaders::kUiFragment, &error);
         if (!program_) {
             Log::error("UI shader: ", error);
             return;

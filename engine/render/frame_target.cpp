@@ -1,0 +1,86 @@
+#include "engine/render/frame_target.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/gl.h"
+
+namespace engine {
+
+void FrameTarget::ensure(int width, int height, bool lowDepth) {
+    if (fbo_ && width_ == width && height_ == height && lowDepth_ == lowDepth) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorRb_);
+        glGenRenderbuffers(1, &depthRb_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, lowDepth ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width,
+                          height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::error("renderer: the frame buffer of ", width, " x ", height, " is incomplete");
+    width_ = width;
+    height_ = height;
+    lowDepth_ = lowDepth;
+}
+
+void FrameTarget::release() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    for (GLsync& fence : fences_)
+        if (fence) glDeleteSync(fence);
+    *this = FrameTarget{};
+}
+
+void FrameTarget::showOnScreen() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    // The window loop presents (swaps) once the frame is complete.
+}
+
+RgbaImage FrameTarget::read() const {
+    RgbaImage image;
+    if (!fbo_) return image;
+    image.resize(width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // GL rows run bottom up; pictures run top down.
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < image.height / 2; ++y) {
+        uint8_t* a = &image.pixels[y * row];
+        uint8_t* b = &image.pixels[(image.height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    for (size_t p = 3; p < image.pixels.size(); p += 4)
+        image.pixels[p] = 255;  // screenshots are opaque
+    return image;
+}
+
+// A window's present hands the frame over and keeps the game at most a frame or two ahead of the
+// drawing. Offscreen nothing else does: a software driver then keeps queuing every frame's commands
+// and buffer copies (well over a megabyte a frame).
+void FrameTarget::limitFramesInFlight() {
+    GLsync& oldest = fences_[nextFence_];
+    if (oldest) {
+        glClientWaitSync(static_cast<GLsync>(oldest), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(static_cast<GLsync>(oldest));
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    nextFence_ = (nextFence_ + 1) % kFramesInFlight;
+}
+
+}  // namespace engine
