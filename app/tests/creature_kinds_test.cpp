@@ -102,8 +102,8 @@ TEST(CreatureKinds, EveryWaterKindBuildsWithItsTagAnimatorMarkerAndBehaviour) {
         EXPECT_NE(creature->get<engine::MinimapMarker>(), nullptr);
         EXPECT_EQ(creature->get<game::WaterPredator>() != nullptr, k.predator);
         EXPECT_EQ(creature->get<game::WaterPrey>() != nullptr, !k.predator);
-        const bool held = std::any_of(holds.begin(), holds.end(),
-                                      [&](const game::PreyHold& h) { return h.tag == k.tag; });
+        const bool held =
+            std::any_of(holds.begin(), holds.end(), [&](const game::PreyHold& h) { return h.tag == k.tag; });
         EXPECT_EQ(held, k.hold.has_value());
     }
     engine::Prefs::use(nullptr);

@@ -33,7 +33,8 @@ namespace {
 // ---- Animator controllers of the Water creatures (state and trigger names as the behaviours use
 // them).
 
-std::shared_ptr<AnimatorController> controller(const char* name, std::initializer_list<const char*> triggers) {
+std::shared_ptr<AnimatorController> controller(const char* name,
+                                               std::initializer_list<const char*> triggers) {
     auto c = std::make_shared<AnimatorController>(name);
     for (const char* t : triggers)
         c->addTrigger(t);
@@ -260,7 +261,7 @@ const WaterBuild kTurtleBuild{
     .behave = flee<game::TurtleAI>,
     .manager = [](Object& p, int n, RosterWiring& w) -> Component& {
         return folded<game::TurtleManager, &game::TurtleManager::NumberofTurtlesToEat>(p, n, w,
-                                                                                      "TurtleManager");
+                                                                                       "TurtleManager");
     },
 };
 const WaterBuild kJellyBuild{
@@ -270,8 +271,8 @@ const WaterBuild kJellyBuild{
     .modelScale = 1.4f,
     .behave = flee<game::JellyFishAI>,
     .manager = [](Object& p, int n, RosterWiring& w) -> Component& {
-        return folded<game::JellyManager, &game::JellyManager::NumberofJellyFishesToEat, &game::FishManager::jm>(
-            p, n, w, "JellyManager");
+        return folded<game::JellyManager, &game::JellyManager::NumberofJellyFishesToEat,
+                      &game::FishManager::jm>(p, n, w, "JellyManager");
     },
 };
 const WaterBuild kWhaleBuild{
@@ -321,7 +322,8 @@ const WaterBuild kCrocodileBuild{
     .manager = crocodiles,
 };
 
-const LandBuild kCivilianBuild{.body = LandBuild::Body::Civilian, .controller = "civilian", .carcassScale = 0.55f};
+const LandBuild kCivilianBuild{
+    .body = LandBuild::Body::Civilian, .controller = "civilian", .carcassScale = 0.55f};
 const LandBuild kAnimalBuild{.body = LandBuild::Body::Animal, .controller = "animal"};
 const LandBuild kSnakeBuild{
     .body = LandBuild::Body::Predator,
@@ -344,53 +346,140 @@ const LandBuild kLandCrocodileBuild{
 using M = models::CreatureKind;
 using game::PreyHold;
 
-// The frog is held the mouth's width to the side, in our units.
+// The rows, Water first, in the order the levels build them. A held prey's pose is relative to the
+// hold point; the frog is held the mouth's width to the side, in our units.
 const std::vector<Kind>& table() {
     static const std::vector<Kind> kinds = {
-        {.name = "fish", .tag = "Fish", .model = M::Fish, .marker = {kPreyGreen, 1.f}, .bar = "fish",
-         .hold = PreyHold{"Fish"}, .water = &kFishBuild},
-        {.name = "diver", .tag = "Diver", .model = M::Diver, .marker = {kDiverYellow, 1.5f}, .bar = "diver",
-         .hold = PreyHold{"Diver", true, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 0}, .water = &kDiverBuild},
-        {.name = "frog", .tag = "Frog", .model = M::Frog, .marker = {kPreyGreen, 1.5f}, .bar = "fish",
-         .foldsIntoFish = true, .hold = PreyHold{"Frog", false, {0.f, 0.f, 270.f}, {-0.43f, 0.f, 0.f}, 1},
+        {.name = "fish",
+         .tag = "Fish",
+         .model = M::Fish,
+         .marker = {kPreyGreen, 1.f},
+         .bar = "fish",
+         .hold = PreyHold{},
+         .water = &kFishBuild},
+        {.name = "diver",
+         .tag = "Diver",
+         .model = M::Diver,
+         .marker = {kDiverYellow, 1.5f},
+         .bar = "diver",
+         .hold = PreyHold{.diverSpot = true, .clip = 0},
+         .water = &kDiverBuild},
+        {.name = "frog",
+         .tag = "Frog",
+         .model = M::Frog,
+         .marker = {kPreyGreen, 1.5f},
+         .bar = "fish",
+         .foldsIntoFish = true,
+         .hold = PreyHold{.euler = {0.f, 0.f, 270.f}, .position = {-0.43f, 0.f, 0.f}, .clip = 1},
          .water = &kFrogBuild},
-        {.name = "turtle", .tag = "Turtle", .model = M::Turtle, .marker = {kPreyGreen, 1.5f}, .bar = "fish",
-         .foldsIntoFish = true, .hold = PreyHold{"Turtle", false, {0.f, 0.f, 270.f}, {0.f, 0.f, 0.f}, 2},
+        {.name = "turtle",
+         .tag = "Turtle",
+         .model = M::Turtle,
+         .marker = {kPreyGreen, 1.5f},
+         .bar = "fish",
+         .foldsIntoFish = true,
+         .hold = PreyHold{.euler = {0.f, 0.f, 270.f}, .clip = 2},
          .water = &kTurtleBuild},
-        {.name = "jellyfish", .tag = "JellyFish", .model = M::JellyFish, .marker = {kPreyGreen, 1.5f},
-         .bar = "fish", .foldsIntoFish = true,
-         .hold = PreyHold{"JellyFish", false, {0.f, 270.f, 270.f}, {0.f, 0.f, 0.f}, -1},
+        {.name = "jellyfish",
+         .tag = "JellyFish",
+         .model = M::JellyFish,
+         .marker = {kPreyGreen, 1.5f},
+         .bar = "fish",
+         .foldsIntoFish = true,
+         .hold = PreyHold{.euler = {0.f, 270.f, 270.f}},
          .water = &kJellyBuild},
-        {.name = "whale", .tag = "Whale", .model = M::Whale, .marker = {kWhaleBlue, 3.f}, .bar = "fish",
-         .foldsIntoFish = true, .water = &kWhaleBuild},
-        {.name = "dolphin", .tag = "Dolphin", .model = M::Dolphin, .marker = {kWhaleBlue, 1.5f}, .bar = "fish",
-         .foldsIntoFish = true, .water = &kDolphinBuild},
-        {.name = "shark", .tag = "Shark", .model = M::Shark, .predator = true, .marker = {kHunterRed, 1.5f},
-         .bar = "shark", .water = &kSharkBuild},
-        {.name = "crocodile", .tag = "Crocodile", .model = M::Crocodile3, .skin = Vec4{0.35f, 0.2f, 0.15f, 1.f},
-         .predator = true, .marker = {kHunterRed, 1.5f}, .water = &kCrocodileBuild},
+        {.name = "whale",
+         .tag = "Whale",
+         .model = M::Whale,
+         .marker = {kWhaleBlue, 3.f},
+         .bar = "fish",
+         .foldsIntoFish = true,
+         .water = &kWhaleBuild},
+        {.name = "dolphin",
+         .tag = "Dolphin",
+         .model = M::Dolphin,
+         .marker = {kWhaleBlue, 1.5f},
+         .bar = "fish",
+         .foldsIntoFish = true,
+         .water = &kDolphinBuild},
+        {.name = "shark",
+         .tag = "Shark",
+         .model = M::Shark,
+         .predator = true,
+         .marker = {kHunterRed, 1.5f},
+         .bar = "shark",
+         .water = &kSharkBuild},
+        {.name = "crocodile",
+         .tag = "Crocodile",
+         .model = M::Crocodile3,
+         .skin = Vec4{0.35f, 0.2f, 0.15f, 1.f},
+         .predator = true,
+         .marker = {kHunterRed, 1.5f},
+         .water = &kCrocodileBuild},
 
-        {.name = "civilian", .habitat = Habitat::Land, .tag = "civil", .model = M::Civilian,
-         .marker = {kVictimYellow, 1.f}, .land = &kCivilianBuild},
-        {.name = "chicken", .habitat = Habitat::Land, .tag = "chicken", .model = M::Chicken,
-         .marker = {kVictimYellow, 1.f}, .land = &kAnimalBuild},
-        {.name = "horse", .habitat = Habitat::Land, .tag = "horse", .model = M::Horse,
-         .marker = {kVictimYellow, 1.f}, .land = &kAnimalBuild},
-        {.name = "stag", .habitat = Habitat::Land, .tag = "stag", .model = M::Stag, .marker = {kVictimYellow, 1.f},
+        {.name = "civilian",
+         .habitat = Habitat::Land,
+         .tag = "civil",
+         .model = M::Civilian,
+         .marker = {kVictimYellow, 1.f},
+         .land = &kCivilianBuild},
+        {.name = "chicken",
+         .habitat = Habitat::Land,
+         .tag = "chicken",
+         .model = M::Chicken,
+         .marker = {kVictimYellow, 1.f},
          .land = &kAnimalBuild},
-        {.name = "cow", .habitat = Habitat::Land, .tag = "cow", .model = M::Cow, .marker = {kVictimYellow, 1.f},
+        {.name = "horse",
+         .habitat = Habitat::Land,
+         .tag = "horse",
+         .model = M::Horse,
+         .marker = {kVictimYellow, 1.f},
          .land = &kAnimalBuild},
-        {.name = "sheep", .habitat = Habitat::Land, .tag = "sheep", .model = M::Sheep,
-         .marker = {kVictimYellow, 1.f}, .land = &kAnimalBuild},
-        {.name = "goat", .habitat = Habitat::Land, .tag = "goat", .model = M::Goat, .marker = {kVictimYellow, 1.f},
+        {.name = "stag",
+         .habitat = Habitat::Land,
+         .tag = "stag",
+         .model = M::Stag,
+         .marker = {kVictimYellow, 1.f},
          .land = &kAnimalBuild},
-        {.name = "zebra", .habitat = Habitat::Land, .tag = "zebra", .model = M::Zebra,
-         .marker = {kVictimYellow, 1.f}, .land = &kAnimalBuild},
-        {.name = "crocodile", .habitat = Habitat::Land, .tag = "Crocodile", .model = M::Crocodile3,
-         .skin = Vec4{0.22f, 0.27f, 0.14f, 1.f}, .predator = true, .marker = {kLandHunterRed, 1.4f},
+        {.name = "cow",
+         .habitat = Habitat::Land,
+         .tag = "cow",
+         .model = M::Cow,
+         .marker = {kVictimYellow, 1.f},
+         .land = &kAnimalBuild},
+        {.name = "sheep",
+         .habitat = Habitat::Land,
+         .tag = "sheep",
+         .model = M::Sheep,
+         .marker = {kVictimYellow, 1.f},
+         .land = &kAnimalBuild},
+        {.name = "goat",
+         .habitat = Habitat::Land,
+         .tag = "goat",
+         .model = M::Goat,
+         .marker = {kVictimYellow, 1.f},
+         .land = &kAnimalBuild},
+        {.name = "zebra",
+         .habitat = Habitat::Land,
+         .tag = "zebra",
+         .model = M::Zebra,
+         .marker = {kVictimYellow, 1.f},
+         .land = &kAnimalBuild},
+        {.name = "crocodile",
+         .habitat = Habitat::Land,
+         .tag = "Crocodile",
+         .model = M::Crocodile3,
+         .skin = Vec4{0.22f, 0.27f, 0.14f, 1.f},
+         .predator = true,
+         .marker = {kLandHunterRed, 1.4f},
          .land = &kLandCrocodileBuild},
-        {.name = "snake", .habitat = Habitat::Land, .tag = "Snake", .model = M::Snake, .predator = true,
-         .marker = {kLandHunterRed, 1.4f}, .land = &kSnakeBuild},
+        {.name = "snake",
+         .habitat = Habitat::Land,
+         .tag = "Snake",
+         .model = M::Snake,
+         .predator = true,
+         .marker = {kLandHunterRed, 1.4f},
+         .land = &kSnakeBuild},
     };
     return kinds;
 }
@@ -441,7 +530,11 @@ const std::vector<std::string>& names(Habitat habitat) {
 std::vector<game::PreyHold> preyHolds() {
     std::vector<game::PreyHold> out;
     for (const Kind& k : table())
-        if (k.hold) out.push_back(*k.hold);
+        if (k.hold) {
+            game::PreyHold h = *k.hold;
+            h.tag = std::string(k.tag);
+            out.push_back(std::move(h));
+        }
     return out;
 }
 

@@ -99,20 +99,20 @@ struct LandBuild {
 };
 
 struct Kind {
-    std::string_view name;  // "fish", "civilian": target counts, rosters, intro texts
+    std::string_view name{};  // "fish", "civilian": target counts, rosters, intro texts
     Habitat habitat = Habitat::Water;
-    std::string_view tag;   // "Fish"; a civilian wears "civil" and its look, 1 to 6
+    std::string_view tag;  // "Fish"; a civilian wears "civil" and its look, 1 to 6
     models::CreatureKind model = models::CreatureKind::Fish;
     // A palette skin for its model (the hostile crocodiles, unlike any the player can buy).
-    std::optional<engine::Vec4> skin;
+    std::optional<engine::Vec4> skin{};
     bool predator = false;
-    Marker marker;
+    Marker marker{};
     // The target bar its counter shows on ("fish", "diver", "shark"); null: none.
     const char* bar = nullptr;
     // Its count joins the fish counter (its own manager adds it there).
     bool foldsIntoFish = false;
-    // Eaten by the swimming crocodile on contact, held so.
-    std::optional<game::PreyHold> hold;
+    // Eaten by the swimming crocodile on contact, held so (the tag is the kind's).
+    std::optional<game::PreyHold> hold{};
     const WaterBuild* water = nullptr;
     const LandBuild* land = nullptr;
 

@@ -11,7 +11,7 @@
 namespace game {
 
 struct PreyHold {
-    std::string tag;
+    std::string tag{};
     // Held at the diver point instead of the mouth.
     bool diverSpot = false;
     engine::Vec3 euler{0.f};
