@@ -6,7 +6,6 @@
 // low any victim near is food. Pressed against a victim or an obstacle, it backs off and comes
 // again.
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "app/bot/pilot_hud.h"
 #include "app/bot/pilot_watch.h"
 #include "app/bot/screen_view.h"
+#include "content/scenes/creature_kinds.h"
 #include "content/scenes/scene_paths.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -35,9 +35,25 @@ using engine::ObjectRef;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr std::array<std::string_view, 13> kVictimTags = {"civil1", "civil2",  "civil3", "civil4", "civil5",
-                                                          "civil6", "chicken", "horse",  "stag",   "cow",
-                                                          "sheep",  "goat",    "zebra"};
+// The victims' tags as the jaws meet them (civilians by their look), from the land kinds, and
+// which of them are animals (counted by the Jungle's quotas).
+struct VictimTag {
+    std::string tag;
+    bool animal = false;
+};
+const std::vector<VictimTag>& victimTags() {
+    static const std::vector<VictimTag> tags = [] {
+        std::vector<VictimTag> out;
+        for (const content::kinds::Kind& k : content::kinds::all()) {
+            if (!k.land || k.predator) continue;
+            const bool civilian = k.land->body == content::kinds::LandBuild::Body::Civilian;
+            for (int v = 1; v <= (civilian ? content::kinds::kCivilianLooks : 1); ++v)
+                out.push_back({k.tagFor(v), k.land->body == content::kinds::LandBuild::Body::Animal});
+        }
+        return out;
+    }();
+    return tags;
+}
 
 // Stamina: with a victim within kSprintWithin a sprint starts above kSprintNear and ends at
 // kSprintUntil, short of empty (an empty bar switches the Run button off until it is back above
@@ -61,19 +77,20 @@ constexpr float kMinProgress = 1.f;
 constexpr double kBackOffFor = 1.0;
 
 int tagIndex(std::string_view tag) {
-    for (size_t i = 0; i < kVictimTags.size(); ++i)
-        if (kVictimTags[i] == tag) return static_cast<int>(i);
+    const std::vector<VictimTag>& tags = victimTags();
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (tags[i].tag == tag) return static_cast<int>(i);
     return -1;
 }
 
 bool isAnimal(int tag) {
-    return tag >= 6;
+    return victimTags()[static_cast<size_t>(tag)].animal;
 }
 
 // The animals a Jungle intro text names, with how many: "Jungle 10: eat 2 chickens, a horse, a
 // stag and a zebra". False when the text names no animal.
-bool readQuotas(std::string_view text, std::array<int, kVictimTags.size()>& quota) {
-    quota.fill(0);
+bool readQuotas(std::string_view text, std::vector<int>& quota) {
+    quota.assign(victimTags().size(), 0);
     const size_t eat = text.find("eat ");
     if (eat == std::string_view::npos) return false;
     text.remove_prefix(eat + 4);
@@ -129,7 +146,7 @@ class LandPilot : public LevelPilot {
             return false;
         });
         quotas_ = false;
-        eaten_.fill(0);
+        eaten_.assign(victimTags().size(), 0);
         readIntro(world);
         sprinting_ = false;
         settle_ = true;
@@ -373,8 +390,8 @@ class LandPilot : public LevelPilot {
     ObjectRef pathFor_;
     double pathAt_ = -1e9;
     bool quotas_ = false;
-    std::array<int, kVictimTags.size()> quota_{};
-    std::array<int, kVictimTags.size()> eaten_{};
+    std::vector<int> quota_ = std::vector<int>(victimTags().size(), 0);
+    std::vector<int> eaten_ = std::vector<int>(victimTags().size(), 0);
     bool sprinting_ = false;
     bool settle_ = false;
     bool controlsWereOn_ = false;

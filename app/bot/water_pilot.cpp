@@ -6,12 +6,14 @@
 // the bar runs low it eats whatever prey is nearest, counted or not, for the refill.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "app/bot/level_pilot.h"
 #include "app/bot/pilot_hud.h"
 #include "app/bot/pilot_watch.h"
 #include "app/bot/screen_view.h"
+#include "content/scenes/creature_kinds.h"
 #include "content/scenes/scene_paths.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -25,12 +27,11 @@ namespace paths = content::paths;
 using engine::Object;
 using engine::Vec3;
 
-constexpr const char* kPreyTags[] = {"Fish", "Diver", "Frog", "Turtle", "JellyFish", "Whale", "Dolphin"};
 // How close a bite reaches: whales and dolphins are long, so their flank is bitten from further off.
 constexpr float kWhaleReach = 8.f;
 constexpr float kBiteReach = 3.5f;
-// Hostile crocodiles count for no target and are slow: they are outswum, and bitten back only
-// once they are this close (in their own reach, where they bite anyway).
+// Predators on no target bar (the hostile crocodiles) are slow: they are outswum, and bitten back
+// only once they are this close (in their own reach, where they bite anyway).
 constexpr float kCrocodileFightRange = 4.f;
 // Below this bar the nearest prey, counted or not, is eaten for its refill.
 constexpr float kHungry = 0.3f;
@@ -89,7 +90,8 @@ class WaterPilot : public LevelPilot {
         const float distance = glm::distance(there, here);
         watch_.chase(*target, distance, now);
         steerToward(input, *player, there);
-        const float reach = big(*target) ? kWhaleReach : kBiteReach;
+        const content::kinds::Kind* kind = kindOf(*target);
+        const float reach = kind && isPrey(kind) && big(*kind) ? kWhaleReach : kBiteReach;
         if (fight && distance <= reach && now - lastBite_ >= kBiteEvery) {
             lastBite_ = now;
             input.press("ChrocodileController.AttackFunc", why);
@@ -109,21 +111,23 @@ class WaterPilot : public LevelPilot {
     }
 
   private:
-    static bool isPrey(const Object& o) {
-        for (const char* tag : kPreyTags)
-            if (o.compareTag(tag)) return true;
-        return false;
+    // The Water kind a creature's tag names, or null (a dead predator is tagged "Finish").
+    static const content::kinds::Kind* kindOf(const Object& o) {
+        return content::kinds::byTag(content::kinds::Habitat::Water, o.tag());
     }
+    static bool isPrey(const content::kinds::Kind* k) { return k && !k->predator; }
 
     // Whales and dolphins are too big to swallow: they are bitten until they die.
-    static bool big(const Object& prey) { return prey.compareTag("Whale") || prey.compareTag("Dolphin"); }
+    static bool big(const content::kinds::Kind& prey) { return !prey.hold; }
 
-    // Counted prey is prey whose map marker is on; fish also need the fish bar above 0 where it is
-    // shown (on the level that counts fish apart, the marker outlasts the bar).
-    static bool counted(Object& prey, bool fishCount) {
+    // Counted prey is prey whose map marker is on; the fish also need the fish bar above 0 where it
+    // is shown (on the level that counts fish apart, the marker outlasts the bar). The fish are the
+    // prey on the fish bar that no other kind folds into it.
+    static bool counted(Object& prey, const content::kinds::Kind& k, bool fishCount) {
         auto* marker = prey.get<engine::MinimapMarker>();
         if (!marker || !marker->enabled()) return false;
-        return !prey.compareTag("Fish") || fishCount;
+        const bool fish = k.bar && std::string_view(k.bar) == "fish" && !k.foldsIntoFish;
+        return !fish || fishCount;
     }
 
     // What the level still wants, nearest first (with the seed's small preference): counted prey,
@@ -146,16 +150,18 @@ class WaterPilot : public LevelPilot {
         for (const engine::ObjectRef& ref : seen_) {
             Object* o = ref.get();
             if (!o || !o->activeInHierarchy()) continue;
-            if (isPrey(*o)) {
-                const bool isBig = big(*o);
-                if (counted(*o, fishCount))
+            const content::kinds::Kind* k = kindOf(*o);
+            if (!k) continue;
+            if (isPrey(k)) {
+                const bool isBig = big(*k);
+                if (counted(*o, *k, fishCount))
                     consider(o, isBig, 0.f);
                 else if (hungry && !isBig && o->get<engine::MinimapMarker>())
                     consider(o, false, 0.f);
-            } else if (o->compareTag("Shark")) {
+            } else if (k->bar) {
+                // A predator on a target bar is hunted down.
                 consider(o, true, 0.f);
-            } else if (o->compareTag("Crocodile") &&
-                       glm::distance(o->transform().position(), from) < kCrocodileFightRange) {
+            } else if (glm::distance(o->transform().position(), from) < kCrocodileFightRange) {
                 consider(o, true, 1000.f);
             }
         }
@@ -170,7 +176,8 @@ class WaterPilot : public LevelPilot {
         lastScan_ = now;
         seen_.clear();
         world.forEachActive([&](Object& o) {
-            if (isPrey(o) || o.compareTag("Shark") || o.compareTag("Crocodile")) seen_.push_back(o.ref());
+            // Prey and predators by the kinds their tags name (a dead predator is tagged "Finish").
+            if (kindOf(o)) seen_.push_back(o.ref());
             return false;
         });
     }

@@ -245,10 +245,306 @@ void crocodile(Builder& b, const MaterialPtr& skin, Vec4 belly) {
     b.shadow(1.4f, 4.2f);
 }
 
-const std::array<std::string_view, 20> kNames = {"crocodile1", "crocodile2", "crocodile3", "fish",  "diver",
-                                                 "frog",       "turtle",     "jellyfish",  "whale", "dolphin",
-                                                 "shark",      "civilian",   "chicken",    "cow",   "goat",
-                                                 "horse",      "sheep",      "stag",       "zebra", "snake"};
+template <int n>
+void crocodileModel(Builder& b, const ModelOptions& options) {
+    const Vec4 bellies[3] = {{0.82f, 0.8f, 0.55f, 1.f}, {0.7f, 0.62f, 0.45f, 1.f}, {0.97f, 0.93f, 0.8f, 1.f}};
+    crocodile(b, options.skin ? options.skin : crocodileSkin(n), bellies[n - 1]);
+}
+
+void fishModel(Builder& b, const ModelOptions& options) {
+    const Vec4 backs[3] = {{1.f, 0.5f, 0.1f, 1.f}, {0.2f, 0.5f, 0.95f, 1.f}, {0.95f, 0.85f, 0.2f, 1.f}};
+    Vec4 back = backs[(std::max(options.variant, 1) - 1) % 3];
+    swimmer(b, {back, kWhite, back * 0.8f, 0.9f, 0.32f, true, true});
+}
+
+void dolphinModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    swimmer(b, {{0.45f, 0.52f, 0.6f, 1.f},
+                {0.85f, 0.88f, 0.9f, 1.f},
+                {0.4f, 0.46f, 0.54f, 1.f},
+                2.4f,
+                0.6f,
+                true,
+                false});
+    b.part(*root.find("Body"), "Beak", meshes::cone(), Vec4(0.45f, 0.52f, 0.6f, 1.f), {0.f, -0.05f, 1.2f},
+           {0.18f, 0.35f, 0.18f}, {90.f, 0.f, 0.f});
+}
+
+void sharkModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    CreaturePose& pose = b.pose;
+    swimmer(b, {{0.42f, 0.47f, 0.53f, 1.f},
+                {0.92f, 0.92f, 0.9f, 1.f},
+                {0.36f, 0.4f, 0.46f, 1.f},
+                3.f,
+                0.8f,
+                true,
+                true});
+    Object& body = *root.find("Body");
+    Object& jaw = b.group(body, "Jaw", {0.f, -0.22f, 1.05f});
+    b.part(jaw, "LowerJaw", meshes::box(), kWhite, {0.f, 0.f, 0.12f}, {0.4f, 0.08f, 0.35f});
+    b.detail(jaw, "Teeth", meshes::box(), kWhite, {0.f, 0.07f, 0.15f}, {0.36f, 0.06f, 0.3f});
+    b.detail(body, "Gums", meshes::box(), kMouthRed, {0.f, -0.2f, 1.12f}, {0.34f, 0.06f, 0.3f});
+    b.joint(jaw, Role::Jaw);
+    pose.amplitude = 0.7f;
+}
+
+void whaleModel(Builder& b, const ModelOptions& options) {
+    CreaturePose& pose = b.pose;
+    swimmer(b, {{0.16f, 0.22f, 0.36f, 1.f},
+                {0.75f, 0.78f, 0.8f, 1.f},
+                {0.14f, 0.19f, 0.3f, 1.f},
+                7.f,
+                2.2f,
+                false,
+                false});
+    pose.amplitude = 0.45f;
+}
+
+void jellyFishModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    CreaturePose& pose = b.pose;
+    pose.swimmer = true;
+    Object& bell = b.part(root, "Bell", meshes::sphere(), Vec4(0.95f, 0.55f, 0.85f, 0.75f), {0.f, 0.6f, 0.f},
+                          {0.7f, 0.45f, 0.7f});
+    b.part(bell, "Core", meshes::sphere(), Vec4(1.f, 0.75f, 0.95f, 1.f), {0.f, -0.1f, 0.f},
+           {0.5f, 0.5f, 0.5f});
+    b.joint(bell, Role::Body);
+    for (int i = 0; i < 6; ++i) {
+        float a = i * engine::kPi / 3.f;
+        Object& t = b.group(root, "Tentacle", {std::cos(a) * 0.22f, 0.45f, std::sin(a) * 0.22f});
+        b.part(t, "Strand", meshes::cylinder(), Vec4(0.95f, 0.6f, 0.9f, 0.8f), {0.f, -0.35f, 0.f},
+               {0.04f, 0.7f, 0.04f});
+        b.joint(t, Role::Tentacle, static_cast<float>(i));
+    }
+}
+
+void turtleModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    CreaturePose& pose = b.pose;
+    pose.swimmer = true;
+    Object& body = b.group(root, "Body", {0.f, 0.3f, 0.f});
+    b.part(body, "Shell", meshes::sphere(), Vec4(0.35f, 0.45f, 0.2f, 1.f), {0.f, 0.05f, 0.f},
+           {1.f, 0.45f, 1.2f});
+    b.part(body, "Plastron", meshes::sphere(), Vec4(0.85f, 0.78f, 0.5f, 1.f), {0.f, -0.06f, 0.f},
+           {0.9f, 0.2f, 1.1f});
+    b.part(body, "Plate", meshes::box(), Vec4(0.28f, 0.36f, 0.15f, 1.f), {0.f, 0.26f, 0.f},
+           {0.35f, 0.05f, 0.4f});
+    b.joint(body, Role::Body);
+    Object& head = b.group(body, "Head", {0.f, 0.03f, 0.65f});
+    b.part(head, "Face", meshes::sphere(), Vec4(0.55f, 0.62f, 0.35f, 1.f), {0.f, 0.f, 0.12f},
+           {0.26f, 0.22f, 0.32f});
+    b.eyes(head, {0.08f, 0.06f, 0.22f}, 0.05f);
+    b.joint(head, Role::Head);
+    for (Role r : {Role::FinLeft, Role::FinRight}) {
+        float side = r == Role::FinLeft ? -1.f : 1.f;
+        Object& flipper = b.group(body, "Flipper", {side * 0.45f, -0.02f, 0.3f});
+        b.part(flipper, "Blade", meshes::box(), Vec4(0.55f, 0.62f, 0.35f, 1.f), {side * 0.22f, 0.f, 0.f},
+               {0.5f, 0.05f, 0.22f}, {0.f, side * -20.f, 0.f});
+        b.joint(flipper, r);
+    }
+}
+
+void frogModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    Vec4 green{0.35f, 0.7f, 0.2f, 1.f};
+    Object& body = b.part(root, "Body", meshes::sphere(), green, {0.f, 0.25f, 0.f}, {0.5f, 0.35f, 0.55f},
+                          {-15.f, 0.f, 0.f});
+    b.part(root, "Belly", meshes::sphere(), Vec4(0.85f, 0.9f, 0.55f, 1.f), {0.f, 0.2f, 0.06f},
+           {0.4f, 0.25f, 0.45f});
+    b.joint(body, Role::Body);
+    for (float side : {-1.f, 1.f}) {
+        b.part(root, "EyeBall", meshes::sphere(), green, {side * 0.14f, 0.42f, 0.15f}, Vec3(0.16f));
+        b.detail(root, "Pupil", meshes::sphere(), kBlack, {side * 0.15f, 0.45f, 0.21f}, Vec3(0.08f));
+    }
+    for (Role r : {Role::LegBackLeft, Role::LegBackRight}) {
+        float side = r == Role::LegBackLeft ? -1.f : 1.f;
+        Object& hip = b.group(root, "Leg", {side * 0.22f, 0.15f, -0.15f});
+        b.part(hip, "Thigh", meshes::sphere(), green, {side * 0.08f, 0.f, 0.05f}, {0.16f, 0.14f, 0.35f});
+        b.part(hip, "Foot", meshes::box(), green, {side * 0.1f, -0.12f, 0.15f}, {0.16f, 0.03f, 0.22f});
+        b.joint(hip, r);
+    }
+    b.shadow(0.6f, 0.6f);
+}
+
+void diverModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    CreaturePose& pose = b.pose;
+    Object& head = person(b, {Vec4(0.08f, 0.08f, 0.1f, 1.f), Vec4(0.08f, 0.08f, 0.1f, 1.f), kSkinTone,
+                              Vec4(0.08f, 0.08f, 0.1f, 1.f)});
+    b.part(head, "Mask", meshes::box(), Vec4(0.95f, 0.8f, 0.1f, 1.f), {0.f, 0.03f, 0.15f},
+           {0.26f, 0.12f, 0.06f});
+    b.part(root, "Tank", meshes::cylinder(), Vec4(0.95f, 0.8f, 0.1f, 1.f), {0.f, 1.25f, -0.22f},
+           {0.2f, 0.5f, 0.2f});
+    for (float side : {-1.f, 1.f})
+        b.part(root, "Flipper", meshes::box(), Vec4(0.95f, 0.8f, 0.1f, 1.f), {side * 0.12f, 0.03f, 0.22f},
+               {0.18f, 0.03f, 0.45f});
+    // Divers swim lying forward, so they cast no shadow.
+    root.transform().setLocalEulerAngles({80.f, 0.f, 0.f});
+    if (Object* s = root.find("Shadow")) s->setActive(false);
+    pose.swimmer = true;
+}
+
+void civilianModel(Builder& b, const ModelOptions& options) {
+    const Vec4 shirts[6] = {{0.85f, 0.2f, 0.2f, 1.f}, {0.2f, 0.45f, 0.85f, 1.f},  {0.95f, 0.8f, 0.2f, 1.f},
+                            {0.3f, 0.7f, 0.35f, 1.f}, {0.95f, 0.95f, 0.95f, 1.f}, {0.6f, 0.3f, 0.7f, 1.f}};
+    const Vec4 trousers[3] = {
+        {0.2f, 0.25f, 0.45f, 1.f}, {0.35f, 0.28f, 0.2f, 1.f}, {0.15f, 0.15f, 0.15f, 1.f}};
+    int v = (std::clamp(options.variant, 1, 6) - 1);
+    person(b, {shirts[v], trousers[v % 3]});
+}
+
+void chickenModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    Object& body = b.part(root, "Body", meshes::sphere(), kWhite, {0.f, 0.35f, 0.f}, {0.35f, 0.35f, 0.45f});
+    b.joint(body, Role::Body);
+    Object& head = b.group(root, "Head", {0.f, 0.6f, 0.17f});
+    b.part(head, "Face", meshes::sphere(), kWhite, {0.f, 0.f, 0.f}, Vec3(0.2f));
+    b.part(head, "Comb", meshes::box(), Vec4(0.9f, 0.1f, 0.1f, 1.f), {0.f, 0.12f, 0.f}, {0.04f, 0.1f, 0.14f});
+    b.part(head, "Beak", meshes::cone(), kBeakYellow, {0.f, 0.f, 0.1f}, {0.07f, 0.12f, 0.07f},
+           {90.f, 0.f, 0.f});
+    b.eyes(head, {0.07f, 0.03f, 0.06f}, 0.035f);
+    b.joint(head, Role::Head);
+    for (Role r : {Role::LegFrontLeft, Role::LegBackRight}) {
+        float side = r == Role::LegFrontLeft ? -1.f : 1.f;
+        Object& hip = b.group(root, "Leg", {side * 0.08f, 0.2f, 0.f});
+        b.part(hip, "Shank", meshes::cylinder(), kBeakYellow, {0.f, -0.1f, 0.f}, {0.04f, 0.2f, 0.04f});
+        b.joint(hip, r);
+    }
+    Object& tail = b.part(root, "TailFeathers", meshes::cone(), kWhite, {0.f, 0.45f, -0.22f},
+                          {0.2f, 0.25f, 0.08f}, {-30.f, 0.f, 0.f});
+    b.joint(tail, Role::Tail, 0.f);
+    b.shadow(0.4f, 0.5f);
+}
+
+void cowModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    quadruped(b, {kWhite, kWhite, kWhite, 1.8f, 1.3f, 0.85f, 0.3f, 0.16f});
+    Object& body = *root.find("Body");
+    b.part(body, "Patch", meshes::sphere(), kBlack, {0.3f, 0.2f, 0.15f}, {0.5f, 0.6f, 0.3f});
+    b.part(body, "Patch", meshes::sphere(), kBlack, {-0.3f, 0.1f, -0.2f}, {0.5f, 0.5f, 0.25f});
+    Object& head = *root.find("Head");
+    for (float side : {-1.f, 1.f})
+        b.part(head, "Horn", meshes::cone(), kWhite, {side * 0.18f, 0.25f, 0.05f}, {0.06f, 0.16f, 0.06f},
+               {0.f, 0.f, side * -40.f});
+    b.part(head, "Muzzle", meshes::box(), Vec4(0.95f, 0.7f, 0.7f, 1.f), {0.f, -0.04f, 0.42f},
+           {0.3f, 0.2f, 0.12f});
+}
+
+void goatModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    Vec4 coat{0.72f, 0.66f, 0.58f, 1.f};
+    quadruped(b, {coat, coat, coat, 1.0f, 0.9f, 0.5f, 0.3f, 0.1f});
+    Object& head = *root.find("Head");
+    for (float side : {-1.f, 1.f})
+        b.part(head, "Horn", meshes::cone(), Vec4(0.4f, 0.35f, 0.3f, 1.f), {side * 0.08f, 0.2f, -0.05f},
+               {0.05f, 0.25f, 0.05f}, {-40.f, 0.f, 0.f});
+    b.part(head, "Beard", meshes::cone(), Vec4(0.5f, 0.45f, 0.4f, 1.f), {0.f, -0.15f, 0.25f},
+           {0.08f, 0.15f, 0.08f}, {180.f, 0.f, 0.f});
+}
+
+void horseModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    Vec4 coat{0.52f, 0.32f, 0.18f, 1.f};
+    quadruped(b, {coat, coat, coat, 2.0f, 1.8f, 0.75f, 0.7f, 0.14f});
+    Object& head = *root.find("Head");
+    b.part(head, "Mane", meshes::box(), Vec4(0.15f, 0.1f, 0.06f, 1.f), {0.f, 0.05f, -0.25f},
+           {0.08f, 0.5f, 0.35f}, {-30.f, 0.f, 0.f});
+    b.part(head, "Nose", meshes::box(), coat * 0.9f, {0.f, -0.05f, 0.45f}, {0.26f, 0.24f, 0.35f});
+}
+
+void sheepModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    quadruped(b, {Vec4(0.96f, 0.95f, 0.9f, 1.f), kBlack, kBlack, 1.1f, 0.85f, 0.75f, 0.15f, 0.1f});
+    Object& body = *root.find("Body");
+    for (int i = 0; i < 4; ++i)
+        b.part(body, "Wool", meshes::sphere(), Vec4(0.96f, 0.95f, 0.9f, 1.f),
+               {(i % 2 ? 0.25f : -0.25f), 0.25f, (i < 2 ? 0.2f : -0.2f)}, Vec3(0.45f));
+}
+
+void stagModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    Vec4 coat{0.6f, 0.4f, 0.22f, 1.f};
+    quadruped(b, {coat, coat, coat, 1.5f, 1.6f, 0.6f, 0.6f, 0.1f});
+    Object& head = *root.find("Head");
+    Vec4 antler{0.85f, 0.78f, 0.62f, 1.f};
+    for (float side : {-1.f, 1.f}) {
+        b.part(head, "Antler", meshes::cylinder(), antler, {side * 0.15f, 0.4f, 0.f}, {0.04f, 0.5f, 0.04f},
+               {0.f, 0.f, side * -25.f});
+        b.part(head, "Tine", meshes::cylinder(), antler, {side * 0.25f, 0.55f, 0.1f}, {0.03f, 0.25f, 0.03f},
+               {30.f, 0.f, side * -50.f});
+        b.part(head, "Tine", meshes::cylinder(), antler, {side * 0.3f, 0.7f, -0.02f}, {0.03f, 0.2f, 0.03f},
+               {-20.f, 0.f, side * -10.f});
+    }
+}
+
+void zebraModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    static MaterialPtr stripes = [] {
+        auto m = engine::makeMaterial("ZebraStripes", Vec4(1.f), engine::Texture::stripes(kWhite, kBlack, 6));
+        return m;
+    }();
+    quadruped(b, {kWhite, kWhite, kWhite, 1.7f, 1.5f, 0.7f, 0.6f, 0.12f});
+    // Stripes on the coat: the body and neck wear the striped material.
+    for (const char* name : {"Body", "Head/Neck", "Head/Skull"})
+        if (Object* o = root.find(name))
+            if (auto* r = o->get<engine::MeshRenderer>()) r->material = stripes;
+    b.part(*root.find("Head"), "Mane", meshes::box(), kBlack, {0.f, 0.05f, -0.2f}, {0.06f, 0.45f, 0.3f},
+           {-30.f, 0.f, 0.f});
+}
+
+void snakeModel(Builder& b, const ModelOptions& options) {
+    Object& root = b.root;
+    CreaturePose& pose = b.pose;
+    Vec4 scales{0.3f, 0.55f, 0.15f, 1.f}, band{0.85f, 0.75f, 0.2f, 1.f};
+    Object* parent = &root;
+    Vec3 at{0.f, 0.12f, 0.9f};
+    Object& head = b.group(root, "Head", at);
+    b.part(head, "Skull", meshes::sphere(), scales, {0.f, 0.f, 0.08f}, {0.24f, 0.14f, 0.32f});
+    b.eyes(head, {0.08f, 0.06f, 0.16f}, 0.05f, kEyeYellow);
+    b.detail(head, "Tongue", meshes::box(), kMouthRed, {0.f, -0.03f, 0.3f}, {0.03f, 0.01f, 0.16f});
+    b.joint(head, Role::Head);
+    for (int i = 0; i < 10; ++i) {
+        float s = 0.22f * (1.f - i * 0.07f);
+        Object& seg =
+            b.group(*parent, "Tail", parent == &root ? Vec3(0.f, 0.12f, 0.75f) : Vec3(0.f, 0.f, -0.2f));
+        b.part(seg, "Segment", meshes::sphere(), i % 3 == 1 ? band : scales, {0.f, 0.f, -0.1f},
+               {s, s * 0.7f, 0.28f});
+        b.joint(seg, Role::Tail, static_cast<float>(i) * 0.7f);
+        parent = &seg;
+    }
+    pose.swimmer = true;  // snakes slither: the body waves as a swimmer's does
+    b.shadow(0.5f, 2.2f);
+    root.transform().setLocalScale(Vec3(options.scale * 1.5f));
+}
+
+// Each model's name and the function that builds its parts, in the order of CreatureKind.
+struct Recipe {
+    std::string_view name;
+    void (*build)(Builder& b, const ModelOptions& options);
+};
+const std::array<Recipe, 20> kRecipes = {{
+    {"crocodile1", crocodileModel<1>},
+    {"crocodile2", crocodileModel<2>},
+    {"crocodile3", crocodileModel<3>},
+    {"fish", fishModel},
+    {"diver", diverModel},
+    {"frog", frogModel},
+    {"turtle", turtleModel},
+    {"jellyfish", jellyFishModel},
+    {"whale", whaleModel},
+    {"dolphin", dolphinModel},
+    {"shark", sharkModel},
+    {"civilian", civilianModel},
+    {"chicken", chickenModel},
+    {"cow", cowModel},
+    {"goat", goatModel},
+    {"horse", horseModel},
+    {"sheep", sheepModel},
+    {"stag", stagModel},
+    {"zebra", zebraModel},
+    {"snake", snakeModel},
+}};
 
 }  // namespace
 
@@ -278,7 +574,7 @@ MaterialPtr crocodileSkin(int crocodile) {
 }
 
 std::string_view creatureKindName(CreatureKind kind) {
-    return kNames[static_cast<size_t>(kind)];
+    return kRecipes[static_cast<size_t>(kind)].name;
 }
 
 std::optional<CreatureKind> creatureKindFromName(std::string_view name, int* variant) {
@@ -291,8 +587,8 @@ std::optional<CreatureKind> creatureKindFromName(std::string_view name, int* var
         return CreatureKind::Civilian;
     }
     if (s == "hen") s = "chicken";
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (s == kNames[i]) return static_cast<CreatureKind>(i);
+    for (size_t i = 0; i < kRecipes.size(); ++i)
+        if (s == kRecipes[i].name) return static_cast<CreatureKind>(i);
     return std::nullopt;
 }
 
@@ -302,270 +598,7 @@ Object& buildCreatureModel(engine::World& world, CreatureKind kind, Object* pare
     root.transform().setLocalScale(Vec3(options.scale));
     CreaturePose& pose = root.add<CreaturePose>();
     Builder b{world, root, pose};
-    switch (kind) {
-        case CreatureKind::Crocodile1:
-        case CreatureKind::Crocodile2:
-        case CreatureKind::Crocodile3: {
-            int n = kind == CreatureKind::Crocodile1 ? 1 : kind == CreatureKind::Crocodile2 ? 2 : 3;
-            const Vec4 bellies[3] = {
-                {0.82f, 0.8f, 0.55f, 1.f}, {0.7f, 0.62f, 0.45f, 1.f}, {0.97f, 0.93f, 0.8f, 1.f}};
-            crocodile(b, options.skin ? options.skin : crocodileSkin(n), bellies[n - 1]);
-            break;
-        }
-        case CreatureKind::Fish: {
-            const Vec4 backs[3] = {
-                {1.f, 0.5f, 0.1f, 1.f}, {0.2f, 0.5f, 0.95f, 1.f}, {0.95f, 0.85f, 0.2f, 1.f}};
-            Vec4 back = backs[(std::max(options.variant, 1) - 1) % 3];
-            swimmer(b, {back, kWhite, back * 0.8f, 0.9f, 0.32f, true, true});
-            break;
-        }
-        case CreatureKind::Dolphin:
-            swimmer(b, {{0.45f, 0.52f, 0.6f, 1.f},
-                        {0.85f, 0.88f, 0.9f, 1.f},
-                        {0.4f, 0.46f, 0.54f, 1.f},
-                        2.4f,
-                        0.6f,
-                        true,
-                        false});
-            b.part(*root.find("Body"), "Beak", meshes::cone(), Vec4(0.45f, 0.52f, 0.6f, 1.f),
-                   {0.f, -0.05f, 1.2f}, {0.18f, 0.35f, 0.18f}, {90.f, 0.f, 0.f});
-            break;
-        case CreatureKind::Shark: {
-            swimmer(b, {{0.42f, 0.47f, 0.53f, 1.f},
-                        {0.92f, 0.92f, 0.9f, 1.f},
-                        {0.36f, 0.4f, 0.46f, 1.f},
-                        3.f,
-                        0.8f,
-                        true,
-                        true});
-            Object& body = *root.find("Body");
-            Object& jaw = b.group(body, "Jaw", {0.f, -0.22f, 1.05f});
-            b.part(jaw, "LowerJaw", meshes::box(), kWhite, {0.f, 0.f, 0.12f}, {0.4f, 0.08f, 0.35f});
-            b.detail(jaw, "Teeth", meshes::box(), kWhite, {0.f, 0.07f, 0.15f}, {0.36f, 0.06f, 0.3f});
-            b.detail(body, "Gums", meshes::box(), kMouthRed, {0.f, -0.2f, 1.12f}, {0.34f, 0.06f, 0.3f});
-            b.joint(jaw, Role::Jaw);
-            pose.amplitude = 0.7f;
-            break;
-        }
-        case CreatureKind::Whale:
-            swimmer(b, {{0.16f, 0.22f, 0.36f, 1.f},
-                        {0.75f, 0.78f, 0.8f, 1.f},
-                        {0.14f, 0.19f, 0.3f, 1.f},
-                        7.f,
-                        2.2f,
-                        false,
-                        false});
-            pose.amplitude = 0.45f;
-            break;
-        case CreatureKind::JellyFish: {
-            pose.swimmer = true;
-            Object& bell = b.part(root, "Bell", meshes::sphere(), Vec4(0.95f, 0.55f, 0.85f, 0.75f),
-                                  {0.f, 0.6f, 0.f}, {0.7f, 0.45f, 0.7f});
-            b.part(bell, "Core", meshes::sphere(), Vec4(1.f, 0.75f, 0.95f, 1.f), {0.f, -0.1f, 0.f},
-                   {0.5f, 0.5f, 0.5f});
-            b.joint(bell, Role::Body);
-            for (int i = 0; i < 6; ++i) {
-                float a = i * engine::kPi / 3.f;
-                Object& t = b.group(root, "Tentacle", {std::cos(a) * 0.22f, 0.45f, std::sin(a) * 0.22f});
-                b.part(t, "Strand", meshes::cylinder(), Vec4(0.95f, 0.6f, 0.9f, 0.8f), {0.f, -0.35f, 0.f},
-                       {0.04f, 0.7f, 0.04f});
-                b.joint(t, Role::Tentacle, static_cast<float>(i));
-            }
-            break;
-        }
-        case CreatureKind::Turtle: {
-            pose.swimmer = true;
-            Object& body = b.group(root, "Body", {0.f, 0.3f, 0.f});
-            b.part(body, "Shell", meshes::sphere(), Vec4(0.35f, 0.45f, 0.2f, 1.f), {0.f, 0.05f, 0.f},
-                   {1.f, 0.45f, 1.2f});
-            b.part(body, "Plastron", meshes::sphere(), Vec4(0.85f, 0.78f, 0.5f, 1.f), {0.f, -0.06f, 0.f},
-                   {0.9f, 0.2f, 1.1f});
-            b.part(body, "Plate", meshes::box(), Vec4(0.28f, 0.36f, 0.15f, 1.f), {0.f, 0.26f, 0.f},
-                   {0.35f, 0.05f, 0.4f});
-            b.joint(body, Role::Body);
-            Object& head = b.group(body, "Head", {0.f, 0.03f, 0.65f});
-            b.part(head, "Face", meshes::sphere(), Vec4(0.55f, 0.62f, 0.35f, 1.f), {0.f, 0.f, 0.12f},
-                   {0.26f, 0.22f, 0.32f});
-            b.eyes(head, {0.08f, 0.06f, 0.22f}, 0.05f);
-            b.joint(head, Role::Head);
-            for (Role r : {Role::FinLeft, Role::FinRight}) {
-                float side = r == Role::FinLeft ? -1.f : 1.f;
-                Object& flipper = b.group(body, "Flipper", {side * 0.45f, -0.02f, 0.3f});
-                b.part(flipper, "Blade", meshes::box(), Vec4(0.55f, 0.62f, 0.35f, 1.f),
-                       {side * 0.22f, 0.f, 0.f}, {0.5f, 0.05f, 0.22f}, {0.f, side * -20.f, 0.f});
-                b.joint(flipper, r);
-            }
-            break;
-        }
-        case CreatureKind::Frog: {
-            Vec4 green{0.35f, 0.7f, 0.2f, 1.f};
-            Object& body = b.part(root, "Body", meshes::sphere(), green, {0.f, 0.25f, 0.f},
-                                  {0.5f, 0.35f, 0.55f}, {-15.f, 0.f, 0.f});
-            b.part(root, "Belly", meshes::sphere(), Vec4(0.85f, 0.9f, 0.55f, 1.f), {0.f, 0.2f, 0.06f},
-                   {0.4f, 0.25f, 0.45f});
-            b.joint(body, Role::Body);
-            for (float side : {-1.f, 1.f}) {
-                b.part(root, "EyeBall", meshes::sphere(), green, {side * 0.14f, 0.42f, 0.15f}, Vec3(0.16f));
-                b.detail(root, "Pupil", meshes::sphere(), kBlack, {side * 0.15f, 0.45f, 0.21f}, Vec3(0.08f));
-            }
-            for (Role r : {Role::LegBackLeft, Role::LegBackRight}) {
-                float side = r == Role::LegBackLeft ? -1.f : 1.f;
-                Object& hip = b.group(root, "Leg", {side * 0.22f, 0.15f, -0.15f});
-                b.part(hip, "Thigh", meshes::sphere(), green, {side * 0.08f, 0.f, 0.05f},
-                       {0.16f, 0.14f, 0.35f});
-                b.part(hip, "Foot", meshes::box(), green, {side * 0.1f, -0.12f, 0.15f},
-                       {0.16f, 0.03f, 0.22f});
-                b.joint(hip, r);
-            }
-            b.shadow(0.6f, 0.6f);
-            break;
-        }
-        case CreatureKind::Diver: {
-            Object& head = person(b, {Vec4(0.08f, 0.08f, 0.1f, 1.f), Vec4(0.08f, 0.08f, 0.1f, 1.f), kSkinTone,
-                                      Vec4(0.08f, 0.08f, 0.1f, 1.f)});
-            b.part(head, "Mask", meshes::box(), Vec4(0.95f, 0.8f, 0.1f, 1.f), {0.f, 0.03f, 0.15f},
-                   {0.26f, 0.12f, 0.06f});
-            b.part(root, "Tank", meshes::cylinder(), Vec4(0.95f, 0.8f, 0.1f, 1.f), {0.f, 1.25f, -0.22f},
-                   {0.2f, 0.5f, 0.2f});
-            for (float side : {-1.f, 1.f})
-                b.part(root, "Flipper", meshes::box(), Vec4(0.95f, 0.8f, 0.1f, 1.f),
-                       {side * 0.12f, 0.03f, 0.22f}, {0.18f, 0.03f, 0.45f});
-            // Divers swim lying forward, so they cast no shadow.
-            root.transform().setLocalEulerAngles({80.f, 0.f, 0.f});
-            if (Object* s = root.find("Shadow")) s->setActive(false);
-            pose.swimmer = true;
-            break;
-        }
-        case CreatureKind::Civilian: {
-            const Vec4 shirts[6] = {{0.85f, 0.2f, 0.2f, 1.f},   {0.2f, 0.45f, 0.85f, 1.f},
-                                    {0.95f, 0.8f, 0.2f, 1.f},   {0.3f, 0.7f, 0.35f, 1.f},
-                                    {0.95f, 0.95f, 0.95f, 1.f}, {0.6f, 0.3f, 0.7f, 1.f}};
-            const Vec4 trousers[3] = {
-                {0.2f, 0.25f, 0.45f, 1.f}, {0.35f, 0.28f, 0.2f, 1.f}, {0.15f, 0.15f, 0.15f, 1.f}};
-            int v = (std::clamp(options.variant, 1, 6) - 1);
-            person(b, {shirts[v], trousers[v % 3]});
-            break;
-        }
-        case CreatureKind::Chicken: {
-            Object& body =
-                b.part(root, "Body", meshes::sphere(), kWhite, {0.f, 0.35f, 0.f}, {0.35f, 0.35f, 0.45f});
-            b.joint(body, Role::Body);
-            Object& head = b.group(root, "Head", {0.f, 0.6f, 0.17f});
-            b.part(head, "Face", meshes::sphere(), kWhite, {0.f, 0.f, 0.f}, Vec3(0.2f));
-            b.part(head, "Comb", meshes::box(), Vec4(0.9f, 0.1f, 0.1f, 1.f), {0.f, 0.12f, 0.f},
-                   {0.04f, 0.1f, 0.14f});
-            b.part(head, "Beak", meshes::cone(), kBeakYellow, {0.f, 0.f, 0.1f}, {0.07f, 0.12f, 0.07f},
-                   {90.f, 0.f, 0.f});
-            b.eyes(head, {0.07f, 0.03f, 0.06f}, 0.035f);
-            b.joint(head, Role::Head);
-            for (Role r : {Role::LegFrontLeft, Role::LegBackRight}) {
-                float side = r == Role::LegFrontLeft ? -1.f : 1.f;
-                Object& hip = b.group(root, "Leg", {side * 0.08f, 0.2f, 0.f});
-                b.part(hip, "Shank", meshes::cylinder(), kBeakYellow, {0.f, -0.1f, 0.f},
-                       {0.04f, 0.2f, 0.04f});
-                b.joint(hip, r);
-            }
-            Object& tail = b.part(root, "TailFeathers", meshes::cone(), kWhite, {0.f, 0.45f, -0.22f},
-                                  {0.2f, 0.25f, 0.08f}, {-30.f, 0.f, 0.f});
-            b.joint(tail, Role::Tail, 0.f);
-            b.shadow(0.4f, 0.5f);
-            break;
-        }
-        case CreatureKind::Cow: {
-            quadruped(b, {kWhite, kWhite, kWhite, 1.8f, 1.3f, 0.85f, 0.3f, 0.16f});
-            Object& body = *root.find("Body");
-            b.part(body, "Patch", meshes::sphere(), kBlack, {0.3f, 0.2f, 0.15f}, {0.5f, 0.6f, 0.3f});
-            b.part(body, "Patch", meshes::sphere(), kBlack, {-0.3f, 0.1f, -0.2f}, {0.5f, 0.5f, 0.25f});
-            Object& head = *root.find("Head");
-            for (float side : {-1.f, 1.f})
-                b.part(head, "Horn", meshes::cone(), kWhite, {side * 0.18f, 0.25f, 0.05f},
-                       {0.06f, 0.16f, 0.06f}, {0.f, 0.f, side * -40.f});
-            b.part(head, "Muzzle", meshes::box(), Vec4(0.95f, 0.7f, 0.7f, 1.f), {0.f, -0.04f, 0.42f},
-                   {0.3f, 0.2f, 0.12f});
-            break;
-        }
-        case CreatureKind::Goat: {
-            Vec4 coat{0.72f, 0.66f, 0.58f, 1.f};
-            quadruped(b, {coat, coat, coat, 1.0f, 0.9f, 0.5f, 0.3f, 0.1f});
-            Object& head = *root.find("Head");
-            for (float side : {-1.f, 1.f})
-                b.part(head, "Horn", meshes::cone(), Vec4(0.4f, 0.35f, 0.3f, 1.f),
-                       {side * 0.08f, 0.2f, -0.05f}, {0.05f, 0.25f, 0.05f}, {-40.f, 0.f, 0.f});
-            b.part(head, "Beard", meshes::cone(), Vec4(0.5f, 0.45f, 0.4f, 1.f), {0.f, -0.15f, 0.25f},
-                   {0.08f, 0.15f, 0.08f}, {180.f, 0.f, 0.f});
-            break;
-        }
-        case CreatureKind::Horse: {
-            Vec4 coat{0.52f, 0.32f, 0.18f, 1.f};
-            quadruped(b, {coat, coat, coat, 2.0f, 1.8f, 0.75f, 0.7f, 0.14f});
-            Object& head = *root.find("Head");
-            b.part(head, "Mane", meshes::box(), Vec4(0.15f, 0.1f, 0.06f, 1.f), {0.f, 0.05f, -0.25f},
-                   {0.08f, 0.5f, 0.35f}, {-30.f, 0.f, 0.f});
-            b.part(head, "Nose", meshes::box(), coat * 0.9f, {0.f, -0.05f, 0.45f}, {0.26f, 0.24f, 0.35f});
-            break;
-        }
-        case CreatureKind::Sheep: {
-            quadruped(b, {Vec4(0.96f, 0.95f, 0.9f, 1.f), kBlack, kBlack, 1.1f, 0.85f, 0.75f, 0.15f, 0.1f});
-            Object& body = *root.find("Body");
-            for (int i = 0; i < 4; ++i)
-                b.part(body, "Wool", meshes::sphere(), Vec4(0.96f, 0.95f, 0.9f, 1.f),
-                       {(i % 2 ? 0.25f : -0.25f), 0.25f, (i < 2 ? 0.2f : -0.2f)}, Vec3(0.45f));
-            break;
-        }
-        case CreatureKind::Stag: {
-            Vec4 coat{0.6f, 0.4f, 0.22f, 1.f};
-            quadruped(b, {coat, coat, coat, 1.5f, 1.6f, 0.6f, 0.6f, 0.1f});
-            Object& head = *root.find("Head");
-            Vec4 antler{0.85f, 0.78f, 0.62f, 1.f};
-            for (float side : {-1.f, 1.f}) {
-                b.part(head, "Antler", meshes::cylinder(), antler, {side * 0.15f, 0.4f, 0.f},
-                       {0.04f, 0.5f, 0.04f}, {0.f, 0.f, side * -25.f});
-                b.part(head, "Tine", meshes::cylinder(), antler, {side * 0.25f, 0.55f, 0.1f},
-                       {0.03f, 0.25f, 0.03f}, {30.f, 0.f, side * -50.f});
-                b.part(head, "Tine", meshes::cylinder(), antler, {side * 0.3f, 0.7f, -0.02f},
-                       {0.03f, 0.2f, 0.03f}, {-20.f, 0.f, side * -10.f});
-            }
-            break;
-        }
-        case CreatureKind::Zebra: {
-            static MaterialPtr stripes = [] {
-                auto m = engine::makeMaterial("ZebraStripes", Vec4(1.f),
-                                              engine::Texture::stripes(kWhite, kBlack, 6));
-                return m;
-            }();
-            quadruped(b, {kWhite, kWhite, kWhite, 1.7f, 1.5f, 0.7f, 0.6f, 0.12f});
-            // Stripes on the coat: the body and neck wear the striped material.
-            for (const char* name : {"Body", "Head/Neck", "Head/Skull"})
-                if (Object* o = root.find(name))
-                    if (auto* r = o->get<engine::MeshRenderer>()) r->material = stripes;
-            b.part(*root.find("Head"), "Mane", meshes::box(), kBlack, {0.f, 0.05f, -0.2f},
-                   {0.06f, 0.45f, 0.3f}, {-30.f, 0.f, 0.f});
-            break;
-        }
-        case CreatureKind::Snake: {
-            Vec4 scales{0.3f, 0.55f, 0.15f, 1.f}, band{0.85f, 0.75f, 0.2f, 1.f};
-            Object* parent = &root;
-            Vec3 at{0.f, 0.12f, 0.9f};
-            Object& head = b.group(root, "Head", at);
-            b.part(head, "Skull", meshes::sphere(), scales, {0.f, 0.f, 0.08f}, {0.24f, 0.14f, 0.32f});
-            b.eyes(head, {0.08f, 0.06f, 0.16f}, 0.05f, kEyeYellow);
-            b.detail(head, "Tongue", meshes::box(), kMouthRed, {0.f, -0.03f, 0.3f}, {0.03f, 0.01f, 0.16f});
-            b.joint(head, Role::Head);
-            for (int i = 0; i < 10; ++i) {
-                float s = 0.22f * (1.f - i * 0.07f);
-                Object& seg = b.group(*parent, "Tail",
-                                      parent == &root ? Vec3(0.f, 0.12f, 0.75f) : Vec3(0.f, 0.f, -0.2f));
-                b.part(seg, "Segment", meshes::sphere(), i % 3 == 1 ? band : scales, {0.f, 0.f, -0.1f},
-                       {s, s * 0.7f, 0.28f});
-                b.joint(seg, Role::Tail, static_cast<float>(i) * 0.7f);
-                parent = &seg;
-            }
-            pose.swimmer = true;  // snakes slither: the body waves as a swimmer's does
-            b.shadow(0.5f, 2.2f);
-            root.transform().setLocalScale(Vec3(options.scale * 1.5f));
-            break;
-        }
-    }
+    kRecipes[static_cast<size_t>(kind)].build(b, options);
     if (!options.blobShadow)
         if (Object* s = root.find("Shadow")) s->setActive(false);
     return root;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "content/scenes/creature_kinds.h"
 #include "content/scenes/health_bar_view.h"
 #include "content/sounds/land_sounds.h"
 #include "engine/animation/animator.h"
@@ -61,6 +62,27 @@ void setUpLayers() {
                 allowed = allowed || (x == a && y == b) || (x == b && y == a);
             physics->setLayerCollision(a, b, allowed);
         }
+}
+
+// What each of the crocodile's twelve carcasses shows: the first victim kind (a civilian by its
+// look) that the crocodile's victim table puts at that index.
+constexpr int kCarcasses = 12;
+struct Carcass {
+    const kinds::Kind* kind = nullptr;
+    int variant = 1;
+};
+std::array<Carcass, kCarcasses> carcassLooks() {
+    std::array<Carcass, kCarcasses> out{};
+    for (const kinds::Kind& k : kinds::all()) {
+        if (!k.land || k.predator) continue;
+        const int looks = k.land->body == kinds::LandBuild::Body::Civilian ? kinds::kCivilianLooks : 1;
+        for (int v = 1; v <= looks; ++v) {
+            const int i = game::thirdpe::carcassIndex(k.tagFor(v));
+            if (i >= 0 && i < kCarcasses && !out[static_cast<size_t>(i)].kind)
+                out[static_cast<size_t>(i)] = {&k, v};
+        }
+    }
+    return out;
 }
 
 MaterialPtr colour(Vec4 c) {
@@ -141,11 +163,7 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
 
     // Each rig: the jaws, the water stream, twelve carcasses held in the jaws.
     std::vector<ObjectRef>* bodies[] = {&th->DeadBodies1, &th->DeadBodies2, &th->DeadBodies3};
-    const models::CreatureKind carcassKinds[12] = {
-        models::CreatureKind::Civilian, models::CreatureKind::Civilian, models::CreatureKind::Civilian,
-        models::CreatureKind::Civilian, models::CreatureKind::Civilian, models::CreatureKind::Civilian,
-        models::CreatureKind::Chicken,  models::CreatureKind::Goat,     models::CreatureKind::Horse,
-        models::CreatureKind::Cow,      models::CreatureKind::Zebra,    models::CreatureKind::Stag};
+    const std::array<Carcass, kCarcasses> carcasses = carcassLooks();
     for (size_t r = 0; r < 3; ++r) {
         Object* croc = rig.crocodiles[r];
         croc->setLayer(kJaws);
@@ -158,16 +176,18 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
         piece(stream, "Foam", meshes::sphere(), {1.f, 1.f, 1.f, 1.f}, {0.f, 0.32f, 1.9f}, {1.f, 0.05f, 0.6f});
         stream->setActive(false);
         th->Streams_[r] = stream;
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < kCarcasses; ++k) {
             Object* carcass = createObject("Carcass" + std::to_string(k + 1), croc);
             carcass->transform().setLocalPosition(play.jaws + Vec3(0.f, -0.05f, 0.1f));
             carcass->transform().setLocalEulerAngles({0.f, 90.f, 0.f});
             carcass->add<Animator>(play.carcass);
-            models::ModelOptions look;
-            look.variant = k < 6 ? k + 1 : 1;
-            look.blobShadow = false;
-            look.scale = k < 6 ? 0.55f : 0.6f;
-            models::buildCreatureModel(Engine::current()->world(), carcassKinds[k], carcass, look);
+            if (const Carcass& c = carcasses[static_cast<size_t>(k)]; c.kind) {
+                models::ModelOptions look;
+                look.variant = c.variant;
+                look.blobShadow = false;
+                look.scale = c.kind->land->carcassScale;
+                models::buildCreatureModel(Engine::current()->world(), c.kind->model, carcass, look);
+            }
             carcass->setActive(false);
             bodies[r]->push_back(carcass);
         }
@@ -218,8 +238,8 @@ void addBody(Object& victim, const std::string& tag, float radius, float height)
     c.center = {0.f, height, 0.f};
 }
 
-void civilian(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, int variant, Object* parent,
-              const Heightfield& field) {
+void civilian(const LandPlay& play, const kinds::Kind& kind, const level::RosterEntry& e, Vec3 spawn,
+              int variant, Object* parent, const Heightfield& field) {
     Object* markers = createObject("Loop", parent);
     std::array<Object*, 4> points{};
     for (size_t k = 0; k < 4; ++k) {
@@ -233,7 +253,7 @@ void civilian(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, int
     c->transform().setPosition(onGround(field, spawn));
     c->transform().setEulerAngles({0.f, yawTowards(spawn, e.path[0]), 0.f});
     c->setLayer(kSense);
-    c->add<Animator>(play.civilian);
+    c->add<Animator>(play.controllers.at(kind.land->controller));
     NavAgent& agent = c->add<NavAgent>();
     agent.speed = e.speed;
     agent.radius = play.civilianAgentRadius;
@@ -252,11 +272,11 @@ void civilian(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, int
     route.scream = &source(*c, "scream", false, 0.8f);
     c->add<game::hiphop>();
     c->add<SphereCollider>(play.civilianSense).isTrigger = true;
-    c->add<MinimapMarker>(Vec4(1.f, 0.85f, 0.3f, 1.f), "dot", 1.f);
+    c->add<MinimapMarker>(kind.marker.color, "dot", kind.marker.size);
     models::ModelOptions look;
     look.variant = variant;
-    models::buildCreatureModel(Engine::current()->world(), models::CreatureKind::Civilian, c, look);
-    addBody(*c, "civil" + std::to_string(variant), play.civilianBody, 0.9f);
+    models::buildCreatureModel(Engine::current()->world(), kind.model, c, look);
+    addBody(*c, kind.tagFor(variant), play.civilianBody, 0.9f);
 }
 
 void fence(Object* parent, Vec3 at, float yaw, const LandPlay& play) {
@@ -274,8 +294,8 @@ void fence(Object* parent, Vec3 at, float yaw, const LandPlay& play) {
               {play.fenceLength, 0.09f, 0.06f});
 }
 
-void animal(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, Object* parent,
-            const Heightfield& field) {
+void animal(const LandPlay& play, const kinds::Kind& kind, const level::RosterEntry& e, Vec3 spawn,
+            Object* parent, const Heightfield& field) {
     const AnimalLook& look = play.animals.at(e.kind);
     // The lane: a fence just beyond each end, across the way the animal walks.
     const float yaw = yawTowards(e.path[0], e.path[1]);
@@ -295,30 +315,25 @@ void animal(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, Objec
     auto& box = a->add<BoxCollider>(look.box);
     box.center = {0.f, look.box.y * 0.5f, 0.f};
     a->add<game::animalmov>().Y = a;
-    a->add<Animator>(play.animal);
-    a->add<MinimapMarker>(Vec4(1.f, 0.85f, 0.3f, 1.f), "dot", 1.f);
+    a->add<Animator>(play.controllers.at(kind.land->controller));
+    a->add<MinimapMarker>(kind.marker.color, "dot", kind.marker.size);
     models::buildCreatureModel(Engine::current()->world(), look.model, a);
-    addBody(*a, e.kind, look.bodyRadius, look.box.y * 0.5f);
+    addBody(*a, kind.tagFor(), look.bodyRadius, look.box.y * 0.5f);
 }
 
-void predator(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, int levelNumber, Object* parent,
-              const Heightfield& field) {
+void predator(const LandPlay& play, const kinds::Kind& kind, const level::RosterEntry& e, Vec3 spawn,
+              int levelNumber, Object* parent, const Heightfield& field) {
+    const kinds::LandBuild& build = *kind.land;
     const PredatorLook& look = play.predators.at(e.kind);
-    const bool snake = e.kind == "snake";
-    Object* p = createObject(snake ? "Snake" : "Crocodile", parent);
+    Object* p = createObject(build.objectName, parent);
     p->transform().setPosition(onGround(field, spawn));
-    p->add<Animator>(snake ? play.snake : play.crocodile);
+    p->add<Animator>(play.controllers.at(build.controller));
     NavAgent& agent = p->add<NavAgent>();
     agent.speed = 0.f;
     agent.radius = look.agentRadius;
     agent.acceleration = 10.f;
-    game::LandPredator* hunter = nullptr;
-    if (snake) {
-        hunter = &p->add<game::SnakeAI>();
-    } else {
-        hunter = &p->add<game::CrocodileInForestAI>();
-        p->add<SphereCollider>(0.5f).isTrigger = true;  // meets the water and the sand
-    }
+    game::LandPredator* hunter = &build.hunter(*p);
+    if (build.meetsWaterAndSand) p->add<SphereCollider>(0.5f).isTrigger = true;
     const float l = static_cast<float>(levelNumber - 1);
     hunter->AttackingDistance_ = look.attackingDistance;
     hunter->MovingDistance_ = look.movingDistance.x + look.movingDistance.y * l;
@@ -327,18 +342,18 @@ void predator(const LandPlay& play, const level::RosterEntry& e, Vec3 spawn, int
     hunter->DamageToPlayer_ = e.damage;
     hunter->chaseSpeed_ = e.speed;
     hunter->lookingSpeed_ = look.lookingSpeed;
-    hunter->sourc_ = &source(*p, snake ? "hiss" : "bite", false, 0.9f);
-    hunter->clips_ = {ClipLibrary::find(snake ? "hiss" : "bite"), ClipLibrary::find("hit")};
+    hunter->sourc_ = &source(*p, build.biteClip, false, 0.9f);
+    hunter->clips_ = {ClipLibrary::find(build.biteClip), ClipLibrary::find("hit")};
     Object* healthObject = createObject("Health", p);
     hunter->health_ = &healthObject->add<Image>();
-    Object* bar = piece(p, "HealthBar", meshes::box(), {0.9f, 0.12f, 0.1f, 1.f},
-                        {0.f, snake ? 1.1f : 1.6f, 0.f}, {1.2f, 0.12f, 0.12f});
+    Object* bar = piece(p, "HealthBar", meshes::box(), {0.9f, 0.12f, 0.1f, 1.f}, {0.f, build.barHeight, 0.f},
+                        {1.2f, 0.12f, 0.12f});
     auto& view = p->add<HealthBarView>();
     view.health = hunter->health_;
     view.bar = bar;
-    p->add<MinimapMarker>(Vec4(0.9f, 0.15f, 0.1f, 1.f), "dot", 1.4f);
+    p->add<MinimapMarker>(kind.marker.color, "dot", kind.marker.size);
     models::ModelOptions options;
-    if (!snake) options.skin = colour({0.22f, 0.27f, 0.14f, 1.f});
+    if (kind.skin) options.skin = colour(*kind.skin);
     models::buildCreatureModel(Engine::current()->world(), look.model, p, options);
 }
 
@@ -353,14 +368,23 @@ void buildRoster(const LandPlay& play, const LandScene& scene) {
     Object* predators = createObject("Predators", root);
     int civilians = 0;
     for (const level::RosterEntry& e : play.roster) {
+        const kinds::Kind* found = kinds::find(kinds::Habitat::Land, e.kind);
+        if (!found || !found->land) continue;  // the level reader lets no other name through
+        const kinds::Kind& kind = *found;
         for (int n = 0; n < e.count; ++n) {
             const Vec3 spawn = e.spawnPoints[static_cast<size_t>(n) % e.spawnPoints.size()];
-            if (e.kind == "civilian")
-                civilian(play, e, spawn, civilians++ % 6 + 1, victims, *play.swimField);
-            else if (e.kind == "snake" || e.kind == "crocodile")
-                predator(play, e, spawn, play.level, predators, *play.swimField);
-            else
-                animal(play, e, spawn, victims, *play.swimField);
+            switch (kind.land->body) {
+                case kinds::LandBuild::Body::Civilian:
+                    civilian(play, kind, e, spawn, civilians++ % kinds::kCivilianLooks + 1, victims,
+                             *play.swimField);
+                    break;
+                case kinds::LandBuild::Body::Predator:
+                    predator(play, kind, e, spawn, play.level, predators, *play.swimField);
+                    break;
+                case kinds::LandBuild::Body::Animal:
+                    animal(play, kind, e, spawn, victims, *play.swimField);
+                    break;
+            }
         }
     }
 }

@@ -63,7 +63,9 @@ struct PlacedItem {
 };
 
 struct LandPlay {
-    std::shared_ptr<const engine::AnimatorController> civilian, animal, carcass, snake, crocodile;
+    std::shared_ptr<const engine::AnimatorController> carcass;
+    // The creatures' controllers, by the names their kinds give ("civilian", "animal", "snake").
+    std::map<std::string, std::shared_ptr<const engine::AnimatorController>> controllers;
     float civilianBody = 0.6f, civilianSense = 0.4f, civilianAgentRadius = 0.35f, markerRadius = 1.2f;
     std::map<std::string, AnimalLook> animals;
     std::map<std::string, PredatorLook> predators;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "content/scenes/creature_kinds.h"
 #include "content/scenes/land_play.h"
 #include "engine/core/log.h"
 #include "engine/navigation/nav_mesh.h"
@@ -55,8 +56,23 @@ int storedLevel(int env) {
                     "])." + field + ": " + problem);
 }
 
+using Body = kinds::LandBuild::Body;
+
+// The build of a land kind the rosters name (the level reader has checked the name).
+Body bodyOf(const std::string& kind) {
+    const kinds::Kind* k = kinds::find(kinds::Habitat::Land, kind);
+    return k && k->land ? k->land->body : Body::Animal;
+}
+
 bool isPredator(const std::string& kind) {
-    return kind == "snake" || kind == "crocodile";
+    return bodyOf(kind) == Body::Predator;
+}
+
+// The land kinds built as `body`, in table order.
+template <class F>
+void forEachLandKind(Body body, F&& f) {
+    for (const kinds::Kind& k : kinds::all())
+        if (k.land && k.land->body == body) f(k);
 }
 
 models::CreatureKind modelOf(const DataField& field) {
@@ -204,10 +220,10 @@ void checkRoster(const EnvironmentRosters& env, size_t levelIndex) {
     for (size_t i = 0; i < roster.size(); ++i) {
         const level::RosterEntry& e = roster[i];
         const std::string at = "roster[" + std::to_string(i) + "]";
-        if (e.kind == "civilian" && e.path.size() != 4)
+        if (bodyOf(e.kind) == Body::Civilian && e.path.size() != 4)
             fail(env, levelIndex, at + ".path",
                  "a civilian runs a loop of 4 waypoints, not " + std::to_string(e.path.size()));
-        if (!isPredator(e.kind) && e.kind != "civilian" && e.path.size() != 2)
+        if (bodyOf(e.kind) == Body::Animal && e.path.size() != 2)
             fail(env, levelIndex, at + ".path",
                  "an animal walks a lane between 2 points, not " + std::to_string(e.path.size()));
         if (!isPredator(e.kind) && e.path.size() == 2 && glm::distance(e.path[0], e.path[1]) < 1.f)
@@ -223,13 +239,14 @@ void checkRoster(const EnvironmentRosters& env, size_t levelIndex) {
         victims += e.count;
     }
     if (env.env == game::state::kEnvJungle) {
-        for (const char* kind : {"chicken", "horse", "stag", "cow", "sheep", "goat", "zebra"}) {
-            const int quota = game::thirdpe::jungleQuota(level, kind);
+        forEachLandKind(Body::Animal, [&](const kinds::Kind& k) {
+            const std::string kind(k.name);
+            const int quota = game::thirdpe::jungleQuota(level, k.tag);
             if (held[kind] < quota)
                 fail(env, levelIndex, "roster",
                      "the level counts " + std::to_string(quota) + " " + kind + " but holds " +
                          std::to_string(held[kind]));
-        }
+        });
     } else {
         const int target = game::thirdpe::killTarget(env.env, level);
         if (victims < target)
@@ -246,11 +263,10 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
         {"controllers", "civilian", "animals", "predators", "player", "navigation", "lane", "scenery"});
     LandPlay play;
     DataField c = root["controllers"];
-    play.civilian = level::controllerFrom(c["civilian"]);
-    play.animal = level::controllerFrom(c["animal"]);
     play.carcass = level::controllerFrom(c["carcass"]);
-    play.snake = level::controllerFrom(c["snake"]);
-    play.crocodile = level::controllerFrom(c["crocodile"]);
+    for (const kinds::Kind& k : kinds::all())
+        if (k.land && !play.controllers.count(k.land->controller))
+            play.controllers[k.land->controller] = level::controllerFrom(c[k.land->controller]);
 
     DataField civ = root["civilian"];
     play.civilianBody = civ["bodyRadius"].number(0.1f, 5.f);
@@ -258,17 +274,18 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     play.civilianAgentRadius = civ["agentRadius"].number(0.1f, 2.f);
     play.markerRadius = civ["markerRadius"].number(0.2f, 5.f);
     DataField animals = root["animals"];
-    for (const char* kind : {"chicken", "cow", "goat", "horse", "sheep", "stag", "zebra"}) {
-        DataField a = animals[kind];
+    forEachLandKind(Body::Animal, [&](const kinds::Kind& k) {
+        DataField a = animals[std::string(k.name).c_str()];
         AnimalLook look;
         look.model = modelOf(a["model"]);
         look.box = a["box"].vec3();
         look.bodyRadius = a["bodyRadius"].number(0.1f, 5.f);
-        play.animals[kind] = look;
-    }
+        play.animals[std::string(k.name)] = look;
+    });
     DataField predators = root["predators"];
-    for (const char* kind : {"snake", "crocodile"}) {
-        DataField p = predators[kind];
+    forEachLandKind(Body::Predator, [&](const kinds::Kind& k) {
+        const std::string kind(k.name);
+        DataField p = predators[kind.c_str()];
         PredatorLook look;
         look.model = modelOf(p["model"]);
         look.attackingDistance = p["attackingDistance"].number(0.1f, 50.f);
@@ -280,7 +297,7 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
         if (look.movingDistance.x <= look.attackingDistance)
             p["movingDistance"].fail("must reach beyond the attacking distance");
         play.predators[kind] = look;
-    }
+    });
     DataField player = root["player"];
     play.playerBody = player["bodyRadius"].number(0.1f, 3.f);
     play.jawsRadius = player["jawsRadius"].number(0.1f, 3.f);
@@ -336,7 +353,7 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
             const std::vector<level::RosterEntry>& roster = played->levels[l];
             for (size_t i = 0; i < roster.size(); ++i) {
                 const level::RosterEntry& e = roster[i];
-                if (e.kind != "civilian" && !isPredator(e.kind)) continue;  // animals walk off the mesh
+                if (bodyOf(e.kind) == Body::Animal) continue;  // animals walk off the mesh
                 const std::string at = "roster[" + std::to_string(i) + "]";
                 for (size_t k = 0; k < e.spawnPoints.size(); ++k)
                     if (!onMesh(*system, *play.swimField, e.spawnPoints[k]))

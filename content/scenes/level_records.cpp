@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "content/scenes/creature_kinds.h"
 #include "content/scenes/data_file.h"
 #include "game/state/level_counts.h"
 
@@ -12,11 +13,6 @@ namespace content::level {
 namespace {
 
 using game::state::kEnvWater;
-
-const std::vector<std::string> kWaterKinds = {"fish",      "diver", "frog",  "turtle",
-                                              "jellyfish", "whale", "shark", "crocodile"};
-const std::vector<std::string> kLandKinds = {"civilian", "chicken", "horse", "stag",      "cow",
-                                             "sheep",    "goat",    "zebra", "crocodile", "snake"};
 
 // The most of one kind a level may count or hold, and the longest lists of a level.
 constexpr int kMaxCreatures = 200;
@@ -174,7 +170,7 @@ LevelData readLevel(const DataField& field, const game::state::Environment& env,
 }  // namespace
 
 const std::vector<std::string>& creatureKinds(int env) {
-    return env == kEnvWater ? kWaterKinds : kLandKinds;
+    return kinds::names(env == kEnvWater ? kinds::Habitat::Water : kinds::Habitat::Land);
 }
 
 game::state::EnvironmentLevels EnvironmentLevelData::records() const {

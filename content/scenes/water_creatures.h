@@ -1,6 +1,6 @@
-// The creatures of the Water levels as the scene author builds them: their animation controllers
-// (state and trigger names as the behaviours use them) and their objects, each with its model,
-// collider, path follower, minimap marker and behaviour.
+// The creatures of the Water levels as the scene author builds them: each an object with its model,
+// animator, collider, path follower, minimap marker and behaviour, as its kind's row says
+// (content/scenes/creature_kinds.h).
 #pragma once
 
 #include <memory>
@@ -12,8 +12,16 @@
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 
+namespace engine {
+class Image;
+}
+
 namespace game::contracts {
 class LevelDirector;
+}
+
+namespace content::kinds {
+struct Kind;
 }
 
 namespace content::water {
@@ -22,12 +30,10 @@ namespace content::water {
 // meal's "TornBite", the attack, the swimming death and the win.
 std::shared_ptr<const engine::AnimatorController> swimRigController();
 
-enum class Kind { Fish, Diver, Frog, Turtle, JellyFish, Whale, Dolphin, Shark, Crocodile };
-
 // How one creature moves: its route (world points; it starts at the first), path speed and flight
 // distance; whales, sharks and hostile crocodiles add their fighting values.
 struct Creature {
-    Kind kind = Kind::Fish;
+    const kinds::Kind* kind = nullptr;
     int variant = 1;
     std::vector<engine::Vec3> path;
     engine::Vec3 position{0.f};
@@ -49,6 +55,10 @@ struct Context {
     engine::Object* healthBars = nullptr;                // a UI object under the level's own canvas
     int bars = 0;
 };
+
+// A health bar for a whale, shark or crocodile in the level's own canvas, stacked on the right;
+// null without a canvas.
+engine::Image* healthBar(Context& context, const char* caption);
 
 // A fish template's recipe (tag "Fish", the model and its animator in a child, the behaviour).
 engine::Prefab fishPrefab(int variant, float speed, float runningDistance);

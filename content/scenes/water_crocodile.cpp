@@ -2,6 +2,7 @@
 #include "content/scenes/scene_paths.h"
 
 #include "content/effects/particle_presets.h"
+#include "content/scenes/creature_kinds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
@@ -82,6 +83,7 @@ game::ChrocodileController& buildSwimmingCrocodile(const level::Rig& rig, const 
     croc.Blood_ = blood;
     croc.clips_ = {ClipLibrary::find("scream"), ClipLibrary::find("bite"), ClipLibrary::find("bite"),
                    ClipLibrary::find("whale"), ClipLibrary::find("whale")};
+    croc.preyHolds = kinds::preyHolds();
     for (Object* rigObject : rig.crocodiles) {
         auto& bite = rigObject->add<AudioSource>();
         bite.playOnAwake = false;

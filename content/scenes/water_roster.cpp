@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/creature_kinds.h"
 #include "engine/core/engine.h"
 #include "engine/kits/path_follower/waypoint_path.h"
 #include "engine/ui/canvas.h"
@@ -9,7 +10,6 @@
 #include "game/contracts/level_result.h"
 #include "game/levels/water/fish_manager.h"
 #include "game/levels/water/manage.h"
-#include "game/levels/water/species_managers.h"
 
 namespace content::water {
 
@@ -27,35 +27,31 @@ std::vector<Vec3> readPoints(const DataField& list, size_t atLeast) {
     return points;
 }
 
-Creature readCreature(const DataField& f, Kind kind) {
+// An entry of a block whose own kind is `block`: a route (prey) or a position (predators), then
+// what its kind reads. A flag of the entry may pick another kind listed in the same block.
+Creature readCreature(const DataField& f, const kinds::Kind& block) {
     Creature c;
-    c.kind = kind;
-    const bool predator = kind == Kind::Shark || kind == Kind::Crocodile;
-    if (predator) {
+    if (block.predator) {
         c.position = f["position"].vec3();
-        c.attackDistance = f["attackDistance"].number(0.5f, 50.f);
-        c.attackDelay = f["attackDelay"].number(0.1f, 60.f);
-        c.lookingSpeed = f["lookingSpeed"].number(0.f, 50.f);
-        c.movingSpeed = f["movingSpeed"].number(0.f, 50.f);
-        c.damage = f["damage"].number(0.01f, 1.f);
-        return c;
+    } else {
+        c.path = readPoints(f["path"], 2);
+        c.speed = f["speed"].number(0.f, 50.f);
+        c.runningDistance = f["runningDistance"].number(0.f, 100.f);
     }
-    c.path = readPoints(f["path"], 2);
-    c.speed = f["speed"].number(0.f, 50.f);
-    c.runningDistance = f["runningDistance"].number(0.f, 100.f);
-    if (kind == Kind::Diver && f.has("moving")) c.moving = f["moving"].boolean();
-    if (kind == Kind::Whale) {
-        if (f.has("dolphin") && f["dolphin"].boolean()) c.kind = Kind::Dolphin;
-        c.attackDistance = f["attackDistance"].number(0.5f, 50.f);
-        c.damage = f["damage"].number(0.01f, 1.f);
-    }
+    c.kind = &block;
+    for (const kinds::Kind& k : kinds::all())
+        if (k.water && k.water->pickedBy && k.water->roster == std::string_view(block.water->roster) &&
+            f.has(k.water->pickedBy) && f[k.water->pickedBy].boolean())
+            c.kind = &k;
+    if (c.kind->water->read) c.kind->water->read(f, c);
     return c;
 }
 
-// A species block; `exact` kinds (whales, sharks, crocodiles) lower their counter at every death,
-// so their counter must equal their number.
-Species readSpecies(const DataField& level, const char* key, Kind kind, bool exact, int levelNumber) {
+// A kind's block; kinds that lower their counter at every death need their counter to equal their
+// number.
+Species readSpecies(const DataField& level, const kinds::Kind& kind, int levelNumber) {
     Species s;
+    const char* key = kind.water->roster;
     if (!level.has(key)) return s;
     DataField f = level[key];
     s.count = f["count"].integer(0, 1000);
@@ -64,13 +60,20 @@ Species readSpecies(const DataField& level, const char* key, Kind kind, bool exa
         s.creatures.push_back(readCreature(list[i], kind));
     const int n = static_cast<int>(s.creatures.size());
     const std::string where = "Water level " + std::to_string(levelNumber) + ": ";
-    if (exact && s.count != n)
+    if (kind.water->countsEveryDeath && s.count != n)
         f["count"].fail(where + "must equal the number of " + key + " in the level (" + std::to_string(n) +
                         ")");
-    if (!exact && s.count > n)
+    if (!kind.water->countsEveryDeath && s.count > n)
         f["count"].fail(where + "asks for " + std::to_string(s.count) + " " + key +
                         " but the level has only " + std::to_string(n));
     return s;
+}
+
+// The kinds with a block of their own, in the order the levels build them.
+template <class F>
+void forEachBlock(F&& f) {
+    for (const kinds::Kind& k : kinds::all())
+        if (k.water && k.water->species) f(k, *k.water);
 }
 
 Roster readRoster(const DataField& f, int levelNumber) {
@@ -114,13 +117,9 @@ Roster readRoster(const DataField& f, int levelNumber) {
     if (paths.size() < 5) paths.fail(where + "needs five fish paths, found " + std::to_string(paths.size()));
     for (size_t i = 0; i < paths.size(); ++i)
         r.paths.push_back(readPoints(paths[i]["points"], 2));
-    r.divers = readSpecies(f, "divers", Kind::Diver, false, levelNumber);
-    r.frogs = readSpecies(f, "frogs", Kind::Frog, false, levelNumber);
-    r.turtles = readSpecies(f, "turtles", Kind::Turtle, false, levelNumber);
-    r.jellyfish = readSpecies(f, "jellyfish", Kind::JellyFish, false, levelNumber);
-    r.whales = readSpecies(f, "whales", Kind::Whale, true, levelNumber);
-    r.sharks = readSpecies(f, "sharks", Kind::Shark, true, levelNumber);
-    r.crocodiles = readSpecies(f, "crocodiles", Kind::Crocodile, true, levelNumber);
+    forEachBlock([&](const kinds::Kind& k, const kinds::WaterBuild& w) {
+        r.*w.species = readSpecies(f, k, levelNumber);
+    });
 
     // Enough prey for the counters: the fish that will ever swim (five, or all of a larger number).
     const int fishSwimming = std::max(5, r.fishToSpawn);
@@ -131,9 +130,10 @@ Roster readRoster(const DataField& f, int levelNumber) {
         // There every counted prey lowers the level's own counter, and fish count only while the
         // fish counter is above 0.
         if (r.fishToEat == 0) f["fishToEat"].fail(where + "must be above 0, or no fish counts");
-        const int prey =
-            fishSwimming + static_cast<int>(r.divers.creatures.size() + r.frogs.creatures.size() +
-                                            r.turtles.creatures.size() + r.jellyfish.creatures.size());
+        int prey = fishSwimming;
+        forEachBlock([&](const kinds::Kind& k, const kinds::WaterBuild& w) {
+            if (k.hold) prey += static_cast<int>((r.*w.species).creatures.size());
+        });
         if (r.level14Fishes > prey)
             f["level14Fishes"].fail(where + "asks for " + std::to_string(r.level14Fishes) +
                                     " prey but the level has only " + std::to_string(prey));
@@ -165,7 +165,6 @@ void buildRoster(const Roster& r, Object& levelRoot, game::manage& director,
     // The managers sit right below the level root: every creature's world pose is a walk up its
     // parents, so the tree is kept shallow.
     Object* prey = &levelRoot;
-    Object* predators = &levelRoot;
 
     Context ctx;
     ctx.blood = blood;
@@ -193,58 +192,14 @@ void buildRoster(const Roster& r, Object& levelRoot, game::manage& director,
         fish.Paths_.push_back(&p->add<WaypointPath>(r.paths[i]));
     }
 
-    auto creatures = [&](const Species& s, Object& manager) {
+    RosterWiring wiring{fish, bars};
+    forEachBlock([&](const kinds::Kind&, const kinds::WaterBuild& w) {
+        const Species& s = r.*w.species;
+        if (s.creatures.empty()) return;
+        Component& manager = w.manager(levelRoot, s.count, wiring);
         for (const Creature& c : s.creatures)
-            buildCreature(c, manager, ctx);
-    };
-    if (r.divers.count > 0 || !r.divers.creatures.empty()) {
-        auto& m = child("DiverManager", prey)->add<game::DiverManager>();
-        m.NumberofDiversToEat = r.divers.count;
-        m.RemainingDivers_ = bars.diversLeft;
-        m.TotalDivers_ = bars.diversTotal;
-        m.fish_ = &fish;
-        fish.dm = &m;
-        creatures(r.divers, m.object());
-    }
-    auto folded = [&](game::FoldedSpeciesManager& m, const Species& s) {
-        m.Fish_ = &fish;
-        creatures(s, m.object());
-    };
-    if (!r.frogs.creatures.empty()) {
-        auto& m = child("FrogManager", prey)->add<game::FrogManager>();
-        m.NumberofFrogsToEat = r.frogs.count;
-        folded(m, r.frogs);
-    }
-    if (!r.turtles.creatures.empty()) {
-        auto& m = child("TurtleManager", prey)->add<game::TurtleManager>();
-        m.NumberofTurtlesToEat = r.turtles.count;
-        folded(m, r.turtles);
-    }
-    if (!r.jellyfish.creatures.empty()) {
-        auto& m = child("JellyManager", prey)->add<game::JellyManager>();
-        m.NumberofJellyFishesToEat = r.jellyfish.count;
-        fish.jm = &m;
-        folded(m, r.jellyfish);
-    }
-    if (!r.whales.creatures.empty()) {
-        auto& m = child("WhaleManager", prey)->add<game::WhaleManager>();
-        m.NumberofWhalesToEat = r.whales.count;
-        fish.wm = &m;
-        folded(m, r.whales);
-    }
-    if (!r.sharks.creatures.empty()) {
-        auto& m = child("SharkManager", predators)->add<game::SharkManager>();
-        m.NumberofSharksToKill = r.sharks.count;
-        m.RemainingSharks_ = bars.sharksLeft;
-        m.TotalSharks_ = bars.sharksTotal;
-        fish.sm = &m;
-        creatures(r.sharks, m.object());
-    }
-    if (!r.crocodiles.creatures.empty()) {
-        auto& m = child("CrocodileAIManager", predators)->add<game::CrocodileAIManager>();
-        m.NumberofCrocodilesToKill_ = r.crocodiles.count;
-        creatures(r.crocodiles, m.object());
-    }
+            buildCreature(c, manager.object(), ctx);
+    });
 }
 
 }  // namespace content::water

@@ -15,6 +15,7 @@ class Text;
 }
 
 namespace game {
+class FishManager;
 class manage;
 namespace contracts {
 class LevelResult;
@@ -23,6 +24,7 @@ class LevelResult;
 
 namespace content::water {
 
+// A block of a level's roster: one species manager with its creatures.
 struct Species {
     int count = 0;  // the counter: how many of them the level asks for
     std::vector<Creature> creatures;
@@ -37,6 +39,7 @@ struct Roster {
     unsigned winCounters = 0;  // FishManager::WinCounter bits: what the level must bring to 0
     std::vector<Creature> fishTemplates;
     std::vector<std::vector<engine::Vec3>> paths;
+    // The blocks, one per kind with a block of its own (its row names the member).
     Species divers, frogs, turtles, jellyfish, whales, sharks, crocodiles;
 };
 
@@ -47,6 +50,12 @@ std::vector<Roster> readRosters();
 // Where the roster's counters show: the remaining and total texts of the three target bars.
 struct Bars {
     engine::Ref<engine::Text> fishLeft, fishTotal, diversLeft, diversTotal, sharksLeft, sharksTotal;
+};
+
+// What a species manager is wired to as the roster is built.
+struct RosterWiring {
+    game::FishManager& fish;
+    const Bars& bars;
 };
 
 // Builds the roster of one level under its root: the FishManager with its templates and paths, the

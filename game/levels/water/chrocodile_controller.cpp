@@ -12,7 +12,7 @@
 #include "engine/ui/slider.h"
 #include "game/contracts/level_result.h"
 #include "game/contracts/player_crocodile.h"
-#include "game/levels/water/fish_manager.h"
+#include "game/levels/water/prey_counter.h"
 #include "game/levels/water/species_managers.h"
 #include "game/levels/water/water_prey.h"
 #include "game/state/pref_keys.h"
@@ -27,29 +27,6 @@ namespace {
 contracts::PlayerCrocodile* playerOf(engine::Object& o) {
     if (auto* p = o.get<contracts::PlayerCrocodile>()) return p;
     return contracts::PlayerCrocodile::current();
-}
-
-// How an eaten prey of each tag is held. The frog's offset is the mouth's width to the side, in
-// our units.
-struct Hold {
-    const char* tag;
-    bool diverSpot;
-    engine::Vec3 euler;
-    engine::Vec3 position;
-    int clip;  // -1: no sound
-};
-constexpr Hold kHolds[] = {
-    {"Fish", false, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, -1},
-    {"Diver", true, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 0},
-    {"Frog", false, {0.f, 0.f, 270.f}, {-0.43f, 0.f, 0.f}, 1},
-    {"Turtle", false, {0.f, 0.f, 270.f}, {0.f, 0.f, 0.f}, 2},
-    {"JellyFish", false, {0.f, 270.f, 270.f}, {0.f, 0.f, 0.f}, -1},
-};
-
-const Hold* holdFor(const engine::Object& prey) {
-    for (const Hold& h : kHolds)
-        if (prey.compareTag(h.tag)) return &h;
-    return nullptr;
 }
 
 }  // namespace
@@ -237,18 +214,23 @@ void ChrocodileController::playClip(size_t index) {
     s->play();
 }
 
+const PreyHold* ChrocodileController::holdFor(const engine::Object& prey) const {
+    for (const PreyHold& h : preyHolds)
+        if (prey.compareTag(h.tag)) return &h;
+    return nullptr;
+}
+
 void ChrocodileController::onTriggerEnter(engine::Collider& other) {
     engine::Object& o = other.object();
-    if (holdFor(o)) {
-        eat(o);
+    if (const PreyHold* hold = holdFor(o)) {
+        eat(o, *hold);
     } else if (o.compareTag("GlassCage")) {
         MakeBloodGeneral();
         if (contracts::PlayerCrocodile* p = playerOf(object())) p->HealthDamage();
     }
 }
 
-void ChrocodileController::eat(engine::Object& prey) {
-    const Hold& hold = *holdFor(prey);
+void ChrocodileController::eat(engine::Object& prey, const PreyHold& hold) {
     Eating = true;
     MoveSpeed_ = 0.f;
     Down_ = Up_ = LeftBool_ = RightBool_ = false;
@@ -267,44 +249,13 @@ void ChrocodileController::eat(engine::Object& prey) {
     }
     state::Wallet::pay(kPreyCoins);
 
-    // Count toward the target, or heal once the kind no longer counts.
-    const int level = FishManager::level();
+    // Count toward the target, or heal once the kind no longer counts. The species manager among
+    // the prey's parents counts it as its kind requires.
     WaterPrey* behaviour = prey.get<WaterPrey>();
     if (behaviour && behaviour->Life_ == LifeType::NotEatable) {
         if (contracts::PlayerCrocodile* p = playerOf(object())) p->HealthRefil();
     } else if (behaviour) {
-        if (prey.compareTag("Fish")) {
-            if (FishManager* m = prey.getInParent<FishManager>(true); m && m->MineTotalFishes_ > 0) {
-                if (level == FishManager::kLevel14) {
-                    --m->Level9Fishes_;
-                } else {
-                    --m->MineTotalFishes_;
-                    --m->NumberOfFishesToEat;
-                }
-            }
-        } else if (prey.compareTag("Diver")) {
-            if (DiverManager* m = prey.getInParent<DiverManager>(true)) {
-                if (level == FishManager::kLevel14)
-                    m->ReduceFishCounterForLevel9();
-                else
-                    --m->NumberofDiversToEat;
-            }
-        } else if (prey.compareTag("Frog")) {
-            if (FrogManager* m = prey.getInParent<FrogManager>(true)) {
-                --m->NumberofFrogsToEat;
-                m->ReduceFishesCounter();
-            }
-        } else if (prey.compareTag("Turtle")) {
-            if (TurtleManager* m = prey.getInParent<TurtleManager>(true)) {
-                --m->NumberofTurtlesToEat;
-                m->ReduceFishesCounter();
-            }
-        } else if (prey.compareTag("JellyFish")) {
-            if (JellyManager* m = prey.getInParent<JellyManager>(true)) {
-                --m->NumberofJellyFishesToEat;
-                m->ReduceFishesCounter();
-            }
-        }
+        if (PreyCounter* m = prey.getInParent<PreyCounter>(true)) m->countEaten();
     }
 
     // Into the mouth (a diver to the diver point).
@@ -317,10 +268,8 @@ void ChrocodileController::eat(engine::Object& prey) {
     }
     if (hold.clip >= 0) playClip(static_cast<size_t>(hold.clip));
     if (behaviour) engine::destroy(behaviour);
-    // The fish and the turtle carry their animator on their model, the others on themselves.
-    const bool inChildren = prey.compareTag("Fish") || prey.compareTag("Turtle");
-    if (auto* a = inChildren ? prey.getInChildren<engine::Animator>(true) : prey.get<engine::Animator>())
-        engine::destroy(a);
+    // Its own animator, or its model's.
+    if (auto* a = prey.getInChildren<engine::Animator>(true)) engine::destroy(a);
 
     setTrigger("TornBite");
     if (engine::Animator* a = anim_.get()) a->setSpeed(0.9f);

@@ -18,6 +18,7 @@
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 #include "game/levels/water/blood_pool.h"
+#include "game/levels/water/prey_hold.h"
 
 namespace engine {
 class AudioSource;
@@ -74,6 +75,8 @@ class ChrocodileController : public engine::Component {
     engine::Ref<engine::AudioSource> source_;
     // The boost button is held.
     bool speedchuk = false;
+    // The prey it eats on contact, by tag, with how each is held.
+    std::vector<PreyHold> preyHolds;
 
     void start() override;
     void update() override;
@@ -123,7 +126,8 @@ class ChrocodileController : public engine::Component {
     bool lost();
     bool inState(const char* state) const;
     void setTrigger(const char* trigger);
-    void eat(engine::Object& prey);
+    const PreyHold* holdFor(const engine::Object& prey) const;
+    void eat(engine::Object& prey, const PreyHold& hold);
     void push();
     void bloodAt(engine::Vec3 position, engine::Quat rotation, engine::Object* attachTo);
     void playClip(size_t index);

@@ -24,6 +24,16 @@ void FishManager::onCreate() {
     MineTotalFishes_ = NumberOfFishesToEat;
 }
 
+void FishManager::countEaten() {
+    if (MineTotalFishes_ <= 0) return;
+    if (level() == kLevel14) {
+        --Level9Fishes_;
+    } else {
+        --MineTotalFishes_;
+        --NumberOfFishesToEat;
+    }
+}
+
 int FishManager::shownCount() const {
     return level() == kLevel14 ? Level9Fishes_ : NumberOfFishesToEat;
 }

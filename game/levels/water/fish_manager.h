@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
+#include "game/levels/water/prey_counter.h"
 
 namespace engine {
 class Text;
@@ -29,7 +30,7 @@ class WhaleManager;
 class SharkManager;
 class JellyManager;
 
-class FishManager : public engine::Component {
+class FishManager : public PreyCounter {
   public:
     // A fish template: the recipe of the fish and where its copies appear.
     struct FishTemplate {
@@ -73,6 +74,9 @@ class FishManager : public engine::Component {
     void Wave(int n);
     // Rewrites the fish bar's total from the fish counter (not on level 14).
     void CountProperFishes();
+    // A counted fish eaten: while fish may still count, the fish counter and MineTotalFishes_ - 1
+    // (level 14: the level-14 counter).
+    void countEaten() override;
 
     // The value the fish bar shows: Level9Fishes_ on level 14, the fish counter elsewhere.
     // The counters, the wave clock and the win flag, for a replay's comparison.

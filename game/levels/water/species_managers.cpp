@@ -30,6 +30,13 @@ void DiverManager::ReduceFishCounterForLevel9() {
     if (FishManager* f = fish_.get()) --f->Level9Fishes_;
 }
 
+void DiverManager::countEaten() {
+    if (FishManager::level() == FishManager::kLevel14)
+        ReduceFishCounterForLevel9();
+    else
+        --NumberofDiversToEat;
+}
+
 void FoldedSpeciesManager::start() {
     if (FishManager* f = Fish_.get()) {
         f->NumberOfFishesToEat += counter();
@@ -44,6 +51,11 @@ void FoldedSpeciesManager::ReduceFishesCounter() {
         --f->Level9Fishes_;
     else
         --f->NumberOfFishesToEat;
+}
+
+void FoldedSpeciesManager::countEaten() {
+    --counter();
+    ReduceFishesCounter();
 }
 
 void SharkManager::start() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/levels/water/prey_counter.h"
 
 namespace engine {
 class Text;
@@ -21,7 +22,7 @@ class FishManager;
 void writeCount(const engine::Ref<engine::Text>& text, int value, bool total);
 
 // A bar of its own: the remaining count and "/" + the total.
-class DiverManager : public engine::Component {
+class DiverManager : public PreyCounter {
   public:
     int NumberofDiversToEat = 0;
     engine::Ref<engine::Text> RemainingDivers_;
@@ -32,10 +33,12 @@ class DiverManager : public engine::Component {
     void update() override;
     // A counted diver eaten on level 14: the level-14 counter - 1.
     void ReduceFishCounterForLevel9();
+    // A counted diver eaten: the divers counter - 1 (level 14: the level-14 counter).
+    void countEaten() override;
 };
 
 // The kinds whose counts join the fish counter.
-class FoldedSpeciesManager : public engine::Component {
+class FoldedSpeciesManager : public PreyCounter {
   public:
     engine::Ref<FishManager> Fish_;
 
@@ -44,31 +47,34 @@ class FoldedSpeciesManager : public engine::Component {
     // One counted creature of the species was eaten or killed: the fish counter (level 14: the
     // level-14 counter) - 1.
     void ReduceFishesCounter();
-    virtual int counter() const = 0;
+    // A counted creature of the species eaten: its own counter - 1, then the fish counter.
+    void countEaten() override;
+    // The species' own counter.
+    virtual int& counter() = 0;
 };
 
 class FrogManager : public FoldedSpeciesManager {
   public:
     int NumberofFrogsToEat = 0;
-    int counter() const override { return NumberofFrogsToEat; }
+    int& counter() override { return NumberofFrogsToEat; }
 };
 
 class JellyManager : public FoldedSpeciesManager {
   public:
     int NumberofJellyFishesToEat = 0;
-    int counter() const override { return NumberofJellyFishesToEat; }
+    int& counter() override { return NumberofJellyFishesToEat; }
 };
 
 class TurtleManager : public FoldedSpeciesManager {
   public:
     int NumberofTurtlesToEat = 0;
-    int counter() const override { return NumberofTurtlesToEat; }
+    int& counter() override { return NumberofTurtlesToEat; }
 };
 
 class WhaleManager : public FoldedSpeciesManager {
   public:
     int NumberofWhalesToEat = 0;
-    int counter() const override { return NumberofWhalesToEat; }
+    int& counter() override { return NumberofWhalesToEat; }
 };
 
 class SharkManager : public engine::Component {

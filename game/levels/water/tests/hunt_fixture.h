@@ -106,6 +106,9 @@ class HuntTest : public ::testing::Test {
         croc->anim_ = &anim;
         croc->Mouth_ = mouth;
         croc->ManSpot_ = spot;
+        // What it eats, as a scene builder lists it from the creature kinds: a diver goes to the
+        // diver point, the rest into the mouth.
+        croc->preyHolds = {{"Fish"}, {"Diver", true}, {"Frog"}, {"Turtle"}, {"JellyFish"}};
         if (extra) extra();
     }
 
