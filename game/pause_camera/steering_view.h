@@ -1,0 +1,21 @@
+// SteeringView: a view a switcher can show instead of the play camera. While its object is active
+// the crocodile's steering (the nearest ThirdPersonController above it) is relative to this view,
+// so "forward" is up the screen whichever view shows; when it goes, steering returns to `fallback`
+// (the play camera). Without a controller above it (the swimming crocodile steers by itself) it
+// does nothing.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace game {
+
+class SteeringView : public engine::Component {
+  public:
+    engine::ObjectRef fallback;
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace game
