@@ -134,7 +134,7 @@ void addScreenshotShare(engine::Object& panel) {
     Object* promo = createObject("Promo", canvas);
     promo->add<UiRect>().pin({0.5f, 0.f}, {0.f, l.overlayHeight * 0.5f}, {2400.f, l.overlayHeight});
     Image& band = promo->add<Image>();
-    band.color = {0.03f, 0.12f, 0.08f, 0.92f};
+    band.color = {0.03f, 0.12f, 0.08f, 0.97f};
     band.raycastTarget = false;  // the frame it shows in takes no pointer from the player
     Object* title = widgets::node("Title", promo, widgets::kTop, {0.f, -l.overlayHeight * 0.32f},
                                   {1200.f, l.overlayHeight * 0.5f});
