@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -206,9 +207,9 @@ TEST_F(ViewsAndShareTest, TheViewButtonCyclesThreeCamerasWithoutCoveringTheOther
         const char* hidden;
     };
     // The button, the key, the button: round the three and back.
-    const Step steps[] = {{"/Player/HighView", "/Player/PlayCamera"},
-                          {"/Player/CloseView", "/Player/HighView"},
-                          {"/Player/PlayCamera", "/Player/CloseView"}};
+    const Step steps[] = {{"/HighView", "/Player/PlayCamera"},
+                          {"/CloseView", "/HighView"},
+                          {"/Player/PlayCamera", "/CloseView"}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(steps[i].shown);
         if (i == 1) {
@@ -304,6 +305,60 @@ TEST_F(ViewsAndShareTest, TheWinPanelSharesAPictureWithThePromotionTheScreenNeve
     fs::remove_all(home);
 }
 
+// The screenshot scripts of these features, run in the game as a person would run them: each passes
+// its own checks, the three views are three different pictures, and the look-around and the orbit
+// change what the screen shows.
+TEST(ViewsAndShareScripts, TheScreenshotScriptsPassAndShowWhatTheySay) {
+    const fs::path out = fs::temp_directory_path() / ("snapmire_views_scripts_" + std::to_string(getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    for (const char* name : {"store_orbit_drag", "win_look_around", "level_views", "reward_share"}) {
+        SCOPED_TRACE(name);
+        const std::string command = "cd '" + out.string() + "' && XDG_DATA_HOME='" + (out / "data").string() +
+                                    "' '" SNAPMIRE_EXECUTABLE "' --headless --fresh --script '" +
+                                    (fs::path(SNAPMIRE_SOURCE_DIR) / "app/tests/screenshots" / name).string() +
+                                    ".txt' > log.txt 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream logFile(out / "log.txt");
+        const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+        if (status != 0 && log.find("renderer") != std::string::npos) GTEST_SKIP() << log;
+        ASSERT_EQ(status, 0) << log;
+    }
+    auto picture = [&](const fs::path& path) {
+        RgbaImage image;
+        std::string error;
+        EXPECT_TRUE(readPng(path.string(), image, &error)) << error;
+        return image;
+    };
+    // The share of pixels that differ between two pictures of the same size.
+    auto changed = [](const RgbaImage& a, const RgbaImage& b) {
+        if (!a.valid() || a.width != b.width || a.height != b.height) return 1.0;
+        size_t n = 0;
+        for (size_t i = 0; i < a.pixels.size(); i += 4)
+            n += std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) > 24;
+        return static_cast<double>(n) / (a.pixels.size() / 4);
+    };
+    const RgbaImage view1 = picture(out / "level_view1.png"), view2 = picture(out / "level_view2.png"),
+                    view3 = picture(out / "level_view3.png");
+    EXPECT_GT(changed(view1, view2), 0.2);
+    EXPECT_GT(changed(view2, view3), 0.2);
+    EXPECT_GT(changed(view1, view3), 0.1);
+    EXPECT_GT(changed(picture(out / "win_view.png"), picture(out / "win_look_around.png")), 0.1);
+    EXPECT_GT(changed(picture(out / "store_orbit_before.png"), picture(out / "store_orbit_drag.png")), 0.05);
+    // The shared picture has the promotion along its bottom; the screen after it does not.
+    const RgbaImage shared = picture(out / "data/snapmire/Kestrivo/GamePromo.png");
+    const RgbaImage screen = picture(out / "reward_share_screen.png");
+    ASSERT_TRUE(shared.valid() && screen.valid());
+    int differ = 0;
+    for (int x = shared.width / 4; x < shared.width * 3 / 4; ++x) {
+        const uint8_t* a = shared.at(x, shared.height - 30);
+        const uint8_t* b = screen.at(x, screen.height - 30);
+        differ += std::abs(a[1] - b[1]) > 20;
+    }
+    EXPECT_GT(differ, shared.width / 4);
+    fs::remove_all(out);
+}
+
 TEST(ViewsData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
     std::ifstream in(fs::path(SNAPMIRE_SOURCE_DIR) / "content/data/cameras.json");
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -312,10 +367,11 @@ TEST(ViewsData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
         std::string from, to, message;
     };
     const Case cases[] = {
-        {"\"CloseView\", \"position\": [0.0, 2.3", "\"HighView\", \"position\": [0.0, 2.3",
+        {"\"CloseView\", \"distance\": 5.0", "\"HighView\", \"distance\": 5.0",
          "cameras.json: views.land: expected two names that differ"},
-        {"\"name\": \"HighView\", \"position\": [0.0, 8.0", "\"name\": \"PlayCamera\", \"position\": [0.0, 8.0",
+        {"\"HighView\", \"distance\": 9.0", "\"PlayCamera\", \"distance\": 9.0",
          "cameras.json: views.water: expected two names that differ"},
+        {"\"distance\": 10.0", "\"distance\": 0.0", "cameras.json: views.land[0].distance"},
         {"\"size\": [72.0, 72.0]", "\"size\": [12.0, 72.0]", "cameras.json: viewButton.size"},
         {"\"fieldOfView\": 55.0", "\"fieldOfView\": 170.0", "cameras.json: views.land[0].fieldOfView"},
         {"\"rotspeed\"", "\"rotSpeed\"", "cameras.json: lookAround.rotSpeed: is not a known field"},

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "game/pause_camera/camerasc.h"
 #include "game/pause_camera/steering_view.h"
+#include "game/pause_camera/su_camera_follow.h"
 
 namespace content::level {
 
@@ -14,14 +15,17 @@ using namespace engine;
 namespace {
 
 LevelView readView(const DataField& f) {
-    f.allowOnly({"name", "position", "euler", "fieldOfView"});
+    f.allowOnly({"name", "distance", "height", "pitch", "fieldOfView", "followDamping", "lookAtDamping"});
     LevelView v;
     v.name = f["name"].text();
     if (v.name.empty() || v.name.find('/') != std::string::npos)
         f["name"].fail("expected an object name without \"/\"");
-    v.position = f["position"].vec3();
-    v.euler = f["euler"].vec3();
+    v.distance = f["distance"].number(0.5f, 100.f);
+    v.height = f["height"].number(-20.f, 100.f);
+    v.pitch = f["pitch"].number(-80.f, 80.f);
     v.fieldOfView = f["fieldOfView"].number(10.f, 120.f);
+    v.followDamping = f["followDamping"].number(0.01f, 10.f);
+    v.lookAtDamping = f["lookAtDamping"].number(0.01f, 50.f);
     return v;
 }
 
@@ -73,17 +77,34 @@ void buildViews(const Rig& rig, const Hud& hud, const std::vector<ObjectRef>& in
     auto& views = button.object().add<game::camerasc>();
     button.addClick(button.object(), "camerasc.cam");
     views.cam1 = rig.playCamera;
-    // The other two ride on the crocodile; drawn at the play camera's depth, under the death and win
-    // views, which take over at the end of the level whatever view is shown.
+    // The other two chase the crocodile as the follow camera does, each with a lens pitched down at
+    // it; drawn at the play camera's depth, under the death and win views, which take over at the end
+    // of the level whatever view is shown.
     const std::array<LevelView, 2>& list = water ? data.water : data.land;
     ObjectRef* slots[2] = {&views.cam2, &views.cam3};
     for (size_t i = 0; i < 2; ++i) {
-        Object* v = createObject(list[i].name, rig.player);
-        v->transform().setLocalPosition(list[i].position);
-        v->transform().setLocalEulerAngles(list[i].euler);
-        Camera& c = v->add<Camera>();
-        c.fieldOfView = list[i].fieldOfView;
+        const LevelView& view = list[i];
+        // Not under the crocodile: a child would turn with it at once, and steering relative to it
+        // would spin the crocodile round on the spot.
+        Object* v = createObject(view.name);
+        // Where the chase puts it, so the first switch to it does not swoop in from afar.
+        const Transform& player = rig.player->transform();
+        v->transform().setPositionAndRotation(
+            player.position() - player.forward() * view.distance + player.up() * view.height, player.rotation());
+        auto& chase = v->add<game::SU_CameraFollow>();
+        chase.target = rig.player;
+        chase.followMode = game::SU_CameraFollow::FollowMode::CHASE;
+        chase.updateMode = game::SU_CameraFollow::UpdateMode::LATE_UPDATE;
+        chase.distance = view.distance;
+        chase.chaseHeight = view.height;
+        chase.followDamping = view.followDamping;
+        chase.lookAtDamping = view.lookAtDamping;
+        chase.LockCamera = true;
+        // Steering follows the chase's level heading, so "forward" is up the screen.
         v->add<game::SteeringView>().fallback = rig.playCamera;
+        Object* lens = createObject("Lens", v);
+        lens->transform().setLocalEulerAngles({view.pitch, 0.f, 0.f});
+        lens->add<Camera>().fieldOfView = view.fieldOfView;
         v->setActive(false);
         *slots[i] = v;
     }

@@ -11,11 +11,16 @@
 
 namespace content::level {
 
+// A view that chases the crocodile: `distance` behind and `height` above it, catching up and
+// turning after it with the dampings of the follow camera, its lens pitched down by `pitch` degrees.
 struct LevelView {
     std::string name;
-    engine::Vec3 position{0.f};  // in the crocodile's frame
-    engine::Vec3 euler{0.f};     // degrees
+    float distance = 8.f;
+    float height = 4.f;
+    float pitch = 20.f;
     float fieldOfView = 60.f;
+    float followDamping = 0.4f;
+    float lookAtDamping = 4.f;
 };
 
 struct ViewsData {
@@ -32,9 +37,10 @@ struct ViewsData {
 ViewsData readViewsData(const std::string& file = "cameras.json");
 ViewsData parseViewsData(const std::string& text, const std::string& name);
 
-// The two views under /Player (inactive), and "/HUD/TimeButtons/ViewButton" with the switcher that
-// cycles the play camera and them (key V); each instruction panel's play button asks the switcher
-// for the first view as the level begins.
+// The two views (inactive; each a follow camera with its lens, "/HighView/Lens" and "/CloseView/Lens"),
+// and "/HUD/TimeButtons/ViewButton" with the switcher that cycles the play camera and them (key V);
+// steering is relative to the view shown. Each instruction panel's play button asks the switcher for
+// the first view as the level begins.
 void buildViews(const Rig& rig, const Hud& hud, const std::vector<engine::ObjectRef>& instructions,
                 const ViewsData& data, bool water);
 

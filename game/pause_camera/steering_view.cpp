@@ -5,13 +5,17 @@
 
 namespace game {
 
+engine::ThirdPersonController* SteeringView::steering() const {
+    engine::Object* play = fallback.get();
+    return play ? play->getInParent<engine::ThirdPersonController>(true) : nullptr;
+}
+
 void SteeringView::onEnable() {
-    if (auto* controller = object().getInParent<engine::ThirdPersonController>(true))
-        controller->camera = &object();
+    if (auto* controller = steering()) controller->camera = &object();
 }
 
 void SteeringView::onDisable() {
-    auto* controller = object().getInParent<engine::ThirdPersonController>(true);
+    auto* controller = steering();
     if (controller && controller->camera.get() == &object()) controller->camera = fallback;
 }
 

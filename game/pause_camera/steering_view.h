@@ -1,12 +1,16 @@
 // SteeringView: a view a switcher can show instead of the play camera. While its object is active
-// the crocodile's steering (the nearest ThirdPersonController above it) is relative to this view,
-// so "forward" is up the screen whichever view shows; when it goes, steering returns to `fallback`
-// (the play camera). Without a controller above it (the swimming crocodile steers by itself) it
-// does nothing.
+// the crocodile's steering is relative to this view, so "forward" is up the screen whichever view
+// shows; when it goes, steering returns to `fallback` (the play camera). The steering is the nearest
+// ThirdPersonController above `fallback` (the play camera rides on the crocodile); without one (the
+// swimming crocodile steers by itself) it does nothing.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+
+namespace engine {
+class ThirdPersonController;
+}
 
 namespace game {
 
@@ -16,6 +20,9 @@ class SteeringView : public engine::Component {
 
     void onEnable() override;
     void onDisable() override;
+
+  private:
+    engine::ThirdPersonController* steering() const;
 };
 
 }  // namespace game
