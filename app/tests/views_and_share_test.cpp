@@ -314,10 +314,11 @@ TEST(ViewsAndShareScripts, TheScreenshotScriptsPassAndShowWhatTheySay) {
     fs::create_directories(out);
     for (const char* name : {"store_orbit_drag", "win_look_around", "level_views", "reward_share"}) {
         SCOPED_TRACE(name);
-        const std::string command = "cd '" + out.string() + "' && XDG_DATA_HOME='" + (out / "data").string() +
-                                    "' '" SNAPMIRE_EXECUTABLE "' --headless --fresh --script '" +
-                                    (fs::path(SNAPMIRE_SOURCE_DIR) / "app/tests/screenshots" / name).string() +
-                                    ".txt' > log.txt 2>&1";
+        const std::string command =
+            "cd '" + out.string() + "' && XDG_DATA_HOME='" + (out / "data").string() +
+            "' '" SNAPMIRE_EXECUTABLE "' --headless --fresh --script '" +
+            (fs::path(SNAPMIRE_SOURCE_DIR) / "app/tests/screenshots" / name).string() +
+            ".txt' > log.txt 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream logFile(out / "log.txt");
         const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());

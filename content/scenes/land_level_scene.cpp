@@ -69,7 +69,7 @@ struct LandLevelData {
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
     level::ViewsData views;  // the VIEW button's views and the end views' look-around
-    land::LandPlay play;  // the creatures, the scenery and the mesh of the level being played
+    land::LandPlay play;     // the creatures, the scenery and the mesh of the level being played
 };
 
 std::shared_ptr<Heightfield> landField(const LandLevelData& d);

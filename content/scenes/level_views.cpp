@@ -5,8 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "game/pause_camera/camerasc.h"
-#include "game/pause_camera/steering_view.h"
 #include "game/pause_camera/su_camera_follow.h"
+#include "game/pause_camera/switched_view.h"
 
 namespace content::level {
 
@@ -72,8 +72,8 @@ ViewsData parseViewsData(const std::string& text, const std::string& name) {
 void buildViews(const Rig& rig, const Hud& hud, const std::vector<ObjectRef>& instructions,
                 const ViewsData& data, bool water) {
     if (!rig.player || !rig.playCamera || !hud.timeButtons) return;
-    Button& button =
-        roundButton(hud.timeButtons, "ViewButton", data.buttonLabel, data.buttonPosition, data.buttonSize, Key::V);
+    Button& button = roundButton(hud.timeButtons, "ViewButton", data.buttonLabel, data.buttonPosition,
+                                 data.buttonSize, Key::V);
     auto& views = button.object().add<game::camerasc>();
     button.addClick(button.object(), "camerasc.cam");
     views.cam1 = rig.playCamera;
@@ -87,10 +87,6 @@ void buildViews(const Rig& rig, const Hud& hud, const std::vector<ObjectRef>& in
         // Not under the crocodile: a child would turn with it at once, and steering relative to it
         // would spin the crocodile round on the spot.
         Object* v = createObject(view.name);
-        // Where the chase puts it, so the first switch to it does not swoop in from afar.
-        const Transform& player = rig.player->transform();
-        v->transform().setPositionAndRotation(
-            player.position() - player.forward() * view.distance + player.up() * view.height, player.rotation());
         auto& chase = v->add<game::SU_CameraFollow>();
         chase.target = rig.player;
         chase.followMode = game::SU_CameraFollow::FollowMode::CHASE;
@@ -100,8 +96,9 @@ void buildViews(const Rig& rig, const Hud& hud, const std::vector<ObjectRef>& in
         chase.followDamping = view.followDamping;
         chase.lookAtDamping = view.lookAtDamping;
         chase.LockCamera = true;
-        // Steering follows the chase's level heading, so "forward" is up the screen.
-        v->add<game::SteeringView>().fallback = rig.playCamera;
+        // It starts where the chase settles, and steering follows its heading, so "forward" is up the
+        // screen.
+        v->add<game::SwitchedView>().fallback = rig.playCamera;
         Object* lens = createObject("Lens", v);
         lens->transform().setLocalEulerAngles({view.pitch, 0.f, 0.f});
         lens->add<Camera>().fieldOfView = view.fieldOfView;

@@ -29,7 +29,7 @@ struct ViewsData {
     engine::Vec2 buttonPosition{0.f};  // from the pause button's centre, reference pixels
     engine::Vec2 buttonSize{72.f};
     std::string buttonLabel = "VIEW";
-    float lookSpeed = 0.3f;  // swipe.rotspeed
+    float lookSpeed = 0.3f;      // swipe.rotspeed
     float lookDirection = -1.f;  // swipe.dir
 };
 

@@ -31,12 +31,12 @@
 #include "game/frontend/menu_back_key.h"
 #include "game/frontend/play_screen.h"
 #include "game/frontend/state_pulse.h"
+#include "game/pause_camera/another_camera.h"
 #include "game/state/environments.h"
 #include "game/store/clrchanger.h"
 #include "game/store/crocodile_selection_manager.h"
 #include "game/store/owned_mark.h"
 #include "game/store/stand_turner.h"
-#include "game/pause_camera/another_camera.h"
 
 namespace content {
 

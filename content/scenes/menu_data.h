@@ -60,7 +60,8 @@ struct StoreOrbit {
 
 struct StoreStage {
     StoreOrbit orbit;
-    engine::Vec3 cameraPush{0.f};  // how far the camera leans in (in its own frame) while the crocodiles change
+    // How far the camera leans in (in its own frame) while the crocodiles change.
+    engine::Vec3 cameraPush{0.f};
     float cameraMoveSeconds = 0.5f;
     float standRadius = 2.5f;
     float turnDegreesPerSecond = 20.f;

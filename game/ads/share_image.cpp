@@ -91,9 +91,9 @@ void ShareImage::hideNote() {
 }
 
 void ShareImage::registerOperations() {
-    engine::OperationRegistry::add<ShareImage>("ShareImage",
-                                               {{"takeScreenShotAndShare", &ShareImage::takeScreenShotAndShare},
-                                                {"hideNote", &ShareImage::hideNote}});
+    engine::OperationRegistry::add<ShareImage>(
+        "ShareImage", {{"takeScreenShotAndShare", &ShareImage::takeScreenShotAndShare},
+                       {"hideNote", &ShareImage::hideNote}});
 }
 
 }  // namespace game
