@@ -5,6 +5,7 @@
 #include "content/scenes/ad_content.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/menu_widgets.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/audio/audio_source.h"
@@ -153,7 +154,7 @@ void buildRewardScene() {
         f.particleCoins_[static_cast<size_t>(i)] = stream;
     }
 
-    Canvas& canvasRef = canvas("RewardCanvas", 0, true);
+    Canvas& canvasRef = canvas(paths::kRewardCanvas.name(), 0, true);
     Object* root = &canvasRef.object();
     Text& balance = coinDisplay(root, "Balance", kTop, {0.f, -50.f});
     f.Coins_ = {&balance};
@@ -170,7 +171,7 @@ void buildRewardScene() {
     f.CoinsGroupAnimLC_ = &popWin;
     f.CoinsGroupAnimLF_ = &popWin;
 
-    Object* win = panel(root, "WinPanel", "Level complete!", kGold);
+    Object* win = panel(root, paths::kRewardWinPanel.name(), "Level complete!", kGold);
     Row levelWin = row(win, "LevelReward", "Level reward", 100.f, true);
     Row itemWin = row(win, "ItemReward", "Item reward", 25.f, true);
     Row totalWin = row(win, "TotalReward", "Total", -50.f, false);
@@ -186,7 +187,7 @@ void buildRewardScene() {
     // The win is the result players share: a picture of this panel with the game's promotion on it.
     addScreenshotShare(*win);
 
-    Object* lose = panel(root, "LosePanel", "Level failed", kRed);
+    Object* lose = panel(root, paths::kRewardLosePanel.name(), "Level failed", kRed);
     Row levelLose = row(lose, "LevelReward", "Level reward", 100.f, false);
     Row itemLose = row(lose, "ItemReward", "Coins earned", 25.f, true);
     Row totalLose = row(lose, "TotalReward", "Total", -50.f, false);

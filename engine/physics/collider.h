@@ -16,6 +16,10 @@
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
 
+namespace engine::physics {
+struct Broadphase;
+}  // namespace engine::physics
+
 namespace engine {
 
 class Rigidbody;
@@ -80,6 +84,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend struct physics::Broadphase;
     Shape shape_;
     uint32_t proxyId_ = UINT32_MAX;  // slot in the physics world's collider table while enabled
     // Cached owning body; re-resolved when any body comes or goes or the object's parent changes.

@@ -16,6 +16,11 @@
 #include "engine/core/state_hash.h"
 #include "engine/math/math.h"
 
+namespace engine::physics {
+struct Broadphase;
+struct Solver;
+}  // namespace engine::physics
+
 namespace engine {
 
 class Rigidbody : public Component {
@@ -65,6 +70,8 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend struct physics::Broadphase;
+    friend struct physics::Solver;
     Vec3 velocity_{0.f};
     Vec3 angularVelocity_{0.f};
     Vec3 force_{0.f};

@@ -53,6 +53,10 @@ void buildShape(const Collider& c, WorldShape& out, const HeightRange* range = n
 // A terrain's shape without its bounds (left at its centre): what the ground tests need.
 void placeTerrain(const Collider& c, WorldShape& out);
 
+// Solid shapes closer than this still count as touching, so a body resting on the ground or
+// leaning on a wall keeps one contact instead of flickering in and out of it.
+constexpr float kContactSkin = 0.005f;
+
 // True when a and b are closer than `skin` (depth > -skin); fills the contact. Terrain is handled
 // by terrainContact, not here.
 bool contact(const WorldShape& a, const WorldShape& b, float skin, Contact& out);
