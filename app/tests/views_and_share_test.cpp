@@ -171,12 +171,13 @@ TEST_F(ViewsAndShareTest, ADragTurnsTheWinAndDeathViewsInPlaceOnLandAndUnderWate
         run(1.5);
         Object* view = at(c.view);
         ASSERT_TRUE(view && view->activeInHierarchy());
-        const Vec3 position = view->transform().position();
+        // The crocodile may drift on (under water it swims on after the win); the view rides on it.
+        const Vec3 position = view->transform().localPosition();
         const float yaw = yawOf(view);
         // A finger dragged to the right turns the view to the right, in place.
         drag({640.f, 360.f}, {40.f, 0.f}, 12);
         EXPECT_GT(angleBetween(yawOf(view), yaw), 5.f);
-        EXPECT_NEAR(glm::length(view->transform().position() - position), 0.f, 0.05f);
+        EXPECT_NEAR(glm::length(view->transform().localPosition() - position), 0.f, 1e-4f);
         // Far down and held away: the pitch stops at 45 degrees.
         drag({640.f, 60.f}, {0.f, 10.f}, 60);
         EXPECT_NEAR(pitchOf(view), 45.f, 0.01f);
