@@ -79,6 +79,41 @@ TEST_F(RewardScreenTest, WinCountsLevelAndItemRewardsUpAndEndsOnTheStoredBalance
     EXPECT_EQ(balance(), "1560");
 }
 
+TEST_F(RewardScreenTest, WinCountStepsAt180ASecondWhateverTheFrameRate) {
+    for (const float fps : {30.f, 60.f, 144.f}) {
+        SCOPED_TRACE(fps);
+        Prefs::setInt(keys::kTotalCoins, 5000);
+        Prefs::setInt(keys::kLevelReward, 1000);
+        Prefs::setInt(keys::kItemReward, 0);
+        open(true);
+        while (!game_->engine().world().findPath("/RewardCanvas/WinPanel")->activeSelf())
+            game_->engine().frame(1.f / fps);
+        const int before = screen().counter1_;
+        for (int i = 0; i < static_cast<int>(fps); ++i)  // one second
+            game_->engine().frame(1.f / fps);
+        EXPECT_NEAR(screen().counter1_ - before, 180, 2);
+    }
+}
+
+TEST_F(RewardScreenTest, WinTotalStopsOnExactlyTheSumOfBothRewards) {
+    struct Case {
+        int level, item;
+    };
+    for (const Case c : {Case{500, 60}, Case{100, 150}, Case{60, 60}, Case{0, 5}, Case{5, 0}}) {
+        SCOPED_TRACE(std::to_string(c.level) + " + " + std::to_string(c.item));
+        Prefs::setInt(keys::kTotalCoins, 10000);
+        Prefs::setInt(keys::kLevelReward, c.level);
+        Prefs::setInt(keys::kItemReward, c.item);
+        open(true);
+        for (int i = 0; i < 1200 && !screen().onlyOnce_; ++i)
+            frame();
+        ASSERT_TRUE(screen().onlyOnce_);
+        EXPECT_EQ(text("/RewardCanvas/WinPanel/TotalReward/Value/Text"), std::to_string(c.level + c.item));
+        EXPECT_EQ(text("/RewardCanvas/WinPanel/LevelReward/Value/Text"), std::to_string(c.level));
+        EXPECT_EQ(text("/RewardCanvas/WinPanel/ItemReward/Value/Text"), std::to_string(c.item));
+    }
+}
+
 TEST_F(RewardScreenTest, LossCountsWhatTheLevelEarnedAndEndsOnTheStoredBalance) {
     Prefs::setInt(keys::kTotalCoins, 100);
     Prefs::setInt(keys::kTempReward, 40);

@@ -87,7 +87,7 @@ void Engine::frame(float realDeltaTime) {
     world_.dispatchUpdate();
     for (EngineSystem* s : systems_)
         s->update();
-    timers_.runDue(t.time);
+    timers_.runDue(t.time, &t.time);
     world_.dispatchLate();
     for (EngineSystem* s : systems_)
         s->afterUpdate();

@@ -1,5 +1,7 @@
 #include "engine/core/timer_queue.h"
 
+#include <cmath>
+
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -145,6 +147,7 @@ void TimerQueue::scheduleCall(Component& owner, OperationFn fn, float delay, flo
     timer.period = period;
     timer.due = now_ + (delay > 0.f ? delay : 0.f);
     timer.order = order_++;
+    timer.scheduled = timer.order;
     linkOwner(t);
     push(t);
 }
@@ -181,6 +184,7 @@ void TimerQueue::scheduleDestroy(HandleId target, bool isComponent, float delay)
     timer.target = target;
     timer.due = now_ + (delay > 0.f ? delay : 0.f);
     timer.order = order_++;
+    timer.scheduled = timer.order;
     push(t);
 }
 
@@ -266,6 +270,7 @@ void TimerQueue::waitSeconds(Sequence::Handle h, float seconds) {
     timer.owner = nullptr;
     timer.due = now_ + (seconds > 0.f ? seconds : 0.f);
     timer.order = order_++;
+    timer.scheduled = timer.order;
     rec.timer = t;
     push(t);
 }
@@ -295,14 +300,15 @@ void TimerQueue::runParked(std::vector<Parked>& list, std::vector<Parked>& scrat
 
 // ---------------------------------------------------------------- running
 
-void TimerQueue::runDue(double now) {
-    now_ = now;
+void TimerQueue::runDue(double frameNow, double* clock) {
+    now_ = frameNow;
+    ++runs_;
     uint64_t limit = order_;  // timers scheduled from here on wait for the next frame
     while (!heap_.empty()) {
         int32_t t = heap_.front().timer;
         Timer& timer = timers_[static_cast<size_t>(t)];
-        if (timer.due > now_) break;
-        if (timer.order >= limit) {
+        if (timer.due > frameNow) break;
+        if (timer.scheduled >= limit) {
             removeFromHeap(t);
             deferred_.push_back({t, timer.order});
             continue;
@@ -311,15 +317,36 @@ void TimerQueue::runDue(double now) {
             case Kind::Call: {
                 Component* owner = timer.owner;
                 OperationFn fn = timer.fn;
-                if (timer.period > 0.f) {
-                    removeFromHeap(t);
-                    timer.due += timer.period;
-                    timer.order = order_++;
-                    deferred_.push_back({t, timer.order});
-                } else {
+                if (timer.period < 0.f) {
                     freeTimer(t);
+                    (owner->*fn)();
+                    break;
                 }
+                // A repeating call runs at the time it was due and is re-armed before it runs, so
+                // it may cancel itself. Periods shorter than the frame fire again in this run.
+                const double due = timer.due;
+                if (timer.burstRun != runs_) {
+                    timer.burstRun = runs_;
+                    timer.burst = 0;
+                }
+                ++timer.burst;
+                removeFromHeap(t);
+                timer.order = order_++;
+                if (timer.period == 0.f) {
+                    deferred_.push_back({t, timer.order});  // once a frame
+                } else {
+                    timer.due += timer.period;
+                    if (timer.due <= frameNow && timer.burst >= kMaxRepeatsPerFrame) {
+                        const double owed = std::floor((frameNow - timer.due) / timer.period) + 1.0;
+                        timer.due += owed * timer.period;
+                    }
+                    push(t);
+                }
+                now_ = due;
+                if (clock) *clock = due;
                 (owner->*fn)();
+                now_ = frameNow;
+                if (clock) *clock = frameNow;
                 break;
             }
             case Kind::Resume: {

@@ -26,8 +26,12 @@ class TimerQueue {
     TimerQueue(const TimerQueue&) = delete;
     TimerQueue& operator=(const TimerQueue&) = delete;
 
-    // Calls (owner.*fn)() after `delay` seconds, then every `period` seconds when period > 0.
+    // Calls (owner.*fn)() after `delay` seconds, then every `period` seconds when period >= 0 (a
+    // period of 0 repeats once a frame). A period shorter than the frame fires as many times as it
+    // fits into the scaled time that passed, in due order, at most kMaxRepeatsPerFrame times.
     void scheduleCall(Component& owner, OperationFn fn, float delay, float period = -1.f);
+    // A hitch longer than this many periods drops the calls it owes beyond them.
+    static constexpr int kMaxRepeatsPerFrame = 64;
     // Cancels the owner's pending calls of fn; returns how many were cancelled.
     int cancel(Component& owner, OperationFn fn);
     bool isScheduled(const Component& owner, OperationFn fn) const;
@@ -42,8 +46,10 @@ class TimerQueue {
     void waitEndOfFrame(Sequence::Handle h);
     void waitNextFrame(Sequence::Handle h);
 
-    // Runs everything due at scaled time `now` that was scheduled before this call began.
-    void runDue(double now);
+    // Runs everything due at scaled time `now` that was scheduled before this call began. While a
+    // repeating call runs, now() (and `*clock`, the engine's scaled time, when given) read the time
+    // it was due, so what it schedules and what it reads of the time are as if it had run on time.
+    void runDue(double now, double* clock = nullptr);
     void runEndOfFrame();
     // Destroys every timer and sequence (engine shutdown).
     void clear();
@@ -64,6 +70,11 @@ class TimerQueue {
         Component* owner = nullptr;
         OperationFn fn = nullptr;
         float period = -1.f;
+        // The order it was scheduled with: what was scheduled during a run waits for the next one,
+        // but a repeating call's re-arm keeps its first order here, so it may fire again at once.
+        uint64_t scheduled = 0;
+        uint64_t burstRun = 0;  // the run its burst count belongs to
+        int32_t burst = 0;      // fires in that run
         int32_t sequence = -1;
         HandleId target{};
         int32_t heapPos = -1;
@@ -119,6 +130,7 @@ class TimerQueue {
     std::vector<Parked> endOfFrame_, endOfFrameScratch_;
     std::vector<Parked> nextFrame_, nextFrameScratch_;
     uint64_t order_ = 0;
+    uint64_t runs_ = 0;
     double now_ = 0;
 };
 

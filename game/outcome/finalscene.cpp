@@ -13,8 +13,8 @@
 #include "engine/ui/text.h"
 #include "game/contracts/ad_manager.h"
 #include "game/contracts/level_hand_off.h"
-#include "game/state/environments.h"
 #include "game/contracts/link_settings.h"
+#include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 
@@ -111,12 +111,13 @@ void finalscene::NextFrame2() {
         return;
     }
     show(TotalReward_Win_, Initval_++);
-    // While the item row is still counting the total takes a second unit.
+    // While the item row is still counting the total takes a second unit, but never past the
+    // total: with an item reward at least the level reward the second unit would end one over it.
     if (InitVal4_ > items) {
         trigger(ItemAnim_, "End");
         setActive(particleCoins_[1], false);
     } else {
-        show(TotalReward_Win_, Initval_++);
+        if (Initval_ <= total) show(TotalReward_Win_, Initval_++);
         ++InitVal4_;
     }
 }

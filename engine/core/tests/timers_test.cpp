@@ -72,6 +72,44 @@ TEST_F(TimersTest, RepeatingCallAndCancel) {
     EXPECT_EQ(c.pings, 3);
 }
 
+TEST_F(TimersTest, RepeatingCallShorterThanTheFrameFiresForEveryPeriodThatPassed) {
+    // 1/180 s steps at three frame rates: about 180 calls a scaled second whatever the frame, each
+    // call seeing the time it was due, in order.
+    const float period = 1.f / 180.f;
+    for (const float fps : {30.f, 60.f, 144.f}) {
+        SCOPED_TRACE(fps);
+        Object& o = engine.world().create("C");
+        Caller& c = o.add<Caller>();
+        c.invokeRepeating("ping", 0.f, period);
+        const int frames = static_cast<int>(fps);  // one second
+        for (int i = 0; i < frames; ++i)
+            engine.frame(1.f / fps);
+        EXPECT_NEAR(c.pings, 180, 2);
+        ASSERT_GE(c.stamps.size(), 2u);
+        for (size_t i = 1; i < c.stamps.size(); ++i)
+            EXPECT_NEAR(c.stamps[i] - c.stamps[i - 1], period, 1e-6) << i;
+        EXPECT_LE(c.stamps.back(), Time::time());
+        destroy(&o);
+    }
+}
+
+TEST_F(TimersTest, RepeatingBurstsAreCappedAndAZeroPeriodFiresOnceAFrame) {
+    Caller& fast = engine.world().create("F").add<Caller>();
+    fast.invokeRepeating("ping", 0.f, 0.0001f);
+    engine.frame(0.3f);  // a hitch owes 3000 calls
+    EXPECT_EQ(fast.pings, TimerQueue::kMaxRepeatsPerFrame);
+    engine.frame(1.f / 60.f);  // what the hitch owed beyond the cap is dropped
+    EXPECT_LE(fast.pings, 2 * TimerQueue::kMaxRepeatsPerFrame);
+    fast.cancelInvoke("ping");
+
+    Caller& everyFrame = engine.world().create("Z").add<Caller>();
+    everyFrame.invokeRepeating("ping", 0.f, 0.f);
+    for (int i = 0; i < 10; ++i)
+        engine.frame(1.f / 60.f);
+    EXPECT_EQ(everyFrame.pings, 10);
+    EXPECT_TRUE(everyFrame.isInvoking("ping"));
+}
+
 TEST_F(TimersTest, TimersDieWithTheirComponent) {
     Object& o = engine.world().create("C");
     Caller& c = o.add<Caller>();
