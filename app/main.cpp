@@ -146,6 +146,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "snapmire: %s\n", error.c_str());
             return finishRecording(1);
         }
+        // A quit request ends the run as it ends a window run, with the same exit code (0).
+        if (script->quitLine() > 0)
+            std::printf("%s:%d: the game quit; the script ends here (%d later line%s not run)\n",
+                        options.script.c_str(), script->quitLine(), script->linesNotRun(),
+                        script->linesNotRun() == 1 ? "" : "s");
         std::printf("%s: passed\n", options.script.c_str());
         return finishRecording(0);
     }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/headless_loop.h"
 #include "app/replay/session_recorder.h"
 #include "app/replay/session_replay.h"
+#include "app/script_components.h"
 #include "app/script_input.h"
 #include "engine/core/log.h"
 #include "engine/core/operation_registry.h"
@@ -72,6 +74,21 @@ std::string fmt(double v) {
     s.precision(9);
     s << v;
     return s.str();
+}
+
+// "show /Player active 12.500 0.000 -3.250 90.000": the world position and the yaw in degrees
+// (0 to 360), each with 3 decimals, or "show /Player inactive".
+std::string showLine(const std::string& path, const engine::Object& o) {
+    if (!o.activeInHierarchy()) return "show " + path + " inactive";
+    const engine::Vec3 p = o.transform().position();
+    float yaw = std::fmod(o.transform().eulerAngles().y, 360.f);
+    if (yaw < 0.f) yaw += 360.f;
+    char numbers[160];
+    // A value that rounds to zero prints "0.000", never "-0.000".
+    auto tidy = [](float v) { return std::abs(v) < 0.0005f ? 0.0 : static_cast<double>(v); };
+    std::snprintf(numbers, sizeof numbers, "%.3f %.3f %.3f %.3f", tidy(p.x), tidy(p.y), tidy(p.z),
+                  yaw >= 359.9995f ? 0.0 : tidy(yaw));
+    return "show " + path + " active " + numbers;
 }
 
 std::vector<std::string> splitWords(const std::string& text) {
@@ -217,11 +234,21 @@ std::optional<PlayScript> PlayScript::load(const std::filesystem::path& path, st
 
 bool PlayScript::frames(long count) {
     for (long i = 0; i < count; ++i) {
-        if (interrupted() || framesRun_ >= frameBudget_) return false;
+        // A game that asked to quit runs no further frame, as a window closes after that frame.
+        if (interrupted() || framesRun_ >= frameBudget_ || engine_->quitRequested()) return false;
         engine_->frame(dt_);
         ++framesRun_;
     }
     return !interrupted();
+}
+
+void PlayScript::print(const std::string& line) const {
+    if (hooks_ && hooks_->print) {
+        hooks_->print(line);
+        return;
+    }
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
 }
 
 bool PlayScript::stopped(std::string& why) const {
@@ -253,8 +280,11 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
     dt_ = dt;
     hooks_ = &hooks;
     engine.addSystem(this);
+    quitLine_ = 0;
+    linesNotRun_ = 0;
     bool ok = true;
-    for (const Line& line : lines_) {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
         std::string why;
         if (!execute(line, 0, why) || (interrupted() && stopped(why))) {
             failure = name_ + ":" + std::to_string(line.number) + ": " + joinFrom(line.words, 0) + ": " + why;
@@ -264,6 +294,13 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
         if (!deferredFailure_.empty()) {
             failure = deferredFailure_;
             ok = false;
+            break;
+        }
+        // The game asked to quit (the quit dialog's yes): the run ends here, as a window run would.
+        if (engine.quitRequested()) {
+            quitLine_ = line.number;
+            linesNotRun_ = static_cast<int>(lines_.size() - i - 1);
+            atSwitch_.clear();
             break;
         }
     }
@@ -608,6 +645,19 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              why = "its yaw is " + fmt(yaw);
              return false;
          }},
+        {"expect enabled|disabled", "PATH COMPONENT", 2, 2,
+         "a component's own enabled flag (the first of its type on the object); COMPONENT is its class name: "
+         "Camera, Canvas, Animator, Button, ...",
+         [](PlayScript& s, Args a, std::string& why) {
+             engine::Object* o = object(s, a[0], why);
+             if (!o) return false;
+             engine::Component* c = componentNamed(s.engine_->world(), *o, a[0], a[1], why);
+             if (!c) return false;
+             const bool wantEnabled = a.name(1) == "enabled";
+             if (c->enabled() == wantEnabled) return true;
+             why = "the " + a[1] + " of " + a[0] + (wantEnabled ? " is disabled" : " is enabled");
+             return false;
+         }},
         {"expect axis", "NAME VALUE", 2, 2,
          "a virtual axis (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\")",
          [](PlayScript&, Args a, std::string& why) {
@@ -638,6 +688,15 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              }
              if (!lookup(a.words, a.first, why)) return false;
              s.atSwitch_.push_back({Line{a.lineNumber, a.text, a.words}, a.first});
+             return true;
+         }},
+        {"show", "PATH", 1, 1,
+         "print `show PATH active X Y Z YAW` (world position, yaw in degrees from 0 to 360, 3 decimals) or "
+         "`show PATH inactive` on standard output",
+         [](PlayScript& s, Args a, std::string& why) {
+             engine::Object* o = object(s, a[0], why);
+             if (!o) return false;
+             s.print(showLine(a[0], *o));
              return true;
          }},
         {"screenshot", "FILE", 1, 1, "write a PNG of the current frame",

@@ -3,8 +3,8 @@
 // One command a line, '#' starts a comment. The commands are the rows of commands() (see
 // script_command.h); `snapmire --script-help` lists them and README.md ("Play scripts") copies that
 // list. A script fails at the first malformed line or failed expectation, naming the line, and stops
-// at the first SIGINT or SIGTERM. A UTF-8 byte-order mark at the start is skipped; a NUL byte is an
-// error.
+// at the first SIGINT or SIGTERM; it ends, passed, when the game asks to quit. A UTF-8 byte-order
+// mark at the start is skipped; a NUL byte is an error.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ namespace app {
 struct ScriptHooks {
     // Writes a PNG of the current frame; empty when no renderer is available.
     std::function<bool(const std::string& path, std::string& error)> screenshot;
+    // Takes each line a script prints ("show ..."); empty: standard output.
+    std::function<void(const std::string& line)> print;
 };
 
 class PlayScript : public engine::EngineSystem {
@@ -42,8 +44,14 @@ class PlayScript : public engine::EngineSystem {
     static std::optional<PlayScript> load(const std::filesystem::path& path, std::string& error);
 
     // Runs the whole script on `engine` with a fixed frame time. Returns false with `failure`
-    // ("script.txt:12: expect scene PlayScreen1: the scene is Loading") when a line fails.
+    // ("script.txt:12: expect scene PlayScreen1: the scene is Loading") when a line fails. A game
+    // that asks to quit ends the run after the frame that asked, at the end of that line: the run
+    // has passed, and the lines after it are not run (see quitLine()).
     bool run(engine::Engine& engine, float dt, const ScriptHooks& hooks, std::string& failure);
+    // After run(): the number of the line during which the game asked to quit (0: it did not) and
+    // how many lines after it were left unrun.
+    int quitLine() const { return quitLine_; }
+    int linesNotRun() const { return linesNotRun_; }
 
     void sceneUnloading() override;
     // Stops the script with a failure once it has run `frames` frames in all (the fuzzer and the
@@ -67,6 +75,8 @@ class PlayScript : public engine::EngineSystem {
     bool frames(long count);
     // True, with the reason in `why`, once a stop signal has arrived or the budget is spent.
     bool stopped(std::string& why) const;
+    // Writes a line the script prints, through the hooks or to standard output.
+    void print(const std::string& line) const;
 
     std::string name_;
     std::vector<Line> lines_;
@@ -74,6 +84,8 @@ class PlayScript : public engine::EngineSystem {
     float dt_ = 1.f / 60.f;
     uint64_t frameBudget_ = UINT64_MAX;
     uint64_t framesRun_ = 0;
+    int quitLine_ = 0;
+    int linesNotRun_ = 0;
     const ScriptHooks* hooks_ = nullptr;
     struct Deferred {
         Line line;

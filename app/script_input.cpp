@@ -58,6 +58,8 @@ bool ScriptInput::press(const std::string& operation, std::string& why) {
     }
     input->injectPointer(engine::TouchPhase::Began, lookup.position, kPressFinger);
     engine.frame(dt);
+    // A button that quits the game as it goes down leaves no frame to lift the finger in.
+    if (engine.quitRequested()) return true;
     input->injectPointer(engine::TouchPhase::Ended, lookup.position, kPressFinger);
     engine.frame(dt);
     return true;

@@ -1,5 +1,7 @@
 #include "app/bot/autoplay_bot.h"
 
+#include "content/scenes/scene_paths.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,11 +16,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/contracts/level_director.h"
-#include "game/contracts/level_result.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
+#include "game/state/wallet.h"
 
 namespace app::bot {
 
@@ -27,6 +28,7 @@ namespace {
 namespace st = game::state;
 namespace keys = game::state::keys;
 namespace scenes = game::state::scenes;
+namespace paths = content::paths;
 
 // Bounds of the waits, in game seconds (unscaled): a screen that has not led on by then is stuck.
 constexpr double kSceneLoadBound = 20.0;  // splash, loading, a scene the bot does not know
@@ -100,54 +102,26 @@ std::string levelName(int env, int level) {
 
 namespace {
 
-engine::Object* at(engine::Engine& e, const std::string& path) {
-    return e.world().findPath(path);
-}
-bool active(engine::Engine& e, const std::string& path) {
-    engine::Object* o = at(e, path);
-    return o && o->activeInHierarchy();
-}
-bool shown(engine::Engine& e, const std::string& path) {
-    engine::Object* o = at(e, path);
-    if (!o || !o->activeInHierarchy()) return false;
-    auto* canvas = o->get<engine::Canvas>();
-    return canvas && canvas->enabled();
-}
-std::string textAt(engine::Engine& e, const std::string& path) {
-    engine::Object* o = at(e, path);
-    auto* t = o ? o->get<engine::Text>() : nullptr;
-    return t ? t->text : std::string();
-}
-// A whole number shown at `path`, or `fallback` when there is none.
-int numberAt(engine::Engine& e, const std::string& path, int fallback) {
-    const std::string s = textAt(e, path);
-    if (s.empty()) return fallback;
-    char* end = nullptr;
-    const long n = std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0' ? static_cast<int>(n) : fallback;
-}
-
 // The tile of a level on the level selection, on whichever page holds it.
-engine::Object* levelTile(engine::Engine& e, int env, int level, int* page = nullptr) {
+const engine::Object* levelTile(const ScreenView& v, int env, int level, int* page = nullptr) {
     for (int p = 1; p <= 3; ++p)
-        if (engine::Object* o =
-                at(e, "/LevelCanvas/ENV" + number(env) + "/Page" + number(p) + "/Level" + number(level))) {
+        if (const engine::Object* o = v.at(paths::levelTile(env, p, level))) {
             if (page) *page = p;
             return o;
         }
     return nullptr;
 }
 // A level whose button is open: interactable, its lock gone.
-bool levelOpen(engine::Engine& e, int env, int level) {
-    engine::Object* tile = levelTile(e, env, level);
+bool levelOpen(const ScreenView& v, int env, int level) {
+    const engine::Object* tile = levelTile(v, env, level);
     if (!tile) return false;
-    auto* b = tile->get<engine::Button>();
-    engine::Object* lock = tile->find("Lock");
+    const auto* b = tile->get<engine::Button>();
+    const engine::Object* lock = tile->find("Lock");
     return b && b->interactable && !(lock && lock->activeSelf());
 }
-int shownPage(engine::Engine& e, int env) {
+int shownPage(const ScreenView& v, int env) {
     for (int p = 1; p <= 3; ++p)
-        if (active(e, "/LevelCanvas/ENV" + number(env) + "/Page" + number(p))) return p;
+        if (v.active(paths::levelPage(env, p))) return p;
     return 0;
 }
 
@@ -156,7 +130,7 @@ int shownPage(engine::Engine& e, int env) {
 // ---- The bot ----
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, float dt, BotOptions options)
-    : engine_(engine), input_{engine, dt}, options_(std::move(options)) {
+    : engine_(engine), view_(engine), input_{engine, dt}, options_(std::move(options)) {
     if (!options_.makePilot)
         options_.makePilot = [](bool water) { return water ? makeWaterPilot() : makeLandPilot(); };
     // The colour scheme of crocodile 2 it buys: 2 to 5, by the seed.
@@ -304,8 +278,8 @@ std::string AutoplayBot::summary() const {
         }
     }
     std::string s = "autoplay: won " + number(won) + " of " + number(total) + " levels, " + number(stars) +
-                    " stars, " + number(coins) + " coins earned (balance " +
-                    number(engine::Prefs::getInt(keys::kTotalCoins)) + ")";
+                    " stars, " + number(coins) + " coins earned (balance " + number(st::Wallet::balance()) +
+                    ")";
     if (slowest)
         s += "\nautoplay: slowest level: " + levelName(slowest->env, slowest->level) + " (" +
              seconds(slowest->gameSeconds) + " game time, " + seconds(slowest->realSeconds) + " real time)";
@@ -335,7 +309,7 @@ void AutoplayBot::finishAttempt(bool won, const std::string& result) {
     o.played = true;
     o.won = won;
     o.result = won ? "won" : result;
-    o.coins = engine::Prefs::getInt(keys::kTotalCoins) - attempt_.coinsBefore;
+    o.coins = st::Wallet::balance() - attempt_.coinsBefore;
     o.gameSeconds = attempt_.gameEnd - attempt_.gameStart;
     o.realSeconds = attempt_.realEnd - attempt_.realStart;
     o.stars = 0;
@@ -382,8 +356,8 @@ bool AutoplayBot::step() {
     if (scene != scene_) onScene(scene);
     if (done_) return false;
 
-    if (engine::Object* error = at(engine_, "/ErrorCanvas")) {
-        auto* t = error->getInChildren<engine::Text>();
+    if (const engine::Object* error = view_.at(paths::kErrorCanvas)) {
+        const auto* t = error->getInChildren<engine::Text>();
         std::string message = t ? t->text : std::string();
         std::replace(message.begin(), message.end(), '\n', ' ');
         giveUp("the game shows an error screen" + (message.empty() ? "" : ": " + message));
@@ -438,7 +412,7 @@ void AutoplayBot::onScene(const std::string& scene) {
             attempt_.level = e ? engine::Prefs::getInt(e->currentLevelKey) : 0;
         }
         goalLevel_ = 0;
-        attempt_.coinsBefore = engine::Prefs::getInt(keys::kTotalCoins);
+        attempt_.coinsBefore = st::Wallet::balance();
         attempt_.gameStart = now();
         attempt_.realStart = wallSeconds();
         inAttempt_ = true;
@@ -493,10 +467,9 @@ bool AutoplayBot::dealWithAd() {
 bool AutoplayBot::wantStore() const {
     if (storeGaveUp_ || engine::Prefs::getInt(keys::kCrocodile2) == 1) return false;
     // Crocodile 2 and the chosen scheme in one visit, at the prices the store's tags show.
-    const int price = numberAt(engine_, "/CrocodileCanvas/Croc2Price/Price/Text", kCrocodile2Price);
-    const int scheme = numberAt(
-        engine_, "/CrocodileCanvas/Prices1/Croc2Price" + number(scheme_) + "/Price/Text", kSchemePrice);
-    return engine::Prefs::getInt(keys::kTotalCoins) >= price + scheme;
+    const int price = view_.number(paths::kCroc2PriceText, kCrocodile2Price);
+    const int scheme = view_.number(paths::croc2SchemePriceText(scheme_), kSchemePrice);
+    return st::Wallet::balance() >= price + scheme;
 }
 
 void AutoplayBot::menuStep() {
@@ -508,25 +481,25 @@ void AutoplayBot::menuStep() {
         finishRun();
         return;
     }
-    if (shown(engine_, "/LoadingCanvas")) {
+    if (view_.shown(paths::kLoadingCanvas)) {
         lastWhy_ = "the level's loading screen did not lead into the level";
         return;
     }
     // The screens from the top down: more than one may be shown (the level selection opens over
     // the start screen), and the topmost takes the pointer.
-    if (shown(engine_, "/QuitCanvas")) {
+    if (view_.shown(paths::kQuitCanvas)) {
         press("PlayScreen.NoBtn");
-    } else if (shown(engine_, "/LevelCanvas")) {
+    } else if (view_.shown(paths::kLevelCanvas)) {
         storeShown_ = false;
         levelSelectStep();
         return;
-    } else if (shown(engine_, "/EnvCanvas")) {
+    } else if (view_.shown(paths::kEnvCanvas)) {
         press("Bus_Selection.env" + number(range()->env));
-    } else if (shown(engine_, "/CrocodileCanvas")) {
+    } else if (view_.shown(paths::kCrocodileCanvas)) {
         storeStep();
         return;
-    } else if (shown(engine_, "/StartCanvas")) {
-        press(active(engine_, "/StartCanvas/SettingPanel") ? "PlayScreen.setingback" : "PlayScreen.play");
+    } else if (view_.shown(paths::kStartCanvas)) {
+        press(view_.active(paths::kStartSettingPanel) ? "PlayScreen.setingback" : "PlayScreen.play");
     } else {
         lastWhy_ = "none of the menu's screens is shown";
     }
@@ -538,14 +511,13 @@ void AutoplayBot::storeStep() {
         storeShown_ = true;
         schemeWorn_ = false;
     }
-    const int coins = engine::Prefs::getInt(keys::kTotalCoins);
+    const int coins = st::Wallet::balance();
     const bool own2 = engine::Prefs::getInt(keys::kCrocodile2) == 1;
     const bool buy2 = wantStore();
     const int want = own2 || buy2 ? 2 : 1;
-    const int showing = active(engine_, "/StoreStage/Stand1")   ? 1
-                        : active(engine_, "/StoreStage/Stand2") ? 2
-                        : active(engine_, "/StoreStage/Stand3") ? 3
-                                                                : 0;
+    int showing = 0;
+    for (int n = 3; n >= 1; --n)
+        if (view_.active(paths::storeStand(n))) showing = n;
     auto failedOnce = [&] {
         if (++storeFailures_ > 8) {
             storeGaveUp_ = true;
@@ -560,7 +532,7 @@ void AutoplayBot::storeStep() {
     const std::string schemeButton = "clrchanger.Color" + number(scheme_) + "Croc2";
     const char* schemeKey = keys::crocColorKey(2, scheme_ - 1);
     if (want == 2 && !own2) {
-        const int price = numberAt(engine_, "/CrocodileCanvas/Croc2Price/Price/Text", kCrocodile2Price);
+        const int price = view_.number(paths::kCroc2PriceText, kCrocodile2Price);
         if (press("clrchanger.purchase5") && engine::Prefs::getInt(keys::kCrocodile2) == 1)
             printLine("store: bought crocodile 2 for " + number(price) + " coins");
         else
@@ -570,8 +542,7 @@ void AutoplayBot::storeStep() {
     }
     if (want == 2 && schemeKey) {
         const bool owned = engine::Prefs::getInt(schemeKey) == 1;
-        const int price = numberAt(
-            engine_, "/CrocodileCanvas/Prices1/Croc2Price" + number(scheme_) + "/Price/Text", kSchemePrice);
+        const int price = view_.number(paths::croc2SchemePriceText(scheme_), kSchemePrice);
         if (!owned && !schemeTried_ && coins >= price) {
             schemeTried_ = true;
             // The swatch shows the scheme and its price tag, whose button buys it.
@@ -601,17 +572,17 @@ void AutoplayBot::storeStep() {
 void AutoplayBot::levelSelectStep() {
     const ScopeRange* r = range();
     const int env = r->env;
-    if (wantStore() || !active(engine_, "/LevelCanvas/ENV" + number(env))) {
+    if (wantStore() || !view_.active(paths::levelEnvironment(env))) {
         // To the store, or to another environment: back through the crocodile choice.
         press("Bus_Selection.back");
         waitFor(kAfterPress);
         return;
     }
     int target = nextLevel_;
-    if (!levelOpen(engine_, env, target)) {
+    if (!levelOpen(view_, env, target)) {
         // Locked: the highest open level before it is won first, as a player opens levels.
         int below = target - 1;
-        while (below >= 1 && !levelOpen(engine_, env, below))
+        while (below >= 1 && !levelOpen(view_, env, below))
             --below;
         if (below < 1) {
             giveUp("no level of " + environmentName(env) + " is open on the level selection");
@@ -630,8 +601,8 @@ void AutoplayBot::levelSelectStep() {
         target = below;
     }
     int page = 0;
-    levelTile(engine_, env, target, &page);
-    const int showing = shownPage(engine_, env);
+    levelTile(view_, env, target, &page);
+    const int showing = shownPage(view_, env);
     if (page != 0 && showing != 0 && page != showing) {
         press(page > showing ? nextPageOperation(env) : previousPageOperation(env));
         waitFor(kAfterPress);
@@ -647,14 +618,14 @@ void AutoplayBot::levelSelectStep() {
 // ---- The level ----
 
 void AutoplayBot::levelStep() {
-    auto* director = game::contracts::LevelDirector::running();
-    auto* result = game::contracts::LevelResult::running();
+    ScreenView::Crocodile croc;
+    const bool inLevel = view_.crocodile(croc);
     if (phase_ == Phase::Intro) {
         if (inPhase() > kIntroBound) {
             giveUp(lastWhy_.empty() ? "the level's controls did not come on" : lastWhy_);
             return;
         }
-        if (shown(engine_, "/Controls") && director && director->levelLive()) {
+        if (view_.playing()) {
             const uint64_t seed =
                 mix(options_.seed * 1000003ull + static_cast<uint64_t>(attempt_.env * 100 + attempt_.level) +
                     static_cast<uint64_t>(lossesAt(attempt_.env, attempt_.level)) * 7919ull);
@@ -679,8 +650,9 @@ void AutoplayBot::levelStep() {
         lastWhy_ = "the instruction panel's Play button cannot be pressed and the controls are not on";
         return;
     }
-    const bool lost = result && result->LevelFail_;
-    const bool over = lost || !director || !director->levelLive();
+    // The crocodile's death or its win celebration ends the level, as the player sees it.
+    const bool lost = inLevel && croc.dying;
+    const bool over = !inLevel || lost || croc.celebrating;
     if (phase_ == Phase::Playing) {
         if (over || inPhase() > options_.levelSeconds) {
             const std::string trouble = pilot_->trouble();
@@ -703,12 +675,11 @@ void AutoplayBot::levelStep() {
     }
     // Ending: the end panel shows the stars; the reward screen follows by itself.
     attempt_.failed = attempt_.failed || lost;
-    if (shown(engine_, "/EndCanvas") && active(engine_, "/EndCanvas/Panel/Complete")) {
+    if (view_.shown(paths::kEndCanvas) && view_.active(paths::kEndComplete)) {
         attempt_.winShown = true;
         int stars = 0;
-        for (const char* s :
-             {"/EndCanvas/Panel/Stars/S1", "/EndCanvas/Panel/Stars/S2", "/EndCanvas/Panel/Stars/S3"})
-            stars += active(engine_, s);
+        for (std::string_view s : {paths::kEndStar1.path(), paths::kEndStar2.path(), paths::kEndStar3.path()})
+            stars += view_.active(s);
         attempt_.stars = std::max(attempt_.stars, stars);
     }
     if (inPhase() > kEndingBound) giveUp("the level ended but the reward screen did not come");
@@ -720,9 +691,9 @@ void AutoplayBot::leaveStep() {
         return;
     }
     // Pause, then the pause panel's Levels button back to the level selection.
-    if (shown(engine_, "/PauseCanvas"))
+    if (view_.shown(paths::kPauseCanvas))
         press("PauseSetting.NextButton");
-    else if (!shown(engine_, "/PauseWaitCanvas"))
+    else if (!view_.shown(paths::kPauseWaitCanvas))
         press("PauseSetting.pause");
     waitFor(kAfterPress);
 }
@@ -734,8 +705,8 @@ void AutoplayBot::rewardStep() {
         giveUp(lastWhy_.empty() ? "the reward screen showed no result" : lastWhy_);
         return;
     }
-    const bool win = active(engine_, "/RewardCanvas/WinPanel");
-    const bool loss = active(engine_, "/RewardCanvas/LosePanel");
+    const bool win = view_.active(paths::kRewardWinPanel);
+    const bool loss = view_.active(paths::kRewardLosePanel);
     if (!win && !loss) {
         lastWhy_ = "the reward screen shows neither the win nor the loss panel";
         return;

@@ -21,6 +21,7 @@
 
 #include "app/bot/bot_scope.h"
 #include "app/bot/level_pilot.h"
+#include "app/bot/screen_view.h"
 #include "app/script_input.h"
 #include "engine/core/engine.h"
 
@@ -107,6 +108,7 @@ class AutoplayBot {
     LevelOutcome& outcomeFor(int env, int level);
 
     engine::Engine& engine_;
+    ScreenView view_;
     ScriptInput input_;
     BotOptions options_;
     std::unique_ptr<LevelPilot> pilot_;

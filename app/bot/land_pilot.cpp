@@ -17,18 +17,19 @@
 #include "app/bot/level_pilot.h"
 #include "app/bot/pilot_hud.h"
 #include "app/bot/pilot_watch.h"
+#include "app/bot/screen_view.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/navigation/nav_mesh_system.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
 namespace app::bot {
 
 namespace {
 
+namespace paths = content::paths;
 using engine::Object;
 using engine::ObjectRef;
 using engine::Vec2;
@@ -151,15 +152,16 @@ class LandPilot : public LevelPilot {
         const double dt = std::max(0.0, now_ - lastStep_);
         lastStep_ = now_;
         watch_.counters(hudCounters(world), now_);
-        const float bar = slider(world, "/HUD/HealthBar", 1.f);
+        const ScreenView view(engine);
+        const float bar = view.health();
         watch_.health(bar);
-        Object* player = world.findPath("/Player");
+        Object* player = world.findPath(paths::kPlayer);
         if (!player) return;
         if (!quotas_) readIntro(world);
         std::string why;
 
         // The bite hold: the controls are hidden. Note what was eaten, stand still, rest stamina.
-        const bool controls = controlsOn(world);
+        const bool controls = view.controlsOn();
         if (!controls) {
             if (controlsWereOn_) noteMeal();
             anchorTime_ = now_;
@@ -233,7 +235,7 @@ class LandPilot : public LevelPilot {
         // Sprint to catch a victim close by (a sprint is nearly three times a walk, and fleeing
         // animals outrun a walk) down to just short of empty, since an empty bar switches the Run
         // button off; on the way there only with a full bar, keeping a reserve for the catch.
-        const float stamina = slider(world, "/HUD/Stamina", 0.f);
+        const float stamina = view.stamina();
         const bool close = gap < kSprintWithin;
         const bool wantSprint = close ? stamina > (sprinting_ ? kSprintUntil : kSprintNear)
                                       : stamina > (sprinting_ ? kSprintReserve : kSprintFar);
@@ -272,7 +274,7 @@ class LandPilot : public LevelPilot {
     }
 
     void readIntro(engine::World& world) {
-        Object* intros = world.findPath("/HUD/IntroTexts");
+        Object* intros = world.findPath(paths::kHudIntroTexts);
         if (!intros) return;
         for (Object* t : intros->children())
             if (t->activeInHierarchy())
@@ -343,7 +345,7 @@ class LandPilot : public LevelPilot {
         Vec3 d = target - player.transform().position();
         d.y = 0.f;
         float h = 0.f, v = 0.f;
-        Object* camObject = world.findPath("/Player/PlayCamera");
+        Object* camObject = world.findPath(paths::kPlayerPlayCamera);
         if (glm::dot(d, d) > 1e-4f && camObject) {
             Vec3 fwd = camObject->transform().forward();
             fwd.y = 0.f;
@@ -361,18 +363,6 @@ class LandPilot : public LevelPilot {
         std::string why;
         input.axis("Horizontal", h, why);
         input.axis("Vertical", v, why);
-    }
-
-    static bool controlsOn(engine::World& world) {
-        Object* c = world.findPath("/Controls");
-        auto* canvas = c ? c->get<engine::Canvas>() : nullptr;
-        return canvas && canvas->enabled() && c->activeInHierarchy();
-    }
-
-    static float slider(engine::World& world, std::string_view path, float otherwise) {
-        Object* o = world.findPath(path);
-        auto* s = o ? o->get<engine::Slider>() : nullptr;
-        return s ? s->value() : otherwise;
     }
 
     PilotWatch watch_;

@@ -11,17 +11,17 @@
 #include "app/bot/level_pilot.h"
 #include "app/bot/pilot_hud.h"
 #include "app/bot/pilot_watch.h"
+#include "app/bot/screen_view.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/kits/minimap/minimap_marker.h"
-#include "engine/ui/slider.h"
-#include "game/levels/water/chrocodile_controller.h"
-#include "game/levels/water/water_predators.h"
 
 namespace app::bot {
 
 namespace {
 
+namespace paths = content::paths;
 using engine::Object;
 using engine::Vec3;
 
@@ -38,6 +38,11 @@ constexpr float kHungry = 0.3f;
 constexpr double kRescanEvery = 0.2;
 // Between two presses of the Bite button.
 constexpr double kBiteEvery = 1.0 / 3.0;
+// A held Up or Down button that works turns the nose at its steady rate (35 degrees a second in
+// the Water scene) until the nose is held at 40 degrees; without it the nose eases back to level,
+// slower than this. So a climb or dive that turns slower, short of the limit, has lapsed.
+constexpr float kHoldTurnRate = 30.f;
+constexpr float kPitchLimit = 39.5f;
 
 class WaterPilot : public LevelPilot {
   public:
@@ -47,15 +52,20 @@ class WaterPilot : public LevelPilot {
         lastBite_ = -1e9;
         lastScan_ = -1e9;
         watch_.begin(seed, engine.time().time, hudCounters(engine.world()));
+        pitch_ = 0.f;
+        turnRate_ = 0.f;
+        eating_ = false;
+        seenAt_ = engine.time().time;
         tapChase_ = true;
     }
 
     void step(engine::Engine& engine, ScriptInput& input) override {
         engine::World& world = engine.world();
         const double now = engine.time().time;
-        watch_.counters(hudCounters(world), now);
-        if (Object* bar = world.findPath("/HUD/HealthBar"))
-            if (auto* s = bar->get<engine::Slider>()) watch_.health(s->value());
+        const ScreenView view(engine);
+        watch_.counters(view.counters(), now);
+        watch_.health(view.health());
+        see(view, now);
         Object* player = world.findWithTag("Player");
         if (!player) return;
         std::string why;
@@ -66,7 +76,7 @@ class WaterPilot : public LevelPilot {
             input.press("ChrocodileController.ChaseButtonPressed", why);
         }
         bool fight = false;
-        Object* target = nextTarget(world, *player, now, fight);
+        Object* target = nextTarget(world, view, *player, now, fight);
         if (!target) {
             // Nothing to hunt this frame (a wave not yet spawned): cruise on and keep level.
             input.axis("Horizontal", 0.f, why);
@@ -119,11 +129,12 @@ class WaterPilot : public LevelPilot {
     // What the level still wants, nearest first (with the seed's small preference): counted prey,
     // counted whales and living sharks; a hostile crocodile close by is fought first, as a player
     // would rather than be bitten. A hungry pilot takes any prey near.
-    Object* nextTarget(engine::World& world, Object& player, double now, bool& fight) {
+    Object* nextTarget(engine::World& world, const ScreenView& view, Object& player, double now,
+                       bool& fight) {
         now_ = now;
         const Vec3 from = player.transform().position();
-        const bool fishCount = fishStillCount(world);
-        const bool hungry = health(world) < kHungry;
+        const bool fishCount = fishStillCount(view);
+        const bool hungry = view.health() < kHungry;
         Object* best = nullptr;
         float bestDistance = 1e9f;
         auto consider = [&](Object* o, bool isFight, float bonus) {
@@ -159,23 +170,14 @@ class WaterPilot : public LevelPilot {
         lastScan_ = now;
         seen_.clear();
         world.forEachActive([&](Object& o) {
-            if (isPrey(o) || (o.compareTag("Shark") && o.get<game::SharkAI>()) ||
-                (o.compareTag("Crocodile") && o.get<game::CrocodileAI>()))
-                seen_.push_back(o.ref());
+            if (isPrey(o) || o.compareTag("Shark") || o.compareTag("Crocodile")) seen_.push_back(o.ref());
             return false;
         });
     }
 
-    static bool fishStillCount(engine::World& world) {
-        Object* bar = world.findPath("/HUD/FishBar");
-        if (!bar || !bar->activeInHierarchy()) return true;
-        return hudNumber(world, "/HUD/FishBar/Remaining") != 0;
-    }
-
-    static float health(engine::World& world) {
-        Object* bar = world.findPath("/HUD/HealthBar");
-        auto* s = bar ? bar->get<engine::Slider>() : nullptr;
-        return s ? s->value() : 1.f;
+    static bool fishStillCount(const ScreenView& view) {
+        if (!view.active(paths::kHudFishBar)) return true;
+        return view.hudNumber(paths::kHudFishRemaining) != 0;
     }
 
     // Turns toward the target with the stick, climbs or dives with the held buttons, full stick
@@ -194,13 +196,31 @@ class WaterPilot : public LevelPilot {
         setHold(input, player, want);
     }
 
+    // How the crocodile turns its nose since the last step, and whether it is eating.
+    void see(const ScreenView& view, double now) {
+        ScreenView::Crocodile croc;
+        if (!view.crocodile(croc)) return;
+        const double dt = now - seenAt_;
+        turnRate_ = dt > 0.0 ? static_cast<float>((croc.pitch - pitch_) / dt) : 0.f;
+        pitch_ = croc.pitch;
+        eating_ = croc.eating;
+        seenAt_ = now;
+    }
+
+    // A held Up or Down whose climb or dive the crocodile no longer shows: the nose neither turns
+    // that way at the button's rate nor is held at the limit, and no meal is playing.
+    bool holdLapsed() const {
+        if (holding_ == 0 || eating_) return false;
+        const float way = holding_ == 1 ? -1.f : 1.f;  // nose up is negative pitch
+        return way * pitch_ < kPitchLimit && way * turnRate_ < kHoldTurnRate;
+    }
+
     // Holds Up (1), Down (-1) or neither. A meal or a bite ends the climb or dive while the button
     // stays held: the pilot lets go and presses again, as a player would.
     void setHold(ScriptInput& input, Object& player, int want) {
         std::string why;
-        auto* croc = player.get<game::ChrocodileController>();
-        const bool lapsed =
-            croc && holding_ != 0 && !croc->Eating && !(holding_ == 1 ? croc->Up_ : croc->Down_);
+        (void)player;
+        const bool lapsed = holdLapsed();
         if (want == holding_ && !lapsed) return;
         // A hold may have ended on its own (the button hidden at the end of the level).
         if (holding_ == 1) input.release("ChrocodileController.Up", why);
@@ -217,6 +237,11 @@ class WaterPilot : public LevelPilot {
     std::vector<engine::ObjectRef> seen_;
     double lastBite_ = 0.0;
     double now_ = 0.0;
+    // The crocodile as last seen: its pitch, how fast that turns, and whether it eats.
+    float pitch_ = 0.f;
+    float turnRate_ = 0.f;
+    bool eating_ = false;
+    double seenAt_ = 0.0;
     PilotWatch watch_;
 };
 

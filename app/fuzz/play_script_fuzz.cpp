@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         input->releaseAll();
         input->clearScriptAxes();
     }
+    // An input that pressed the quit dialog's yes must not end every input after it.
+    g.engine().cancelQuit();
     g.engine().scenes().load(0);
     g.engine().frame(1.f / 60.f);
     engine::Log::clear();

@@ -12,11 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tests/headless_game.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using Json = nlohmann::json;
 
@@ -47,7 +50,7 @@ class ContentLimitsTest : public HeadlessGame {
         setenv("SNAPMIRE_CONTENT_DIR", dir_.c_str(), 1);
         engine::Prefs::setInt("env", std::string(scene) == "Game6" ? 3 : 1);
         startScene(scene);
-        engine::Object* message = game_->engine().world().findPath("/ErrorCanvas/Message/Text");
+        engine::Object* message = game_->engine().world().findPath(paths::kErrorMessageText.c_str());
         return message ? message->get<engine::Text>()->text : std::string();
     }
 

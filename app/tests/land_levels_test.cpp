@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tests/headless_game.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
@@ -18,6 +19,8 @@
 #include "game/state/pref_keys.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using namespace engine;
 namespace keys = game::state::keys;
@@ -64,11 +67,23 @@ TEST_F(LandLevelsTest, EveryLevelHoldsMoreVictimsThanItsTargetAndSomePredators) 
         for (int level = 1; level <= 10; ++level) {
             SCOPED_TRACE(std::to_string(e.env) + "/" + std::to_string(level));
             load(e.env, e.key, level);
-            ASSERT_EQ(at("/ErrorCanvas"), nullptr);
-            Object* root = e.env == 1 ? at("/LandLevel") : at("/MineLevels/Level" + std::to_string(level));
+            ASSERT_EQ(at(paths::kErrorCanvas.c_str()), nullptr);
+            const std::string rootPath =
+                e.env == 1 ? "/LandLevel" : "/MineLevels/Level" + std::to_string(level);
+            Object* root = at(rootPath);
             int victims = 0, predators = 0;
             std::map<std::string, int> byTag;
             count(root, victims, predators, byTag);
+            // The predators are reachable by path: one "Predators" group under the root, holding
+            // every one of them.
+            ASSERT_NE(root, nullptr);
+            int groups = 0;
+            for (Object* c : root->children())
+                groups += c->name() == "Predators";
+            EXPECT_EQ(groups, 1);
+            Object* group = at(rootPath + "/Predators");
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(static_cast<int>(group->children().size()), predators);
             const int target = game::thirdpe::killTarget(e.env, level);
             if (e.env == 4) {
                 for (const char* kind : {"chicken", "horse", "stag", "cow", "goat", "zebra"})
@@ -147,11 +162,11 @@ TEST_F(LandLevelsTest, BrokenRostersStopTheSceneNamingFileLevelAndField) {
         const int level = c.env == 1 ? 3 : 2;
         load(c.env, key, level);
         EXPECT_TRUE(Log::contains(c.message));
-        Object* message = at("/ErrorCanvas/Message/Text");
+        Object* message = at(paths::kErrorMessageText.c_str());
         ASSERT_NE(message, nullptr);
         EXPECT_NE(message->get<Text>()->text.find(c.message), std::string::npos)
             << message->get<Text>()->text;
-        EXPECT_EQ(at("/Player"), nullptr);
+        EXPECT_EQ(at(paths::kPlayer.c_str()), nullptr);
         // One line in the log, and the progress as it was.
         int lines = 0;
         for (const std::string& line : Log::history())

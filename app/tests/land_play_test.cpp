@@ -14,6 +14,7 @@
 #include "app/play_script.h"
 #include "app/script_input.h"
 #include "app/tests/headless_game.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -32,6 +33,8 @@
 #include "game/state/pref_keys.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using namespace engine;
 namespace keys = game::state::keys;
@@ -55,14 +58,14 @@ class LandPlayTest : public HeadlessGame {
         for (int i = 0, n = static_cast<int>(seconds / kDt); i < n; ++i)
             game_->engine().frame(kDt);
     }
-    Object& player() { return *at("/Player"); }
+    Object& player() { return *at(paths::kPlayer.c_str()); }
     // Holds the steering axes toward `target`, relative to the play camera.
     void steerTo(Vec3 target) {
         Vec3 d = target - player().transform().position();
         d.y = 0.f;
         float h = 0.f, v = 0.f;
         if (glm::dot(d, d) > 1e-4f) {
-            auto* cam = at("/Player/PlayCamera")->get<ThirdPersonCamera>();
+            auto* cam = at(paths::kPlayerPlayCamera.c_str())->get<ThirdPersonCamera>();
             Vec3 fwd = cam->transform().forward();
             fwd.y = 0.f;
             fwd = glm::normalize(fwd);
@@ -110,7 +113,7 @@ class LandPlayTest : public HeadlessGame {
                 EXPECT_EQ(Prefs::getInt(keys::kTempReward), earned);
                 if (meals == 1 && checkCounter) {
                     run(3.2f);  // the bite hold, then the kill counts
-                    EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "1");
+                    EXPECT_EQ(text(paths::kHudKillRemainingText.c_str()), "1");
                 }
             }
             if (meals >= count) break;
@@ -137,11 +140,11 @@ class LandPlayTest : public HeadlessGame {
 TEST_F(LandPlayTest, BeachLevelIsWonByWalkingToThePeopleAndEatingThem) {
     Prefs::setInt(keys::kTotalCoins, 0);
     startLand(1, keys::kLevelNumber, 1);
-    EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "2");
-    EXPECT_EQ(text("/HUD/KillCounter/Target/Text"), "/2");
+    EXPECT_EQ(text(paths::kHudKillRemainingText.c_str()), "2");
+    EXPECT_EQ(text(paths::kHudKillTargetText.c_str()), "/2");
     ASSERT_EQ(eatPeople(2, /*checkCounter=*/true), 2) << "the crocodile caught two people";
     run(3.5f);
-    EXPECT_EQ(text("/HUD/KillCounter/Remaining/Text"), "0");
+    EXPECT_EQ(text(paths::kHudKillRemainingText.c_str()), "0");
     EXPECT_EQ(Prefs::getInt(keys::kLevelNumber), 2) << "won: the next level is current";
     EXPECT_EQ(runUntilTheSceneChanges(10.f), "GAME5");
     EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
@@ -207,7 +210,7 @@ TEST_F(LandPlayTest, PredatorsEmptyTheBarAndTheCrocodileDiesOnLand) {
 TEST_F(LandPlayTest, KeysAndGamepadButtonsBiteAndSprintAsTheButtonsDo) {
     startLand(2, keys::kLevelNumber1, 1);
     auto* rig = at("/Player/Crocodile1")->get<game::crocanicontrol>();
-    auto* move = at("/Player")->get<ThirdPersonController>();
+    auto* move = at(paths::kPlayer.c_str())->get<ThirdPersonController>();
     struct Case {
         Key bite, sprint;
     };
@@ -232,7 +235,7 @@ TEST_F(LandPlayTest, KeysAndGamepadButtonsBiteAndSprintAsTheButtonsDo) {
 
 TEST_F(LandPlayTest, WalkingIntoTheSeaSwimsAndWalkingOutWalksAgain) {
     startLand(1, keys::kLevelNumber, 1);
-    auto* croc = at("/Player")->get<game::thirdpe>();
+    auto* croc = at(paths::kPlayer.c_str())->get<game::thirdpe>();
     Ref<Animator> anim = at("/Player/Crocodile1")->get<Animator>();
     const Vec3 shore = player().transform().position();
     steerTo(shore + Vec3(0.f, 0.f, -40.f));  // the sea lies south of the Beach
@@ -276,7 +279,7 @@ TEST_P(EveryLandLevel, IsWonByThePilot) {
     constexpr float kBotDt = 1.f / 30.f;
     const LandLevelCase c = GetParam();
     startLand(c.env, c.key, c.level);
-    auto* croc = at("/Player")->get<game::thirdpe>();
+    auto* croc = at(paths::kPlayer.c_str())->get<game::thirdpe>();
     auto pilot = app::bot::makeLandPilot();
     app::ScriptInput in{game_->engine(), kBotDt};
     pilot->begin(game_->engine(), static_cast<uint64_t>(c.level));

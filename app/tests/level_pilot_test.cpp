@@ -8,6 +8,7 @@
 #include "app/bot/pilot_watch.h"
 #include "app/game_app.h"
 #include "app/script_input.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
@@ -15,6 +16,8 @@
 #include "game/state/pref_keys.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using namespace engine;
 namespace keys = game::state::keys;
@@ -58,7 +61,7 @@ Vec3 playWater(uint64_t seed, float seconds) {
     std::string why;
     EXPECT_TRUE(input.press("manage.instremove", why)) << why;
     for (int i = 0; i < 600; ++i) {
-        Object* c = engine.world().findPath("/Controls");
+        Object* c = engine.world().findPath(paths::kControls.c_str());
         if (c && c->get<Canvas>()->enabled()) break;
         engine.frame(options.dt);
     }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tests/headless_game.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/log.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/prefs/prefs.h"
@@ -20,6 +21,8 @@
 #include "game/state/environments.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 std::filesystem::path dataDir() {
     return std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data";
@@ -86,7 +89,7 @@ TEST_F(LevelScenesTest, LandRigStandsOnTheGroundAtEachLevelStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.level));
         load("Game4", c.env, c.key, c.level);
-        engine::Object* rig = at("/Player");
+        engine::Object* rig = at(paths::kPlayer.c_str());
         EXPECT_LT(glm::distance(rig->transform().position(), c.position), 1e-3f);
         EXPECT_NEAR(engine::deltaAngle(rig->transform().eulerAngles().y, c.yaw), 0.f, 0.01f);
         auto* ground = at("/Terrain")->get<engine::TerrainCollider>();
@@ -117,8 +120,8 @@ TEST_F(LevelScenesTest, SceneArraysHoldEveryLevelTheDirectorNames) {
     EXPECT_EQ(d->levels.size(), 15u);
     EXPECT_EQ(d->Targets_.get()->text, " Fight with  1 Sharks..");
     EXPECT_TRUE(at("/Levels/Level13")->activeInHierarchy());
-    EXPECT_TRUE(at("/HUD/SharkBar")->activeInHierarchy());
-    EXPECT_FALSE(at("/HUD/FishBar")->activeInHierarchy());
+    EXPECT_TRUE(at(paths::kHudSharkBar.c_str())->activeInHierarchy());
+    EXPECT_FALSE(at(paths::kHudFishBar.c_str())->activeInHierarchy());
     EXPECT_TRUE(at("/Hazards/Nets/Side1 (4)")->compareTag("Net"));
     std::vector<engine::Object*> cages;
     game_->engine().world().findAllWithTag("GlassCage", cages);
@@ -255,7 +258,7 @@ TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileLevelAndField) {
         const bool water = std::string(c.file).find("water") != std::string::npos;
         load(water ? "Game6" : "Game4", 1, "LevelNumber", 1);
         EXPECT_TRUE(engine::Log::contains(c.message));
-        engine::Object* message = at("/ErrorCanvas/Message/Text");
+        engine::Object* message = at(paths::kErrorMessageText.c_str());
         ASSERT_NE(message, nullptr);
         EXPECT_NE(message->get<engine::Text>()->text.find(c.message), std::string::npos);
         EXPECT_EQ(at("/GameManager"), nullptr);  // nothing of the level was built

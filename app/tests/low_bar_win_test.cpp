@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/tests/headless_game.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
@@ -18,6 +19,8 @@
 #include "game/state/pref_keys.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using namespace engine;
 namespace keys = game::state::keys;
@@ -80,8 +83,8 @@ TEST_F(LowBarWinTest, AWinOnANearlyEmptyBarShowsTheWinAndStoresIt) {
         EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
         frames(60 * 3);
         EXPECT_EQ(scene(), "GAME5");
-        EXPECT_TRUE(active("/RewardCanvas/WinPanel"));
-        EXPECT_FALSE(active("/RewardCanvas/LosePanel"));
+        EXPECT_TRUE(active(paths::kRewardWinPanel.c_str()));
+        EXPECT_FALSE(active(paths::kRewardLosePanel.c_str()));
         EXPECT_EQ(Prefs::getInt(keys::kTotalCoins), 100 + paid);
         EXPECT_EQ(Prefs::getInt(c.levelKey), c.level + 1);
     }
@@ -107,6 +110,6 @@ TEST_F(LowBarWinTest, AMealThatWinsAfterTheBarRanOutShowsTheWin) {
     ASSERT_EQ(scene(), "GAME5");
     EXPECT_TRUE(game::contracts::LevelHandOff::winsc);
     frames(60 * 3);
-    EXPECT_TRUE(active("/RewardCanvas/WinPanel"));
-    EXPECT_FALSE(active("/RewardCanvas/LosePanel"));
+    EXPECT_TRUE(active(paths::kRewardWinPanel.c_str()));
+    EXPECT_FALSE(active(paths::kRewardLosePanel.c_str()));
 }

@@ -15,6 +15,7 @@
 #include "content/models/creature_models.h"
 #include "content/scenes/data_file.h"
 #include "content/scenes/menu_data.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -37,6 +38,8 @@
 #include "game/store/clrchanger.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using namespace engine;
 namespace keys = game::state::keys;
@@ -90,8 +93,8 @@ TEST_F(MainMenuTest, FirstRunWritesItsFourKeysOnceAndLoweredVolumesStay) {
     EXPECT_EQ(Prefs::getInt(keys::kMyPlayer), 1);
     EXPECT_FALSE(Prefs::hasKey(keys::kSoundOnOff));  // sound is on by its absence
     EXPECT_EQ(AudioListener::volume(), 1.f);
-    EXPECT_TRUE(shown("/StartCanvas"));
-    EXPECT_FALSE(shown("/LevelCanvas"));
+    EXPECT_TRUE(shown(paths::kStartCanvas.c_str()));
+    EXPECT_FALSE(shown(paths::kLevelCanvas.c_str()));
 
     press("PlayScreen.seting");
     press("PlayScreen.SpeakerMinus");
@@ -154,44 +157,65 @@ TEST_F(MainMenuTest, SoundSwitchTogglesOnlyZeroAndOne) {
     }
 }
 
+TEST_F(MainMenuTest, SoundSwitchShowsTheStoredStateFromTheFirstFrame) {
+    struct Case {
+        int stored;
+        bool onFace;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.stored);
+        AudioListener::reset();
+        Prefs::setInt(keys::kSoundOnOff, c.stored);
+        engine().startWith(scenes::kMainMenu);
+        frames(1);
+        EXPECT_EQ(active("/StartCanvas/Sound/On"), c.onFace);
+        EXPECT_EQ(active("/StartCanvas/Sound/Off"), !c.onFace);
+        EXPECT_EQ(AudioListener::pause(), !c.onFace);
+        // One press shows the other face, matching the new state.
+        press("PlayScreen.soud");
+        EXPECT_EQ(active("/StartCanvas/Sound/On"), !c.onFace);
+        EXPECT_EQ(active("/StartCanvas/Sound/Off"), c.onFace);
+    }
+}
+
 TEST_F(MainMenuTest, EntryRuleOpensTheLevelSelectionOnceAndConsumesItsFlags) {
     Prefs::setInt(keys::kEnv, 1);
     game::contracts::LevelHandOff::levelbool = true;
     open();
-    EXPECT_TRUE(shown("/LevelCanvas"));
+    EXPECT_TRUE(shown(paths::kLevelCanvas.c_str()));
     EXPECT_FALSE(game::contracts::LevelHandOff::levelbool);
 
     Prefs::setInt(keys::kModeoneselection, 1);
     open();
-    EXPECT_TRUE(shown("/LevelCanvas"));
+    EXPECT_TRUE(shown(paths::kLevelCanvas.c_str()));
     EXPECT_EQ(Prefs::getInt(keys::kModeoneselection), 0);
 
     open();  // both consumed: the start screen again
-    EXPECT_TRUE(shown("/StartCanvas"));
-    EXPECT_FALSE(shown("/LevelCanvas"));
+    EXPECT_TRUE(shown(paths::kStartCanvas.c_str()));
+    EXPECT_FALSE(shown(paths::kLevelCanvas.c_str()));
 }
 
 TEST_F(MainMenuTest, WalkThroughTheScreensWithTheirAmbiences) {
     open();
     EXPECT_TRUE(active("/Sounds/MenuMusic"));
     press("PlayScreen.play");
-    EXPECT_TRUE(shown("/CrocodileCanvas"));
-    EXPECT_FALSE(shown("/StartCanvas"));
+    EXPECT_TRUE(shown(paths::kCrocodileCanvas.c_str()));
+    EXPECT_FALSE(shown(paths::kStartCanvas.c_str()));
     EXPECT_TRUE(active("/Sounds/Forest"));
     EXPECT_FALSE(active("/Sounds/MenuMusic"));
-    EXPECT_TRUE(active("/StoreStage"));  // the store's stage shows with the crocodile screen
+    EXPECT_TRUE(active(paths::kStoreStage.c_str()));  // the store's stage shows with the crocodile screen
     EXPECT_FALSE(active("/CrocodileCanvas/Schemes/Row1/Swimmer"));  // play hides the new-crocodile buttons
     press("Bus_Selection.crocselect");
-    EXPECT_TRUE(shown("/EnvCanvas"));
+    EXPECT_TRUE(shown(paths::kEnvCanvas.c_str()));
 
     press("Bus_Selection.env4");  // Jungle plays the Forest ambience
     EXPECT_EQ(Prefs::getInt(keys::kEnv), 4);
-    EXPECT_TRUE(shown("/LevelCanvas"));
+    EXPECT_TRUE(shown(paths::kLevelCanvas.c_str()));
     EXPECT_TRUE(active("/LevelCanvas/ENV4"));
     EXPECT_TRUE(active("/Sounds/Forest"));
 
     press("Bus_Selection.back");
-    EXPECT_TRUE(shown("/CrocodileCanvas"));
+    EXPECT_TRUE(shown(paths::kCrocodileCanvas.c_str()));
     press("Bus_Selection.crocselect");
     press("Bus_Selection.env3");  // Water hides the old-crocodile buttons of the store
     EXPECT_TRUE(active("/Sounds/UnderWater"));
@@ -204,7 +228,7 @@ TEST_F(MainMenuTest, WalkThroughTheScreensWithTheirAmbiences) {
 
     press("Bus_Selection.crocselect");
     press("Bus_Selection.Envselectionback");  // the menu's own sound comes back
-    EXPECT_TRUE(shown("/StartCanvas"));
+    EXPECT_TRUE(shown(paths::kStartCanvas.c_str()));
     EXPECT_TRUE(active("/Sounds/MenuMusic"));
     EXPECT_FALSE(active("/Sounds/UnderWater"));
     EXPECT_EQ(Prefs::getInt(keys::kEnv), 3);  // going back keeps the stored environment
@@ -247,7 +271,7 @@ TEST_F(MainMenuTest, LevelButtonLoadsItsSceneAfterOneAndAHalfSeconds) {
     Time::setTimeScale(0.f);  // the button restores the time scale itself
     press("Levels.MineLevel3");
     EXPECT_EQ(Prefs::getInt(keys::kLevelNumber2), 3);
-    EXPECT_TRUE(shown("/LoadingCanvas"));
+    EXPECT_TRUE(shown(paths::kLoadingCanvas.c_str()));
     EXPECT_EQ(Time::timeScale(), 1.f);
     run(1.35);
     EXPECT_EQ(engine().scenes().activeName(), scenes::kMainMenu);
@@ -320,7 +344,7 @@ TEST_F(MainMenuTest, StoredValuesOutOfRangeLeaveTheMenuUsable) {
     for (int e = 1; e <= 4; ++e)
         EXPECT_FALSE(active("/LevelCanvas/ENV" + std::to_string(e)));
     press("Bus_Selection.back");
-    EXPECT_TRUE(shown("/CrocodileCanvas"));
+    EXPECT_TRUE(shown(paths::kCrocodileCanvas.c_str()));
     EXPECT_EQ(text("/StartCanvas/Coins/Value"), "-50");
     // A negative balance buys nothing.
     store().purchase<1>();
@@ -456,21 +480,21 @@ TEST_F(MainMenuTest, EscapeGoesBackOneScreenAndOnTheStartScreenAsksToQuit) {
         frames(1);
     };
     escape();
-    EXPECT_TRUE(shown("/QuitCanvas"));
+    EXPECT_TRUE(shown(paths::kQuitCanvas.c_str()));
     escape();
-    EXPECT_FALSE(shown("/QuitCanvas"));
+    EXPECT_FALSE(shown(paths::kQuitCanvas.c_str()));
     press("PlayScreen.play");
     press("Bus_Selection.crocselect");
     press("Bus_Selection.env2");
     escape();
-    EXPECT_TRUE(shown("/CrocodileCanvas"));
-    EXPECT_FALSE(shown("/LevelCanvas"));
+    EXPECT_TRUE(shown(paths::kCrocodileCanvas.c_str()));
+    EXPECT_FALSE(shown(paths::kLevelCanvas.c_str()));
     escape();
-    EXPECT_TRUE(shown("/StartCanvas"));
+    EXPECT_TRUE(shown(paths::kStartCanvas.c_str()));
     press("PlayScreen.seting");
     escape();
-    EXPECT_FALSE(active("/StartCanvas/SettingPanel"));
-    EXPECT_FALSE(shown("/QuitCanvas"));
+    EXPECT_FALSE(active(paths::kStartSettingPanel.c_str()));
+    EXPECT_FALSE(shown(paths::kQuitCanvas.c_str()));
     EXPECT_FALSE(engine().quitRequested());
 }
 
@@ -578,7 +602,7 @@ TEST_F(MainMenuTest, BrokenMenuDataShowsTheErrorScreen) {
     open();
     unsetenv("SNAPMIRE_CONTENT_DIR");
     EXPECT_EQ(at("/Menu"), nullptr);
-    EXPECT_NE(at("/ErrorCanvas"), nullptr);
+    EXPECT_NE(at(paths::kErrorCanvas.c_str()), nullptr);
     EXPECT_TRUE(Log::contains("menu.json: environments"));
 }
 

@@ -2,7 +2,10 @@
 // that broken scripts fail naming their line.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/touch_button.h"
 #include "engine/ui/ui_rect.h"
 
 namespace {
@@ -65,15 +69,46 @@ void buildTagScene() {
     school->setActive(false);
 }
 
-// Runs `source` from the splash on a fresh in-memory store; returns the failure text, empty on success.
-std::string runScript(const std::string& source, const std::string& name) {
+// Objects to show and components to check: a crocodile placed and turned, one turned the other way
+// a hair off zero, an inactive one, a disabled canvas and an on-screen touch button.
+void buildShowScene() {
+    using namespace engine;
+    Object* croc = createObject("Croc");
+    croc->transform().setPosition({12.5f, -0.0001f, -3.25f});
+    croc->transform().setEulerAngles({0.f, 90.f, 0.f});
+    Object* back = createObject("Back");
+    back->transform().setPosition({1.f / 3.f, 2.f, 1000.f});
+    back->transform().setEulerAngles({0.f, -90.f, 0.f});
+    createObject("Asleep", croc)->setActive(false);
+    Object* canvas = createObject("Canvas");
+    canvas->add<Canvas>();
+    Object* off = createObject("Off");
+    off->add<Canvas>().setEnabled(false);
+    Object* touch = createObject("Touch", canvas);
+    touch->add<UiRect>();
+    touch->add<TouchButton>();
+}
+
+struct ScriptRun {
+    std::string failure;  // empty: the script passed
+    std::vector<std::string> printed;
+    int quitLine = 0;
+    int linesNotRun = 0;
+};
+
+// Runs `source` from the splash on a fresh in-memory store, keeping what it printed.
+ScriptRun runScriptFully(const std::string& source, const std::string& name) {
+    ScriptRun result;
     engine::resetProcessState();
     app::AppOptions options;
     options.headless = true;
     options.fresh = true;
     app::GameApp game(options);
     std::string error;
-    if (!game.init(error) || !game.startFirstScene(error)) return "setup: " + error;
+    if (!game.init(error) || !game.startFirstScene(error)) {
+        result.failure = "setup: " + error;
+        return result;
+    }
     constexpr engine::OperationRow<HoldCounter> kHoldCounter[] = {
         {"press", &HoldCounter::press},
         {"release", &HoldCounter::release},
@@ -81,12 +116,58 @@ std::string runScript(const std::string& source, const std::string& name) {
     engine::OperationRegistry::add("HoldCounter", kHoldCounter);
     game.engine().scenes().add("HoldTest", buildHoldScene);
     game.engine().scenes().add("TagTest", buildTagScene);
+    game.engine().scenes().add("ShowTest", buildShowScene);
     auto script = app::PlayScript::parse(source, name, error);
-    if (!script) return error;
-    std::string failure;
+    if (!script) {
+        result.failure = error;
+        return result;
+    }
     app::ScriptHooks hooks;
-    if (!script->run(game.engine(), options.dt, hooks, failure)) return failure.empty() ? "failed" : failure;
-    return {};
+    hooks.print = [&result](const std::string& line) { result.printed.push_back(line); };
+    std::string failure;
+    if (!script->run(game.engine(), options.dt, hooks, failure))
+        result.failure = failure.empty() ? "failed" : failure;
+    result.quitLine = script->quitLine();
+    result.linesNotRun = script->linesNotRun();
+    return result;
+}
+
+// Runs `source` from the splash on a fresh in-memory store; returns the failure text, empty on success.
+std::string runScript(const std::string& source, const std::string& name) {
+    return runScriptFully(source, name).failure;
+}
+
+// One check run on a test scene, and how it fails (empty: it passes).
+struct CheckCase {
+    const char* check;
+    const char* failure;
+};
+
+// Runs each check alone, as line 2 of a script that loads `scene`.
+void expectChecks(const std::string& scene, const std::vector<CheckCase>& cases) {
+    for (const CheckCase& c : cases) {
+        std::string source = "load " + scene + "\n" + c.check + "\n";
+        // A failure names the line and the command as written (single-spaced) before the reason.
+        std::string expected;
+        if (*c.failure) {
+            std::istringstream words(c.check);
+            std::string word, command;
+            while (words >> word)
+                command += (command.empty() ? "" : " ") + word;
+            expected = "t:2: " + command + ": " + c.failure;
+        }
+        EXPECT_EQ(runScript(source, "t"), expected) << c.check;
+    }
+}
+
+// Runs the game binary on a script file; returns its exit status and what it wrote.
+int runGame(const std::filesystem::path& dir, const std::string& arguments, std::string& output) {
+    const std::string command =
+        "cd '" + dir.string() + "' && '" SNAPMIRE_EXECUTABLE "' " + arguments + " > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "out.txt");
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -205,46 +286,33 @@ TEST(PlayScripts, HoldAndReleaseGoThroughTheButton) {
 }
 
 TEST(PlayScripts, TextAndTaggedChecks) {
-    struct Case {
-        const char* check;
-        const char* failure;  // empty: the check passes
-    };
-    const Case cases[] = {
-        {"expect text /Canvas/Label Level 3  of 10", ""},
-        {"expect text /Canvas/Label   Level 3  of 10   ", ""},  // spacing around the text is not part of it
-        {"expect text /Canvas/Label Level 3 of 10", "the text is \"Level 3  of 10\""},
-        {"expect text /Canvas/Label Level 3", "the text is \"Level 3  of 10\""},
-        {"expect text /Canvas/Nope Level", "no object at /Canvas/Nope"},
-        {"expect text /Canvas/Plain Level", "/Canvas/Plain has no text"},
-        {"expect text /Canvas/Label", "malformed line; expected: expect text PATH TEXT"},
-        {"expect tagged Fish 3", ""},
-        {"expect tagged Fish 5", "3 active objects carry the tag Fish"},
-        {"expect tagged Nobody 0", ""},
-        {"expect tagged Nobody 1", "0 active objects carry the tag Nobody"},
-        {"expect above tagged Fish 2", ""},
-        {"expect above tagged Fish 3", "3 active objects carry the tag Fish"},
-        {"expect below tagged Fish 4", ""},
-        {"expect below tagged Fish 3", "3 active objects carry the tag Fish"},
-        {"expect tagged Fish three", "a count is a whole number >= 0, not three"},
-        {"expect tagged Fish -1", "a count is a whole number >= 0, not -1"},
-        {"expect below tagged Fish", "malformed line; expected: expect below|above tagged TAG N"},
-        {"expect below tag Fish 3",
-         "malformed line; expected: expect below|above fill|value PATH VALUE or expect below|above tagged "
-         "TAG N"},
-    };
-    for (const Case& c : cases) {
-        std::string source = std::string("load TagTest\n") + c.check + "\n";
-        // A failure names the line and the command as written (single-spaced) before the reason.
-        std::string expected;
-        if (*c.failure) {
-            std::istringstream words(c.check);
-            std::string word, command;
-            while (words >> word)
-                command += (command.empty() ? "" : " ") + word;
-            expected = "t:2: " + command + ": " + c.failure;
-        }
-        EXPECT_EQ(runScript(source, "t"), expected) << c.check;
-    }
+    expectChecks(
+        "TagTest",
+        {
+            {"expect text /Canvas/Label Level 3  of 10", ""},
+            {"expect text /Canvas/Label   Level 3  of 10   ",
+             ""},  // spacing around the text is not part of it
+            {"expect text /Canvas/Label Level 3 of 10", "the text is \"Level 3  of 10\""},
+            {"expect text /Canvas/Label Level 3", "the text is \"Level 3  of 10\""},
+            {"expect text /Canvas/Nope Level", "no object at /Canvas/Nope"},
+            {"expect text /Canvas/Plain Level", "/Canvas/Plain has no text"},
+            {"expect text /Canvas/Label", "malformed line; expected: expect text PATH TEXT"},
+            {"expect tagged Fish 3", ""},
+            {"expect tagged Fish 5", "3 active objects carry the tag Fish"},
+            {"expect tagged Nobody 0", ""},
+            {"expect tagged Nobody 1", "0 active objects carry the tag Nobody"},
+            {"expect above tagged Fish 2", ""},
+            {"expect above tagged Fish 3", "3 active objects carry the tag Fish"},
+            {"expect below tagged Fish 4", ""},
+            {"expect below tagged Fish 3", "3 active objects carry the tag Fish"},
+            {"expect tagged Fish three", "a count is a whole number >= 0, not three"},
+            {"expect tagged Fish -1", "a count is a whole number >= 0, not -1"},
+            {"expect below tagged Fish", "malformed line; expected: expect below|above tagged TAG N"},
+            {"expect below tag Fish 3",
+             "malformed line; expected: expect below|above fill|value PATH VALUE or expect below|above "
+             "tagged "
+             "TAG N"},
+        });
     // Deferred to the switch they see the scene being left; a misspelt check fails at its own line.
     EXPECT_EQ(runScript("load TagTest\nat switch expect tagged Fish 3\nload HoldTest\n", "t"), "");
     EXPECT_EQ(runScript("load TagTest\nat switch expect tagged Fish 4\nload HoldTest\n", "t"),
@@ -253,6 +321,73 @@ TEST(PlayScripts, TextAndTaggedChecks) {
               "t:2: at switch expect tagged Fish: malformed line; expected: expect tagged TAG N");
     EXPECT_EQ(runScript("load TagTest\nat switch expect bogus 1\n", "t"),
               "t:2: at switch expect bogus 1: unknown expectation bogus");
+}
+
+TEST(PlayScripts, ShowPrintsWhereAnObjectIsInAFixedFormat) {
+    ScriptRun run = runScriptFully("load ShowTest\nshow /Croc\nshow /Back\nshow /Croc/Asleep\n", "t");
+    EXPECT_EQ(run.failure, "");
+    const std::vector<std::string> expected = {
+        "show /Croc active 12.500 0.000 -3.250 90.000",  // a hair below zero prints as 0.000
+        "show /Back active 0.333 2.000 1000.000 270.000",
+        "show /Croc/Asleep inactive",
+    };
+    EXPECT_EQ(run.printed, expected);
+    EXPECT_EQ(runScript("load ShowTest\nshow /Nope\n", "t"), "t:2: show /Nope: no object at /Nope");
+    EXPECT_EQ(runScript("load ShowTest\nshow\n", "t"), "t:2: show: malformed line; expected: show PATH");
+}
+
+TEST(PlayScripts, ComponentChecksFindTheTypeByItsClassName) {
+    expectChecks(
+        "ShowTest",
+        {
+            {"expect enabled /Canvas Canvas", ""},
+            {"expect disabled /Off Canvas", ""},
+            {"expect enabled /Off Canvas", "the Canvas of /Off is disabled"},
+            {"expect disabled /Canvas Canvas", "the Canvas of /Canvas is enabled"},
+            // A name finds the classes built on it too.
+            {"expect enabled /Canvas/Touch TouchButton", ""},
+            {"expect enabled /Canvas/Touch Button", ""},
+            {"expect enabled /Croc Canvas", "/Croc has no Canvas"},
+            {"expect enabled /Croc Camera", "/Croc has no Camera"},  // known though no camera is in the scene
+            {"expect enabled /Croc Camra", "no component type is called Camra (looking for it on /Croc)"},
+            {"expect enabled /Nope Canvas", "no object at /Nope"},
+            {"expect enabled /Canvas", "malformed line; expected: expect enabled|disabled PATH COMPONENT"},
+        });
+    // The game's own components, in the real main menu.
+    EXPECT_EQ(runScript("load PlayScreen1\nexpect enabled /StartCanvas Canvas\nexpect disabled /QuitCanvas "
+                        "Canvas\npress PlayScreen.quite\nexpect enabled /QuitCanvas Canvas\n",
+                        "t"),
+              "");
+}
+
+TEST(PlayScripts, AQuitEndsTheRunAsAWindowRunEnds) {
+    // The quit dialog's yes: the run ends after that line, passed; the lines after it are not run.
+    const std::string quit =
+        "load PlayScreen1\npress PlayScreen.quite\npress PlayScreen.YesBtn\nexpect scene Nowhere\nframes "
+        "10\n";
+    ScriptRun run = runScriptFully(quit, "t");
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.quitLine, 3);
+    EXPECT_EQ(run.linesNotRun, 2);
+    // Its no goes on playing.
+    run = runScriptFully(
+        "load PlayScreen1\npress PlayScreen.quite\npress PlayScreen.NoBtn\nexpect scene Nowhere\n", "t");
+    EXPECT_EQ(run.failure, "t:4: expect scene Nowhere: the scene is PlayScreen1");
+    EXPECT_EQ(run.quitLine, 0);
+
+    // The game binary exits as a window does on a quit (0) and says where the script ended; the run
+    // records and replays to the same end.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "snapmire_script_quit";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "quit.txt") << quit;
+    std::string output;
+    EXPECT_EQ(runGame(dir, "--headless --fresh --script quit.txt --record quit.rec", output), 0) << output;
+    EXPECT_NE(output.find("quit.txt:3: the game quit; the script ends here (2 later lines not run)"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(runGame(dir, "--replay quit.rec", output), 0) << output;
+    std::filesystem::remove_all(dir);
 }
 
 // The README's table of play-script commands is the command table printed (PlayScript::markdownTable),

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/tests/headless_game.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
@@ -17,6 +18,8 @@
 #include "game/state/scene_names.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using namespace engine;
 namespace keys = game::state::keys;
@@ -43,7 +46,7 @@ class RewardScreenTest : public HeadlessGame {
     std::string text(const std::string& path) {
         return game_->engine().world().findPath(path)->get<Text>()->text;
     }
-    std::string balance() { return text("/RewardCanvas/Balance/Value"); }
+    std::string balance() { return text(paths::kRewardBalanceValue.c_str()); }
     game::finalscene& screen() {
         return *game_->engine().world().findPath("/Final")->get<game::finalscene>();
     }
@@ -61,7 +64,7 @@ TEST_F(RewardScreenTest, WinCountsLevelAndItemRewardsUpAndEndsOnTheStoredBalance
     run(1.45);
     EXPECT_TRUE(game_->engine().world().findPath("/RewardCanvas/LoadingPanel")->activeSelf());
     run(0.1);
-    EXPECT_TRUE(game_->engine().world().findPath("/RewardCanvas/WinPanel")->activeSelf());
+    EXPECT_TRUE(game_->engine().world().findPath(paths::kRewardWinPanel.c_str())->activeSelf());
     EXPECT_EQ(balance(), "1000");  // the balance before the count
     // Each step shows one more unit in the level and item rows and two in the total while the
     // item row is still counting.
@@ -119,7 +122,7 @@ TEST_F(RewardScreenTest, LossCountsWhatTheLevelEarnedAndEndsOnTheStoredBalance) 
     Prefs::setInt(keys::kTempReward, 40);
     open(false);
     run(1.05);
-    EXPECT_TRUE(game_->engine().world().findPath("/RewardCanvas/LosePanel")->activeSelf());
+    EXPECT_TRUE(game_->engine().world().findPath(paths::kRewardLosePanel.c_str())->activeSelf());
     EXPECT_EQ(balance(), "60");
     EXPECT_EQ(text("/RewardCanvas/LosePanel/LevelReward/Value/Text"), "0");
     for (int i = 0; i < 600 && !screen().onlyOnce_; ++i)

@@ -10,6 +10,7 @@
 #include "app/bot/level_pilot.h"
 #include "app/game_app.h"
 #include "app/script_input.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
@@ -29,6 +30,8 @@
 #include "game/state/pref_keys.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 using namespace engine;
 namespace keys = game::state::keys;
@@ -61,7 +64,7 @@ class WaterPlay : public ::testing::Test {
         ASSERT_TRUE(controlsOn());
     }
     bool controlsOn() {
-        Object* c = world().findPath("/Controls");
+        Object* c = world().findPath(paths::kControls.c_str());
         return c && c->get<Canvas>()->enabled();
     }
     void frames(int n) {
@@ -72,7 +75,7 @@ class WaterPlay : public ::testing::Test {
     Engine& engine() { return game->engine(); }
     World& world() { return engine().world(); }
     Object* player() { return world().findWithTag("Player"); }
-    float health() { return world().findPath("/HUD/HealthBar")->get<Slider>()->value(); }
+    float health() { return world().findPath(paths::kHudHealthBar.c_str())->get<Slider>()->value(); }
 
     std::unique_ptr<app::GameApp> game;
     float dt = 1.f / 60.f;
@@ -97,7 +100,7 @@ TEST_F(WaterPlay, TheCrocodileSwimsToTheFishEatsThemAndWinsLevelOne) {
             EXPECT_EQ(Prefs::getInt(keys::kTempReward), coins + 30);
             coins += 30;
             frames(1);
-            EXPECT_EQ(world().findPath("/HUD/FishBar/Remaining")->get<Text>()->text,
+            EXPECT_EQ(world().findPath(paths::kHudFishRemaining.c_str())->get<Text>()->text,
                       std::to_string(fish->NumberOfFishesToEat));
         }
     }

@@ -10,12 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "content/scenes/scene_paths.h"
 #include "content/scenes/water_roster.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 
 namespace {
+
+namespace paths = content::paths;
 
 std::filesystem::path dataDir() {
     return std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data";
@@ -121,7 +124,7 @@ TEST(WaterRosters, ARecordThatCannotBeWonStopsTheSceneNamingLevelAndField) {
         game.engine().startWith("Game6");
         game.engine().frame(1.f / 60.f);
         EXPECT_TRUE(engine::Log::contains(c.message));
-        engine::Object* message = game.engine().world().findPath("/ErrorCanvas/Message/Text");
+        engine::Object* message = game.engine().world().findPath(paths::kErrorMessageText.c_str());
         ASSERT_NE(message, nullptr);
         EXPECT_NE(message->get<engine::Text>()->text.find(c.message), std::string::npos);
         EXPECT_EQ(game.engine().world().findPath("/GameManager"), nullptr);

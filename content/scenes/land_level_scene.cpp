@@ -10,6 +10,7 @@
 #include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
+#include "content/scenes/scene_paths.h"
 #include "content/scenes/scenery.h"
 #include "engine/animation/animation_asset_error.h"
 #include "engine/core/engine.h"
@@ -218,8 +219,9 @@ void buildLand(const LandLevelData& d) {
     forest->setActive(false);
 
     // Where the creatures of the later levels live: the shared land level and the per-level roots.
+    // The level's roster adds its "Victims" and "Predators" groups to the root it plays in.
     Object* landLevel = createObject("LandLevel");
-    for (const char* group : {"Civilians", "Animals", "Predators"})
+    for (const char* group : {"Civilians", "Animals"})
         createObject(group, landLevel);
     landLevel->setActive(false);
     Object* mine = createObject("MineLevels");
@@ -231,7 +233,7 @@ void buildLand(const LandLevelData& d) {
     director.levels = {landLevel};
 
     level::Hud hud = level::buildHud(false);
-    Object* intros = createObject("IntroTexts", hud.root);
+    Object* intros = createObject(paths::kHudIntroTexts.name(), hud.root);
     intros->add<UiRect>().pin({0.5f, 1.f}, {0.f, -110.f}, {620.f, 44.f});
     for (size_t i = 0; i < d.introTexts.size(); ++i) {
         Object* t = createObject("Intro" + std::to_string(i + 1), intros);

@@ -1,6 +1,7 @@
 // Building the land levels in play: the player's crocodile (controller, body, jaws, carcasses,
 // sounds, stamina), the played level's victims and predators, and the environment's scenery.
 #include "content/scenes/land_play.h"
+#include "content/scenes/scene_paths.h"
 
 #include <cmath>
 
@@ -179,16 +180,14 @@ void buildPlayer(const LandPlay& play, const LandScene& scene) {
     // The HUD: remaining count and target, the stamina bar under the health bar.
     const level::Hud& hud = *scene.hud;
     if (Object* counter = hud.killCounter) {
-        if (Object* t = findChild(findChild(counter, "Remaining"), "Text")) th->valus = t->get<Text>();
-        if (Object* t = findChild(findChild(counter, "Target"), "Text")) th->Value2_ = t->get<Text>();
+        if (Object* t = findChild(findChild(counter, paths::kHudKillRemaining.name()),
+                                  paths::kHudKillRemainingText.name()))
+            th->valus = t->get<Text>();
+        if (Object* t =
+                findChild(findChild(counter, paths::kHudKillTarget.name()), paths::kHudKillTargetText.name()))
+            th->Value2_ = t->get<Text>();
     }
-    Object* staminaObject = createObject("Stamina", hud.root);
-    staminaObject->add<UiRect>().pin({0.f, 1.f}, {200.f, -122.f}, {360.f, 10.f});
-    Slider& stamina = staminaObject->add<Slider>();
-    stamina.setValue(1.f);
-    stamina.backgroundColor = {0.f, 0.f, 0.f, 0.5f};
-    stamina.fillColor = {0.3f, 0.75f, 1.f, 1.f};
-    th->mainSlider = &stamina;
+    th->mainSlider = &level::buildStaminaBar(hud);
     th->mobile = scene.controls;
 
     // The buttons: Bite attacks with the shown rig, Run sprints while stamina lasts.

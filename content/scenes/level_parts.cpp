@@ -1,5 +1,7 @@
 #include "content/scenes/level_parts.h"
 
+#include "content/scenes/scene_paths.h"
+
 #include "content/effects/particle_presets.h"
 #include "content/models/creature_models.h"
 
@@ -36,6 +38,13 @@ namespace {
 const Vec4 kPanelColor{0.06f, 0.14f, 0.1f, 0.92f};
 const Vec4 kButtonColor{0.95f, 0.62f, 0.12f, 1.f};
 const Vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
+
+// The health bar at the top left, and on land the stamina bar right under it, as wide.
+constexpr Vec2 kBarsAnchor{0.f, 1.f};
+constexpr Vec2 kHealthBarPosition{200.f, -100.f};
+constexpr Vec2 kHealthBarSize{360.f, 30.f};
+constexpr float kStaminaGap = 2.f;
+constexpr float kStaminaHeight = 10.f;
 
 Text& label(Object* parent, const char* name, std::string value, float size,
             UiTextAlign align = UiTextAlign::Center, Vec4 color = Vec4(1.f)) {
@@ -87,10 +96,10 @@ std::shared_ptr<const AnimatorController> crocodileController() {
 
 Hud buildHud(bool water) {
     Hud hud;
-    hud.root = createObject("HUD");
+    hud.root = createObject(paths::kHud.name());
     hud.canvas = &hud.root->add<Canvas>();
 
-    Object* coins = element("Coins", hud.root, {0.f, 1.f}, {150.f, -40.f}, {260.f, 56.f});
+    Object* coins = element(paths::kHudCoins.name(), hud.root, {0.f, 1.f}, {150.f, -40.f}, {260.f, 56.f});
     image(coins, {0.f, 0.f, 0.f, 0.45f}, 20.f);
     Object* coinIcon = element("Icon", coins, {0.f, 0.5f}, {28.f, 0.f}, {40.f, 40.f});
     image(coinIcon, kGold, 20.f);
@@ -99,17 +108,19 @@ Hud buildHud(bool water) {
     hud.coins->fontSize = 34.f;
     hud.coins->text = "0";
 
-    Object* health = element("HealthBar", hud.root, {0.f, 1.f}, {200.f, -100.f}, {360.f, 30.f});
+    Object* health =
+        element(paths::kHudHealthBar.name(), hud.root, kBarsAnchor, kHealthBarPosition, kHealthBarSize);
     hud.health = &health->add<Slider>();
     hud.health->setValue(1.f);
     hud.health->backgroundColor = {0.f, 0.f, 0.f, 0.55f};
     hud.health->fillColor = {0.85f, 0.15f, 0.12f, 1.f};
 
-    hud.lowHealth = element("LowHealth", hud.root, {0.f, 1.f}, {200.f, -138.f}, {360.f, 36.f}, false);
+    hud.lowHealth =
+        element(paths::kHudLowHealth.name(), hud.root, {0.f, 1.f}, {200.f, -138.f}, {360.f, 36.f}, false);
     label(hud.lowHealth, "Text", "Low health! Eat something!", 26.f, UiTextAlign::Center,
           {1.f, 0.3f, 0.25f, 1.f});
 
-    Object* target = element("Target", hud.root, {0.5f, 1.f}, {0.f, -40.f}, {620.f, 64.f});
+    Object* target = element(paths::kHudTarget.name(), hud.root, {0.5f, 1.f}, {0.f, -40.f}, {620.f, 64.f});
     image(target, {0.f, 0.f, 0.f, 0.45f}, 16.f);
     Object* targetText = element("Text", target, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 60.f});
     hud.target = &targetText->add<Text>();
@@ -117,31 +128,33 @@ Hud buildHud(bool water) {
     hud.target->alignment = UiTextAlign::Center;
     hud.target->wrap = true;
 
-    Object* stars = element("Stars", hud.root, {1.f, 1.f}, {-130.f, -40.f}, {220.f, 60.f});
+    Object* stars = element(paths::kHudStars.name(), hud.root, {1.f, 1.f}, {-130.f, -40.f}, {220.f, 60.f});
     for (int i = 0; i < 3; ++i) {
         std::string name = "Star" + std::to_string(i + 1);
         Object* s = element(name.c_str(), stars, {0.5f, 0.5f}, {-70.f + 70.f * i, 0.f}, {56.f, 56.f});
         hud.stars[static_cast<size_t>(i)] = &image(s, kGold, 28.f);
     }
 
-    hud.timeButtons = element("TimeButtons", hud.root, {1.f, 1.f}, {-60.f, -120.f}, {80.f, 80.f}, false);
-    Object* pause = element("Pause", hud.timeButtons, {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f});
+    hud.timeButtons =
+        element(paths::kHudTimeButtons.name(), hud.root, {1.f, 1.f}, {-60.f, -120.f}, {80.f, 80.f}, false);
+    Object* pause = element(paths::kHudPause.name(), hud.timeButtons, {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f});
     Image& pauseFace = image(pause, {1.f, 1.f, 1.f, 0.8f}, 36.f);
     Button& pauseButton = pause->add<Button>();
     pauseButton.targetGraphic = &pauseFace;
     pauseButton.key = Key::Escape;
     label(pause, "Label", "II", 36.f, UiTextAlign::Center, {0.1f, 0.1f, 0.1f, 1.f});
 
-    hud.hand = element("Hand", hud.root, {0.f, 0.f}, {230.f, 260.f}, {70.f, 70.f}, false);
+    hud.hand = element(paths::kHudHand.name(), hud.root, {0.f, 0.f}, {230.f, 260.f}, {70.f, 70.f}, false);
     image(hud.hand, {1.f, 0.9f, 0.75f, 1.f}, 30.f);
     label(hud.hand, "Label", "Drag here", 20.f, UiTextAlign::Center, {0.1f, 0.1f, 0.1f, 1.f});
 
-    hud.badMove = element("BadMove", hud.root, {0.5f, 0.5f}, {0.f, 120.f}, {420.f, 60.f});
+    hud.badMove = element(paths::kHudBadMove.name(), hud.root, {0.5f, 0.5f}, {0.f, 120.f}, {420.f, 60.f});
     image(hud.badMove, kPanelColor, 12.f);
     label(hud.badMove, "Text", "Not that way!", 28.f);
 
     if (water) {
-        const char* names[] = {"FishBar", "DiverBar", "SharkBar"};
+        const char* names[] = {paths::kHudFishBar.name(), paths::kHudDiverBar.name(),
+                               paths::kHudSharkBar.name()};
         const char* captions[] = {"Fish", "Divers", "Sharks"};
         Object** bars[] = {&hud.fishBar, &hud.diverBar, &hud.sharkBar};
         for (int i = 0; i < 3; ++i) {
@@ -155,18 +168,33 @@ Hud buildHud(bool water) {
             *bars[i] = bar;
         }
     } else {
-        hud.killCounter = element("KillCounter", hud.root, {0.f, 1.f}, {110.f, -180.f}, {200.f, 48.f});
+        hud.killCounter =
+            element(paths::kHudKillCounter.name(), hud.root, {0.f, 1.f}, {110.f, -180.f}, {200.f, 48.f});
         image(hud.killCounter, {0.f, 0.f, 0.f, 0.45f}, 12.f);
-        Object* left = element("Remaining", hud.killCounter, {0.5f, 0.5f}, {-45.f, 0.f}, {80.f, 40.f});
-        label(left, "Text", "0", 28.f, UiTextAlign::Right, kGold);
-        Object* of = element("Target", hud.killCounter, {0.5f, 0.5f}, {45.f, 0.f}, {80.f, 40.f});
-        label(of, "Text", "/0", 28.f, UiTextAlign::Left);
+        Object* left = element(paths::kHudKillRemaining.name(), hud.killCounter, {0.5f, 0.5f}, {-45.f, 0.f},
+                               {80.f, 40.f});
+        label(left, paths::kHudKillRemainingText.name(), "0", 28.f, UiTextAlign::Right, kGold);
+        Object* of =
+            element(paths::kHudKillTarget.name(), hud.killCounter, {0.5f, 0.5f}, {45.f, 0.f}, {80.f, 40.f});
+        label(of, paths::kHudKillTargetText.name(), "/0", 28.f, UiTextAlign::Left);
     }
     return hud;
 }
 
+Slider& buildStaminaBar(const Hud& hud) {
+    const Vec2 position{kHealthBarPosition.x,
+                        kHealthBarPosition.y - kHealthBarSize.y * 0.5f - kStaminaGap - kStaminaHeight * 0.5f};
+    Object* bar = element(paths::kHudStamina.name(), hud.root, kBarsAnchor, position,
+                          {kHealthBarSize.x, kStaminaHeight});
+    Slider& stamina = bar->add<Slider>();
+    stamina.setValue(1.f);
+    stamina.backgroundColor = {0.f, 0.f, 0.f, 0.5f};
+    stamina.fillColor = {0.3f, 0.75f, 1.f, 1.f};
+    return stamina;
+}
+
 Canvas* buildControls(bool water) {
-    Object* root = createObject("Controls");
+    Object* root = createObject(paths::kControls.name());
     Canvas& canvas = root->add<Canvas>();
     canvas.setEnabled(false);
     Object* stick = element("Joystick", root, {0.f, 0.f}, {180.f, 180.f}, {260.f, 260.f});
@@ -249,22 +277,22 @@ Object* buildHelp(bool water) {
 
 EndParts buildEndCanvas(Object& result) {
     EndParts end;
-    Object* root = createObject("EndCanvas");
+    Object* root = createObject(paths::kEndCanvas.name());
     end.canvas = &root->add<Canvas>();
     end.canvas->sortOrder = 30;
     end.canvas->setEnabled(false);
-    Object* panel = element("Panel", root, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 440.f});
+    Object* panel = element(paths::kEndPanel.name(), root, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 440.f});
     image(panel, kPanelColor, 28.f);
 
-    end.failed = element("Failed", panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f}, false);
+    end.failed = element(paths::kEndFailed.name(), panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f}, false);
     image(end.failed, {0.7f, 0.12f, 0.1f, 1.f}, 16.f);
     label(end.failed, "Text", "LEVEL FAILED", 44.f);
-    end.complete = element("Complete", panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f});
+    end.complete = element(paths::kEndComplete.name(), panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f});
     image(end.complete, {0.15f, 0.55f, 0.2f, 1.f}, 16.f);
     label(end.complete, "Text", "LEVEL COMPLETE", 44.f);
 
-    Object* stars = element("Stars", panel, {0.5f, 0.5f}, {0.f, 30.f}, {330.f, 100.f});
-    const char* starNames[] = {"S1", "S2", "S3"};
+    Object* stars = element(paths::kEndStars.name(), panel, {0.5f, 0.5f}, {0.f, 30.f}, {330.f, 100.f});
+    const char* starNames[] = {paths::kEndStar1.name(), paths::kEndStar2.name(), paths::kEndStar3.name()};
     for (int i = 0; i < 3; ++i) {
         Object* s =
             element(starNames[i], stars, {0.5f, 0.5f}, {-110.f + 110.f * i, 0.f}, {90.f, 90.f}, false);
@@ -280,7 +308,7 @@ EndParts buildEndCanvas(Object& result) {
     end.bonus->fontSize = 32.f;
     end.bonus->alignment = UiTextAlign::Center;
     end.bonus->color = kGold;
-    end.success = element("Success", panel, {0.5f, 0.f}, {0.f, 50.f}, {520.f, 56.f}, false);
+    end.success = element(paths::kEndSuccess.name(), panel, {0.5f, 0.f}, {0.f, 50.f}, {520.f, 56.f}, false);
     label(end.success, "Text", "Well hunted!", 34.f, UiTextAlign::Center, kGold);
     button(panel, "Menu", "MENU", {1.f, 0.f}, {-90.f, 50.f}, {140.f, 60.f}, result, "GamePoint.lastLevel");
     return end;
@@ -301,14 +329,14 @@ Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocControlle
              std::shared_ptr<const AnimatorController> introController, CameraPose playCamera,
              CameraPose rigCamera) {
     Rig rig;
-    rig.player = createObject("Player");
+    rig.player = createObject(paths::kPlayer.name());
     rig.player->setTag("Player");
     rig.player->add<game::thirdpe>();
 
     const models::CreatureKind kinds[3] = {models::CreatureKind::Crocodile1, models::CreatureKind::Crocodile2,
                                            models::CreatureKind::Crocodile3};
     for (int i = 0; i < 3; ++i) {
-        std::string name = "Crocodile" + std::to_string(i + 1);
+        std::string name = paths::kCrocodileRigPrefix + std::to_string(i + 1);
         Object* croc = createObject(name, rig.player);
         croc->setActive(i == 0);
         croc->add<Animator>(crocController);
@@ -337,7 +365,7 @@ Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocControlle
         rig.particles[static_cast<size_t>(i)] = burst;
     }
 
-    rig.playCamera = createObject("PlayCamera", rig.player);
+    rig.playCamera = createObject(paths::kPlayerPlayCamera.name(), rig.player);
     rig.playCamera->setTag("MainCamera");
     rig.playCamera->transform().setLocalPosition(playCamera.position);
     rig.playCamera->transform().setLocalEulerAngles(playCamera.euler);
@@ -346,7 +374,7 @@ Rig buildRig(bool water, std::shared_ptr<const AnimatorController> crocControlle
     rig.playCameraComponent->setEnabled(water);
     rig.playCamera->setActive(false);
 
-    rig.introCamera = createObject("IntroCamera", rig.player);
+    rig.introCamera = createObject(paths::kPlayerIntroCamera.name(), rig.player);
     camera(rig.introCamera, 2);
     const TransformClip* fly = introController->clips.empty() ? nullptr : &introController->clips.front();
     if (fly) {
@@ -409,11 +437,12 @@ void wire(game::manage& d, game::GamePoint& r, const Hud& hud, Canvas& controls,
 
 void buildErrorScene(const std::string& scene, const std::string& message) {
     Log::error("scene ", scene, " could not be built: ", message);
-    Object* root = createObject("ErrorCanvas");
+    Object* root = createObject(paths::kErrorCanvas.name());
     root->add<Canvas>();
     image(root, {0.12f, 0.04f, 0.04f, 1.f});
-    Object* text = element("Message", root, {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 500.f});
-    label(text, "Text", "This level could not be loaded:\n" + message, 28.f).wrap = true;
+    Object* text = element(paths::kErrorMessage.name(), root, {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 500.f});
+    label(text, paths::kErrorMessageText.name(), "This level could not be loaded:\n" + message, 28.f).wrap =
+        true;
 }
 
 Object* element(const char* name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size, bool active) {

@@ -56,6 +56,9 @@ struct Hud {
     engine::Object* killCounter = nullptr;
 };
 Hud buildHud(bool water);
+// The land crocodile's stamina bar, placed right under the health bar and as wide. Built apart
+// from the rest of the HUD, once the land crocodile exists, so the scene's objects keep their order.
+engine::Slider& buildStaminaBar(const Hud& hud);
 
 // "/Controls": the joystick and the action buttons, hidden until the intro is over.
 engine::Canvas* buildControls(bool water);

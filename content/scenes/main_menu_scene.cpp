@@ -5,6 +5,7 @@
 #include "content/models/creature_models.h"
 #include "content/scenes/ad_content.h"
 #include "content/scenes/menu_widgets.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/audio/audio_source.h"
@@ -148,7 +149,8 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     off->setActive(false);
 
     // Settings: the two volume bars in quarter steps.
-    Object* settings = node("SettingPanel", root, kCentre, {0.f, 0.f}, {760.f, 440.f}, false);
+    Object* settings =
+        node(paths::kStartSettingPanel.name(), root, kCentre, {0.f, 0.f}, {760.f, 440.f}, false);
     image(settings, kPanel, 24.f);
     Object* settingsTitle = node("Title", settings, kTop, {0.f, -50.f}, {700.f, 60.f});
     label(settingsTitle, "Text", "Settings", 48.f, kGold);
@@ -250,7 +252,7 @@ void buildStoreStage(Menu& m, const menu::StoreData& data, Object* stage) {
     const models::CreatureKind kinds[3] = {models::CreatureKind::Crocodile1, models::CreatureKind::Crocodile2,
                                            models::CreatureKind::Crocodile3};
     for (int i = 0; i < 3; ++i) {
-        Object* stand = createObject("Stand" + number(i + 1), stage);
+        Object* stand = createObject(paths::kStandPrefix + number(i + 1), stage);
         stand->setActive(i == 0);
         stand->add<game::StandTurner>().degreesPerSecond = s.turnDegreesPerSecond;
         Object* plinth = createObject("Plinth", stand);
@@ -485,8 +487,8 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     pulse.amplitude = 0.06f;
     tile.highlight = glow;
 
-    Button& b = button(page, ("Level" + number(level)).c_str(), "", kCentre, {(slot - 2) * t.spacing, y},
-                       t.size, {0.92f, 0.6f, 0.2f, 1.f}, {});
+    Button& b = button(page, (paths::kLevelPrefix + number(level)).c_str(), "", kCentre,
+                       {(slot - 2) * t.spacing, y}, t.size, {0.92f, 0.6f, 0.2f, 1.f}, {});
     b.addClick(*m.levelsObject, operation);
     tile.button = &b.object();
     Object* num = node("Number", tile.button, kCentre, {0.f, 18.f}, t.size);
@@ -552,7 +554,7 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
         std::string title;
         for (const menu::EnvironmentCard& card : data.environments)
             if (card.env == env.env) title = card.title;
-        Object* envRoot = layer("ENV" + number(env.env), root, false);
+        Object* envRoot = layer(paths::kEnvironmentPrefix + number(env.env), root, false);
         Vec4 tint{1.f};
         for (const menu::EnvironmentCard& card : data.environments)
             if (card.env == env.env) tint = card.color;
@@ -570,7 +572,7 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
         const int pages = jungle ? 1 : (env.levelCount + t.perPage - 1) / t.perPage;
         std::vector<Object*> pageObjects;
         for (int p = 0; p < pages; ++p) {
-            Object* page = layer("Page" + number(p + 1), envRoot, p == 0);
+            Object* page = layer(paths::kPagePrefix + number(p + 1), envRoot, p == 0);
             if (pages > 1) {
                 Object* mark = node("PageNumber", page, kBottom, {0.f, 150.f}, {300.f, 40.f});
                 label(mark, "Text", "Page " + number(p + 1) + " of " + number(pages), 28.f);
@@ -702,18 +704,18 @@ void buildMainMenu(const menu::MenuData& menuData, const menu::StoreData& storeD
     m.flow->UnderWater_Sound = water;
 
     // The store's stage is what the crocodile screen shows through its open middle.
-    Object* stage = createObject("StoreStage");
+    Object* stage = createObject(paths::kStoreStage.name());
     stage->setActive(false);
     buildStoreStage(m, storeData, stage);
     m.screen->env = stage;
     m.flow->clrchange_ = m.store;
 
-    Canvas& start = canvas("StartCanvas", 0, true);
-    Canvas& crocodile = canvas("CrocodileCanvas", 1, false);
-    Canvas& environment = canvas("EnvCanvas", 2, false);
-    Canvas& level = canvas("LevelCanvas", 3, false);
-    Canvas& quit = canvas("QuitCanvas", 10, false);
-    Canvas& loading = canvas("LoadingCanvas", 20, false);
+    Canvas& start = canvas(paths::kStartCanvas.name(), 0, true);
+    Canvas& crocodile = canvas(paths::kCrocodileCanvas.name(), 1, false);
+    Canvas& environment = canvas(paths::kEnvCanvas.name(), 2, false);
+    Canvas& level = canvas(paths::kLevelCanvas.name(), 3, false);
+    Canvas& quit = canvas(paths::kQuitCanvas.name(), 10, false);
+    Canvas& loading = canvas(paths::kLoadingCanvas.name(), 20, false);
 
     buildStartScreen(m, start, quit, loading);
     buildStoreScreen(m, storeData, crocodile);

@@ -4,6 +4,7 @@
 #include "content/effects/particle_presets.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/menu_widgets.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/audio/audio_source.h"
@@ -152,7 +153,7 @@ void buildRewardScene() {
         f.particleCoins_[static_cast<size_t>(i)] = stream;
     }
 
-    Canvas& canvasRef = canvas("RewardCanvas", 0, true);
+    Canvas& canvasRef = canvas(paths::kRewardCanvas.name(), 0, true);
     Object* root = &canvasRef.object();
     Text& balance = coinDisplay(root, "Balance", kTop, {0.f, -50.f});
     f.Coins_ = {&balance};
@@ -169,7 +170,7 @@ void buildRewardScene() {
     f.CoinsGroupAnimLC_ = &popWin;
     f.CoinsGroupAnimLF_ = &popWin;
 
-    Object* win = panel(root, "WinPanel", "Level complete!", kGold);
+    Object* win = panel(root, paths::kRewardWinPanel.name(), "Level complete!", kGold);
     Row levelWin = row(win, "LevelReward", "Level reward", 100.f, true);
     Row itemWin = row(win, "ItemReward", "Item reward", 25.f, true);
     Row totalWin = row(win, "TotalReward", "Total", -50.f, false);
@@ -183,7 +184,7 @@ void buildRewardScene() {
     button(win, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
            {{final, "finalscene.MainMenu"}});
 
-    Object* lose = panel(root, "LosePanel", "Level failed", kRed);
+    Object* lose = panel(root, paths::kRewardLosePanel.name(), "Level failed", kRed);
     Row levelLose = row(lose, "LevelReward", "Level reward", 100.f, false);
     Row itemLose = row(lose, "ItemReward", "Coins earned", 25.f, true);
     Row totalLose = row(lose, "TotalReward", "Total", -50.f, false);

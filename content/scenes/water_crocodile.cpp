@@ -1,4 +1,5 @@
 #include "content/scenes/water_crocodile.h"
+#include "content/scenes/scene_paths.h"
 
 #include "content/effects/particle_presets.h"
 #include "engine/audio/audio_source.h"
@@ -160,9 +161,9 @@ Bars targetBars(const level::Hud& hud) {
     auto split = [&](Object* bar, Ref<Text>& left, Ref<Text>& total) {
         if (!bar) return;
         if (Object* count = bar->find("Count")) count->setActive(false);
-        left = &text(element("Remaining", bar, {1.f, 0.5f}, {-75.f, 0.f}, {60.f, 40.f}), "0", 26.f,
+        left = &text(element(paths::kRemaining, bar, {1.f, 0.5f}, {-75.f, 0.f}, {60.f, 40.f}), "0", 26.f,
                      UiTextAlign::Right, gold);
-        total = &text(element("Total", bar, {1.f, 0.5f}, {-25.f, 0.f}, {50.f, 40.f}), "/0", 26.f,
+        total = &text(element(paths::kTotal, bar, {1.f, 0.5f}, {-25.f, 0.f}, {50.f, 40.f}), "/0", 26.f,
                       UiTextAlign::Left, Vec4(1.f));
     };
     split(hud.fishBar, bars.fishLeft, bars.fishTotal);

@@ -5,10 +5,12 @@
 //
 //   class LevelDirectorTest : public content::testing::LevelSceneTest {};
 //   startLevel(kEnvBeach, 4);  EXPECT_TRUE(active("/InstructionCanvas/Beach4"));
+//   EXPECT_TRUE(active(content::paths::kHudHealthBar.c_str()));   // the scenes' shared paths
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "content/scenes/scene_paths.h"
 #include "engine/core/engine.h"
 #include "engine/ui/slider.h"
 #include "game/levels/water/manage.h"

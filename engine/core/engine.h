@@ -85,6 +85,8 @@ class Engine {
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Forgets a quit request, for a harness that plays one engine through many runs.
+    void cancelQuit() { quitRequested_ = false; }
 
     // Destroy now (end of frame) or after a delay of scaled time.
     void destroy(Object* object, float delay = 0.f);

@@ -11,9 +11,10 @@
 #include "engine/ui/text.h"
 #include "game/contracts/ad_manager.h"
 #include "game/contracts/level_hand_off.h"
-#include "game/frontend/menu_helpers.h"
 #include "game/contracts/link_settings.h"
+#include "game/frontend/menu_helpers.h"
 #include "game/state/pref_keys.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ void PlayScreen::start() {
     if (engine::Image* bar = MusicBar_.get()) bar->setFillAmount(Prefs::getFloat(keys::kMusicVolume));
     if (engine::AudioListener::volume() != 1.f) engine::AudioListener::setVolume(1.f);
     menu::applySoundState();
+    showSoundFace();
 
     if (contracts::LevelHandOff::levelbool) {
         menu::setEnabled(LevelCanvas, true);
@@ -53,7 +55,7 @@ void PlayScreen::start() {
 }
 
 void PlayScreen::update() {
-    const int32_t coins = Prefs::getInt(keys::kTotalCoins);
+    const int32_t coins = state::Wallet::balance();
     for (size_t i : {size_t{0}, size_t{1}, size_t{2}, size_t{4}})
         if (i < CoinsText_.size()) menu::showNumber(CoinsText_[i].get(), coins);
     engine::AudioListener::setVolume(Prefs::getFloat(keys::kSpeakerVolume));
@@ -87,20 +89,27 @@ void PlayScreen::soud() {
     switch (Prefs::getInt(keys::kSoundOnOff)) {
         case 0:
             Prefs::setInt(keys::kSoundOnOff, 1);
-            menu::setActive(soundoff, true);
-            menu::setActive(soundon, false);
+            showSoundFace();
             engine::AudioListener::setPause(true);
             break;
         case 1:
             Prefs::setInt(keys::kSoundOnOff, 0);
-            menu::setActive(soundon, true);
-            menu::setActive(soundoff, false);
+            showSoundFace();
             engine::AudioListener::setPause(false);
             break;
         default:
             // A stored value other than 0 or 1 leaves the switch without effect.
             break;
     }
+}
+
+// The switch shows the face of the stored state: on for 0, off for 1. Other values match no state,
+// so the faces stay as they are.
+void PlayScreen::showSoundFace() {
+    const int32_t stored = Prefs::getInt(keys::kSoundOnOff);
+    if (stored != 0 && stored != 1) return;
+    menu::setActive(soundon, stored == 0);
+    menu::setActive(soundoff, stored == 1);
 }
 
 // One step of a volume bar: the bar moves by a quarter within 0..1, and the stored volume is the

@@ -27,7 +27,7 @@ class PlayScreen : public engine::Component {
     engine::Ref<engine::Canvas> LoadingCanvas;
     engine::Ref<engine::Canvas> crocodilecancvas;
     engine::Ref<engine::AudioSource> button;
-    // The two faces of the sound switch: on is shown while sound is on.
+    // The two faces of the sound switch: on is shown while sound is on, from the first frame.
     engine::ObjectRef soundon;
     engine::ObjectRef soundoff;
     engine::ObjectRef SettingPanel;
@@ -71,6 +71,7 @@ class PlayScreen : public engine::Component {
     void ShareButton();
 
   private:
+    void showSoundFace();
     void stepBar(const engine::Ref<engine::Image>& bar, float step, const char* key);
 };
 

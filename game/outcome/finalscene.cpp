@@ -17,6 +17,7 @@
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -89,20 +90,20 @@ void finalscene::krowinyr() {
     setActive(LoadingPanel_, false);
     setActive(winpanel, true);
     enable(LevelCompleteSource_);
-    initialVal_of_Coins = clampedSum(Prefs::getInt(keys::kLevelReward), Prefs::getInt(keys::kItemReward));
+    initialVal_of_Coins = clampedSum(state::Wallet::levelReward(), state::Wallet::itemReward());
     // The balance before the count: what the count is about to add is taken off the stored one.
-    showBalance(int64_t{Prefs::getInt(keys::kTotalCoins)} - initialVal_of_Coins);
+    showBalance(int64_t{state::Wallet::balance()} - initialVal_of_Coins);
     LevelAnim_ = animators_[0];
     ItemAnim_ = animators_[1];
     invoke("InstantiateParticle", kCelebrationDelay);
-    InitVal2_ = Prefs::getInt(keys::kLevelReward);
-    InitVal3_ = Prefs::getInt(keys::kItemReward);
+    InitVal2_ = state::Wallet::levelReward();
+    InitVal3_ = state::Wallet::itemReward();
     invokeRepeating("NextFrame2", 0.f, kWinStep);
 }
 
 void finalscene::NextFrame2() {
-    const int32_t total = clampedSum(Prefs::getInt(keys::kLevelReward), Prefs::getInt(keys::kItemReward));
-    const int32_t items = Prefs::getInt(keys::kItemReward);
+    const int32_t total = clampedSum(state::Wallet::levelReward(), state::Wallet::itemReward());
+    const int32_t items = state::Wallet::itemReward();
     if (counter1_ <= InitVal2_) show(LevelReward_Win_, counter1_++);
     if (counter2_ <= InitVal3_) show(ItemReward_Win_, counter2_++);
     if (Initval_ > total) {
@@ -125,19 +126,19 @@ void finalscene::NextFrame2() {
 void finalscene::krolossyr() {
     setActive(LoadingPanel_, false);
     enable(LevelFailSource_);
-    initialVal_of_Coins = Prefs::getInt(keys::kTempReward);
-    showBalance(int64_t{Prefs::getInt(keys::kTotalCoins)} - initialVal_of_Coins);
+    initialVal_of_Coins = state::Wallet::levelEarnings();
+    showBalance(int64_t{state::Wallet::balance()} - initialVal_of_Coins);
     setActive(particleCoins_[0], false);
     ItemAnim_ = animators_[2];
     invoke("InstantiateParticle", kCelebrationDelay);
     setActive(losepanel, true);
     if (engine::Text* t = LevelReward_Loose_.get()) t->setText("0");
-    InitVal2_ = Prefs::getInt(keys::kTempReward);
+    InitVal2_ = state::Wallet::levelEarnings();
     invokeRepeating("NextFrame", 0.f, kLossStep);
 }
 
 void finalscene::NextFrame() {
-    const int32_t earned = Prefs::getInt(keys::kTempReward);
+    const int32_t earned = state::Wallet::levelEarnings();
     if (counter1_ <= InitVal2_) show(ItemReward_Loose_, counter1_++);
     if (Initval_ > earned) {
         trigger(ItemAnim_, "End");
@@ -182,12 +183,12 @@ void finalscene::burst(const engine::Prefab& prefab, const engine::ObjectRef& at
 }
 
 void finalscene::CoinsGroupParticle2() {
-    showBalance(Prefs::getInt(keys::kTotalCoins));
+    showBalance(state::Wallet::balance());
     burst(CoinsGroupParticle_, CoinsPos_);
 }
 
 void finalscene::CoinsGroupParticle() {
-    showBalance(Prefs::getInt(keys::kTotalCoins));
+    showBalance(state::Wallet::balance());
     burst(CoinsGroupParticle_, CoinsPos_);
 }
 

@@ -19,6 +19,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
 #include "game/state/stored_counter.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -162,9 +163,7 @@ void GamePoint::EndCanWin() {
     const int level = e ? engine::Prefs::getInt(e->currentLevelKey) : 0;
     if (const std::optional<state::LevelReward> reward = e ? rewardFor(env, level) : std::nullopt) {
         if (const char* starKey = e->starKey(level)) engine::Prefs::setInt(starKey, StarNumber);
-        state::addToCounter(keys::kTotalCoins, reward->coins);
-        engine::Prefs::setInt(keys::kLevelReward, reward->coins);
-        engine::Prefs::setInt(keys::kItemReward, reward->item);
+        state::Wallet::payLevelReward(reward->coins, reward->item);
     }
 
     if (live >= 0) {

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -172,10 +173,7 @@ void clrchanger::showScheme(int crocodile, int scheme) {
 void clrchanger::buy(int n) {
     const Offer* o = offer(n);
     if (!o) return;
-    const int32_t balance = Prefs::getInt(keys::kTotalCoins);
-    // The full price or nothing: a short (or negative) balance buys nothing.
-    if (balance < o->price) return;
-    Prefs::setInt(keys::kTotalCoins, balance - o->price);
+    if (!state::Wallet::spend(o->price)) return;
     Prefs::setInt(o->flag, 1);
     if (o->scheme != 1) {
         UnlockColors();

@@ -9,6 +9,7 @@
 #include "game/levels/land/crocanicontrol.h"
 #include "game/levels/land/thirdpe.h"
 #include "game/state/pref_keys.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -97,8 +98,8 @@ void LandPredator::die() {
     }
     object().setTag("Finish");
     afterDeath();
-    namespace keys = state::keys;
-    engine::Prefs::setInt(keys::kTotalCoins, engine::Prefs::getInt(keys::kTotalCoins) + coins());
+    // Paid into the balance alone: the loss panel does not count a land predator's coins.
+    state::Wallet::addToBalance(coins());
     deathAnimation();
     play(1);
 }

@@ -22,6 +22,7 @@
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
 #include "game/state/scene_names.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -206,7 +207,7 @@ void thirdpe::start() {
             civls = *bodies[m - 1];
         }
     }
-    engine::Prefs::setInt(keys::kTempReward, 0);
+    state::Wallet::startLevel();
 }
 
 void thirdpe::startlevels() {
@@ -300,8 +301,7 @@ void thirdpe::onTriggerEnter(engine::Collider& other) {
 
 void thirdpe::eat(engine::Object& victim, std::string_view tag) {
     const Victim& kind = *victimFor(tag);
-    engine::Prefs::setInt(keys::kTotalCoins, engine::Prefs::getInt(keys::kTotalCoins) + 20);
-    engine::Prefs::setInt(keys::kTempReward, engine::Prefs::getInt(keys::kTempReward) + 20);
+    state::Wallet::pay(20);
     victim.setActive(false);
     if (static_cast<size_t>(kind.carcass) < civls.size())
         setActive(civls[static_cast<size_t>(kind.carcass)], true);

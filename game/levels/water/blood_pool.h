@@ -1,5 +1,6 @@
 // BloodPool: a few blood clouds built once from the blood template and sprayed in turn, so bites
-// and meals in the middle of play allocate nothing after the first ones.
+// and meals in the middle of play allocate nothing after the first ones. Each cloud is shown for
+// 3 s after its burst and then returns to the pool, inactive (PooledCloud).
 #pragma once
 
 #include <array>

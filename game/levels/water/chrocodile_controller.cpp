@@ -10,25 +10,19 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
-#include "game/contracts/level_director.h"
 #include "game/contracts/level_result.h"
 #include "game/contracts/player_crocodile.h"
 #include "game/levels/water/fish_manager.h"
 #include "game/levels/water/species_managers.h"
 #include "game/levels/water/water_prey.h"
 #include "game/state/pref_keys.h"
-#include "game/state/stored_counter.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
 namespace keys = state::keys;
 
 namespace {
-
-void pay(int coins) {
-    state::addToCounter(keys::kTotalCoins, coins);
-    state::addToCounter(keys::kTempReward, coins);
-}
 
 contracts::PlayerCrocodile* playerOf(engine::Object& o) {
     if (auto* p = o.get<contracts::PlayerCrocodile>()) return p;
@@ -166,11 +160,9 @@ void ChrocodileController::update() {
     if (!Down_ && (inState("DownStay") || inState("Down"))) setTrigger("BackFromDown");
 }
 
-// The crocodile waits while the instruction panel is up and floats once the level is won: it is
-// pushed only while the level is live (or outside a level).
+// The crocodile cruises on every physics step, before play and after a win too: only a lost level
+// or a meal stops the push, and the boost pushes even then.
 void ChrocodileController::physicsStep() {
-    contracts::LevelDirector* director = contracts::LevelDirector::running();
-    if (director && !director->levelLive()) return;
     if (!lost() && !Eating) push();
     if (speedchuk) push();
 }
@@ -273,7 +265,7 @@ void ChrocodileController::eat(engine::Object& prey) {
         collider->setEnabled(false);
         engine::destroy(collider);
     }
-    pay(kPreyCoins);
+    state::Wallet::pay(kPreyCoins);
 
     // Count toward the target, or heal once the kind no longer counts.
     const int level = FishManager::level();
@@ -365,7 +357,7 @@ void ChrocodileController::SharkDamageBlood(engine::Object& target) {
 }
 
 void ChrocodileController::WhaleDeath(engine::Object& whale) {
-    pay(kWhaleCoins);
+    state::Wallet::pay(kWhaleCoins);
     WaterPrey* behaviour = whale.get<WaterPrey>();
     if (behaviour && behaviour->Life_ == LifeType::Eatable) {
         if (WhaleManager* m = whale.getInParent<WhaleManager>(true)) m->ReduceFishesCounter();
@@ -374,7 +366,7 @@ void ChrocodileController::WhaleDeath(engine::Object& whale) {
 }
 
 void ChrocodileController::SharkDeath() {
-    pay(kSharkCoins);
+    state::Wallet::pay(kSharkCoins);
 }
 
 }  // namespace game

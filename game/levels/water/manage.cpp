@@ -16,6 +16,7 @@
 #include "game/contracts/player_crocodile.h"
 #include "game/state/environments.h"
 #include "game/state/pref_keys.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -97,7 +98,7 @@ void manage::startLevel(const state::Environment& e, int level) {
 
 void manage::update() {
     // std::to_string of a 32-bit value stays within the small-string buffer: no allocation.
-    setText(CoinsText_, std::to_string(engine::Prefs::getInt(keys::kTotalCoins)));
+    setText(CoinsText_, std::to_string(state::Wallet::balance()));
     engine::AudioListener::setVolume(engine::Prefs::getFloat(keys::kSpeakerVolume));
 
     const float dt = engine::Time::deltaTime();

@@ -10,7 +10,7 @@
 #include "game/levels/water/chrocodile_controller.h"
 #include "game/levels/water/species_managers.h"
 #include "game/state/pref_keys.h"
-#include "game/state/stored_counter.h"
+#include "game/state/wallet.h"
 
 namespace game {
 
@@ -174,8 +174,7 @@ void CrocodileAI::outOfReach() {
 
 void CrocodileAI::paidAtDeath(ChrocodileController& croc) const {
     croc.SharkDeath();
-    state::addToCounter(state::keys::kTotalCoins, kExtraCoins);
-    state::addToCounter(state::keys::kTempReward, kExtraCoins);
+    state::Wallet::pay(kExtraCoins);
 }
 
 }  // namespace game

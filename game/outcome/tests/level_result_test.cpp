@@ -26,6 +26,8 @@ namespace scenes = game::state::scenes;
 
 namespace {
 
+namespace paths = content::paths;
+
 class LevelResultTest : public content::testing::LevelSceneTest {
   protected:
     // Plays `level` of `env` and wins it with the bar at `health`.
@@ -54,7 +56,7 @@ TEST_F(LevelResultTest, ChosenRigIsShownAndOnLandItsCameraBecomesTheDeathCamera)
     EXPECT_FALSE(active("/Player/Crocodile1"));
     EXPECT_TRUE(active("/Player/Crocodile3"));
     EXPECT_EQ(result().cam1.get(), at("/Player/Crocodile3/Camera"));
-    EXPECT_FALSE(active("/HUD/BadMove"));
+    EXPECT_FALSE(active(paths::kHudBadMove.c_str()));
     frame();
     EXPECT_EQ(game::crocanicontrol::cro.get(), at("/Player/Crocodile3")->get<game::crocanicontrol>());
 
@@ -98,9 +100,9 @@ TEST_F(LevelResultTest, StarBandsOfAWin) {
         EXPECT_EQ(result().StarNumber, c.stars);
         EXPECT_EQ(Prefs::getInt(keys::kScore), 1000 + c.bonus);
         EXPECT_EQ(Prefs::getInt("L3Star"), c.stars);
-        EXPECT_EQ(active("/EndCanvas/Panel/Stars/S1"), c.s1);
-        EXPECT_EQ(active("/EndCanvas/Panel/Stars/S2"), c.s2);
-        EXPECT_EQ(active("/EndCanvas/Panel/Stars/S3"), c.s3);
+        EXPECT_EQ(active(paths::kEndStar1.c_str()), c.s1);
+        EXPECT_EQ(active(paths::kEndStar2.c_str()), c.s2);
+        EXPECT_EQ(active(paths::kEndStar3.c_str()), c.s3);
         EXPECT_FALSE(director().tim);
         EXPECT_FALSE(game::thirdpe::win1);
     }
@@ -169,12 +171,12 @@ TEST_F(LevelResultTest, WinTimelineReachesTheRewardSceneAtFourAndAHalfSeconds) {
     EXPECT_TRUE(at("/Player/Crocodile1")->get<Animator>()->getBool("wonkr"));
     EXPECT_TRUE(active("/Player/Celebration1") && active("/Player/Celebration2") &&
                 active("/Player/Celebration3"));
-    EXPECT_FALSE(at("/Controls")->get<Canvas>()->enabled());
+    EXPECT_FALSE(at(paths::kControls.c_str())->get<Canvas>()->enabled());
     run(1.05);
-    EXPECT_TRUE(active("/EndCanvas/Panel/Success"));
-    EXPECT_FALSE(at("/EndCanvas")->get<Canvas>()->enabled());
+    EXPECT_TRUE(active(paths::kEndSuccess.c_str()));
+    EXPECT_FALSE(at(paths::kEndCanvas.c_str())->get<Canvas>()->enabled());
     run(3.0);  // 4.05 s: the end panel
-    EXPECT_TRUE(at("/EndCanvas")->get<Canvas>()->enabled());
+    EXPECT_TRUE(at(paths::kEndCanvas.c_str())->get<Canvas>()->enabled());
     EXPECT_EQ(AudioListener::volume(), 0.f);
     double switched = runUntilSwitch(1.0);
     EXPECT_NEAR(switched + 4.05, 4.5, 0.05);
@@ -192,10 +194,10 @@ TEST_F(LevelResultTest, LossTimelineReachesTheRewardSceneAtFiveAndAHalfSeconds) 
     EXPECT_TRUE(game::GamePoint::fail);
     EXPECT_TRUE(at("/Player/Crocodile1")->get<Animator>()->getBool("death"));
     EXPECT_TRUE(active("/Player/Crocodile1/Camera"));  // the chosen rig's camera on land
-    EXPECT_FALSE(active("/Player/PlayCamera"));
+    EXPECT_FALSE(active(paths::kPlayerPlayCamera.c_str()));
     run(5.05);
-    EXPECT_TRUE(active("/EndCanvas/Panel/Failed"));
-    EXPECT_FALSE(active("/EndCanvas/Panel/Complete"));
+    EXPECT_TRUE(active(paths::kEndFailed.c_str()));
+    EXPECT_FALSE(active(paths::kEndComplete.c_str()));
     double switched = runUntilSwitch(1.0);
     EXPECT_NEAR(switched + 5.05 + 1.0 / 60, 5.5, 0.05);
     EXPECT_EQ(engine.scenes().activeName(), scenes::kReward);
@@ -267,8 +269,8 @@ TEST_F(LevelResultTest, StarDisplayOnlyShrinksUntilTheLevelIsContinued) {
     EXPECT_FALSE(game::GamePoint::fail);
     EXPECT_TRUE(result().LevelFail_);  // continuing does not clear it
     EXPECT_FALSE(at("/Player/Crocodile1")->get<Animator>()->getBool("death"));
-    EXPECT_TRUE(active("/Player/PlayCamera"));
-    EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
+    EXPECT_TRUE(active(paths::kPlayerPlayCamera.c_str()));
+    EXPECT_TRUE(at(paths::kControls.c_str())->get<Canvas>()->enabled());
 }
 
 TEST_F(LevelResultTest, SwimmingDeathFiresOncePerScene) {

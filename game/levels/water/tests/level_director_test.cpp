@@ -22,6 +22,8 @@ namespace keys = game::state::keys;
 
 namespace {
 
+namespace paths = content::paths;
+
 // The intro camera's fly-in in the level files, in seconds.
 constexpr double kFlyIn = 4.0;
 
@@ -51,13 +53,13 @@ TEST_F(LevelDirectorTest, LandLevelsShowTheirPanelContentAndPlaceTheRig) {
         EXPECT_TRUE(active(c.scenery));
         EXPECT_TRUE(active("/Terrain"));
         EXPECT_TRUE(active("/LandLevel"));
-        EXPECT_TRUE(active("/Player/IntroCamera"));
-        EXPECT_FALSE(active("/HUD/KillCounter"));
+        EXPECT_TRUE(active(paths::kPlayerIntroCamera.c_str()));
+        EXPECT_FALSE(active(paths::kHudKillCounter.c_str()));
         const std::string n = std::to_string(c.level);
         EXPECT_EQ(active(("/MineLevels/Level" + n).c_str()), c.mine);
         EXPECT_EQ(active(("/HUD/IntroTexts/Intro" + n).c_str()), c.intro);
         const game::state::RigStart& s = *record(c.env, c.level).start;
-        Object* rig = at("/Player");
+        Object* rig = at(paths::kPlayer.c_str());
         EXPECT_NEAR(glm::distance(rig->transform().position(), s.position), 0.f, 1e-4f);
         EXPECT_NEAR(deltaAngle(rig->transform().eulerAngles().y, c.yaw), 0.f, 0.01f);
         EXPECT_NEAR(rig->transform().eulerAngles().x, 0.f, 0.01f);
@@ -69,7 +71,7 @@ TEST_F(LevelDirectorTest, LandTargetTextNamesTheKillCountEvenOutsideTheTable) {
     startLevel(1, 11);
     EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 7 Number of Men..!");
     EXPECT_FALSE(active("/LandLevel"));
-    EXPECT_FALSE(active("/Player/IntroCamera"));
+    EXPECT_FALSE(active(paths::kPlayerIntroCamera.c_str()));
     startLevel(4, 11);
     EXPECT_EQ(director().Targets_.get()->text, "1 - In This Level You Have To Eat 7 Number of Animals..!");
     // Inside the table the land crocodile writes the level's own target first.
@@ -81,32 +83,32 @@ TEST_F(LevelDirectorTest, WaterLevelsShowTargetBarsPanelAndRootButLeaveTheRig) {
     // Each level shows the bars its record names, here one bar and then all three.
     const Vec3 sceneStart = [&] {
         startLevel(3, 5);
-        return at("/Player")->transform().position();
+        return at(paths::kPlayer.c_str())->transform().position();
     }();
     startLevel(3, 10);
-    EXPECT_TRUE(active("/HUD/DiverBar"));
-    EXPECT_TRUE(active("/HUD/FishBar"));
-    EXPECT_TRUE(active("/HUD/SharkBar"));
+    EXPECT_TRUE(active(paths::kHudDiverBar.c_str()));
+    EXPECT_TRUE(active(paths::kHudFishBar.c_str()));
+    EXPECT_TRUE(active(paths::kHudSharkBar.c_str()));
     startLevel(3, 5);
     EXPECT_EQ(director().Targets_.get()->text,
               "Eat 4 Small Fishes and 2 Whales (Kill Whales with Attack Button)..");
-    EXPECT_FALSE(active("/HUD/DiverBar"));
-    EXPECT_TRUE(active("/HUD/FishBar"));
-    EXPECT_FALSE(active("/HUD/SharkBar"));
+    EXPECT_FALSE(active(paths::kHudDiverBar.c_str()));
+    EXPECT_TRUE(active(paths::kHudFishBar.c_str()));
+    EXPECT_FALSE(active(paths::kHudSharkBar.c_str()));
     EXPECT_TRUE(active("/InstructionCanvas/Level5"));
     EXPECT_TRUE(active("/Levels/Level5"));
     EXPECT_FALSE(active("/Levels/Level1"));
     EXPECT_FALSE(active("/Beach"));
     EXPECT_FALSE(active("/ForestJungle"));
     // The rig stays where the scene put it: the director moves it only on land.
-    EXPECT_EQ(at("/Player")->transform().position(), sceneStart);
+    EXPECT_EQ(at(paths::kPlayer.c_str())->transform().position(), sceneStart);
 }
 
 TEST_F(LevelDirectorTest, UnknownEnvironmentActivatesOnlyTheTerrain) {
     startLevel(7, 1);
     EXPECT_TRUE(active("/Terrain"));
-    EXPECT_FALSE(active("/HUD/KillCounter"));
-    EXPECT_FALSE(active("/Player/IntroCamera"));
+    EXPECT_FALSE(active(paths::kHudKillCounter.c_str()));
+    EXPECT_FALSE(active(paths::kPlayerIntroCamera.c_str()));
     EXPECT_EQ(bar().value(), 1.f);
 }
 
@@ -136,7 +138,7 @@ TEST_F(LevelDirectorTest, LowHealthWarningShowsOnlyBelowTwoTenths) {
     for (float v : {0.2f, 0.19f, 0.5f}) {
         bar().setValue(v);
         frame();
-        EXPECT_EQ(active("/HUD/LowHealth"), v < 0.2f) << v;
+        EXPECT_EQ(active(paths::kHudLowHealth.c_str()), v < 0.2f) << v;
     }
 }
 
@@ -182,29 +184,30 @@ TEST_F(LevelDirectorTest, PlayBeginsAndTheIntroCameraHandsOver) {
     director().instremove();
     EXPECT_TRUE(director().tim);
     EXPECT_TRUE(game::thirdpe::win1);
-    EXPECT_TRUE(active("/HUD/TimeButtons"));
-    EXPECT_TRUE(active("/HUD/KillCounter"));
+    EXPECT_TRUE(active(paths::kHudTimeButtons.c_str()));
+    EXPECT_TRUE(active(paths::kHudKillCounter.c_str()));
     EXPECT_FALSE(active("/InstructionCanvas/Forest4"));
     EXPECT_EQ(Time::timeScale(), 1.f);
-    EXPECT_TRUE(at("/Player/IntroCamera")->get<Animator>()->enabled());
-    EXPECT_FALSE(at("/HUD")->get<Canvas>()->enabled());  // hidden by the intro camera until hand-over
+    EXPECT_TRUE(at(paths::kPlayerIntroCamera.c_str())->get<Animator>()->enabled());
+    EXPECT_FALSE(
+        at(paths::kHud.c_str())->get<Canvas>()->enabled());  // hidden by the intro camera until hand-over
 
     run(kFlyIn + 0.2);
-    EXPECT_FALSE(active("/Player/IntroCamera"));
-    EXPECT_TRUE(active("/Player/PlayCamera"));
-    EXPECT_TRUE(at("/HUD")->get<Canvas>()->enabled());
-    EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
-    EXPECT_TRUE(at("/Player/PlayCamera")->get<Camera>()->enabled());
+    EXPECT_FALSE(active(paths::kPlayerIntroCamera.c_str()));
+    EXPECT_TRUE(active(paths::kPlayerPlayCamera.c_str()));
+    EXPECT_TRUE(at(paths::kHud.c_str())->get<Canvas>()->enabled());
+    EXPECT_TRUE(at(paths::kControls.c_str())->get<Canvas>()->enabled());
+    EXPECT_TRUE(at(paths::kPlayerPlayCamera.c_str())->get<Camera>()->enabled());
 }
 
 TEST_F(LevelDirectorTest, WaterHandOverLeavesTheLandCameraOff) {
     startLevel(3, 2);
     // The Water scene has its play camera on from the start; switched off, the hand-over leaves it off.
-    at("/Player/PlayCamera")->get<Camera>()->setEnabled(false);
+    at(paths::kPlayerPlayCamera.c_str())->get<Camera>()->setEnabled(false);
     director().instremove();
     run(kFlyIn + 0.2);
-    EXPECT_TRUE(at("/Controls")->get<Canvas>()->enabled());
-    EXPECT_FALSE(at("/Player/PlayCamera")->get<Camera>()->enabled());
+    EXPECT_TRUE(at(paths::kControls.c_str())->get<Canvas>()->enabled());
+    EXPECT_FALSE(at(paths::kPlayerPlayCamera.c_str())->get<Camera>()->enabled());
 }
 
 TEST_F(LevelDirectorTest, TutorialPagesLeadToThePointingHandForFiveSeconds) {
@@ -225,11 +228,11 @@ TEST_F(LevelDirectorTest, TutorialPagesLeadToThePointingHandForFiveSeconds) {
     EXPECT_TRUE(active("/Tutorial/Page3"));
     t.fiveone();
     EXPECT_FALSE(at("/Tutorial")->activeSelf());
-    EXPECT_TRUE(active("/HUD/Hand"));
+    EXPECT_TRUE(active(paths::kHudHand.c_str()));
     run(4.9);
-    EXPECT_TRUE(active("/HUD/Hand"));
+    EXPECT_TRUE(active(paths::kHudHand.c_str()));
     run(0.2);
-    EXPECT_FALSE(active("/HUD/Hand"));
+    EXPECT_FALSE(active(paths::kHudHand.c_str()));
 }
 
 TEST_F(LevelDirectorTest, CameraHintsStayDismissedAcrossLevelsUntilLevelThree) {
@@ -286,7 +289,7 @@ TEST_F(LevelDirectorTest, WithoutRecordsTheDirectorSetsUpNoLevel) {
     EXPECT_EQ(game::manage::manageobject.get(), &d);
     EXPECT_EQ(target.text, "");
     EXPECT_FALSE(active("/InstructionCanvas/Beach2"));
-    EXPECT_FALSE(active("/Player/IntroCamera"));
+    EXPECT_FALSE(active(paths::kPlayerIntroCamera.c_str()));
 }
 
 TEST_F(LevelDirectorTest, SceneryComponents) {

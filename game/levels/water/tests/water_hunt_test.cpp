@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/levels/water/fish_manager.h"
@@ -342,6 +343,64 @@ TEST_F(HuntTest, SteeringFollowsTheAxesAndTheHeldButtons) {
     run(2.);
     EXPECT_GT(player->transform().position().y, y + 1.f);
     EXPECT_NEAR(player->transform().eulerAngles().x, 320.f, 0.5f);  // held at 40 degrees nose up
+}
+
+TEST_F(HuntTest, TheCruiseRunsBeforePlayAndAfterAWinAndStopsOnlyForALossOrAMeal) {
+    start();
+    director->live = false;  // before play: the instruction panel is up
+    croc->Speed_ = 5.f;
+    Rigidbody* body = player->get<Rigidbody>();
+    const float z = player->transform().position().z;
+    run(1.);
+    EXPECT_NEAR(glm::length(body->velocity()), 5.f, 0.01f);
+    EXPECT_GT(player->transform().position().z, z + 4.f);  // forward is +z
+
+    // Eating stops the push: the body keeps what physics leaves it.
+    body->setVelocity({0.f, 0.f, 0.f});
+    croc->Eating = true;
+    run(0.5);
+    EXPECT_FLOAT_EQ(glm::length(body->velocity()), 0.f);
+    // The boost pushes even while eating, and after a loss.
+    croc->speed_up();
+    run(0.1);
+    EXPECT_GE(glm::length(body->velocity()), 25.f);  // the boost's cruise, and what the joystick adds
+    croc->speed_down();
+    croc->Eating = false;
+    result->LevelFail_ = true;
+    body->setVelocity({0.f, 0.f, 0.f});
+    run(0.5);
+    EXPECT_FLOAT_EQ(glm::length(body->velocity()), 0.f);
+}
+
+TEST_F(HuntTest, ABloodCloudReturnsToItsPoolInactiveThreeSecondsAfterItShows) {
+    extra = [this] { croc->Blood_ = {"Blood", [](Object& root) { root.add<ParticleBurst>(); }}; };
+    start();
+    croc->MakeBloodGeneral();
+    Object* first = nullptr;
+    for (Object* c : croc->Mouth_.get()->children())
+        if (c->name() == "Blood") first = c;
+    ASSERT_NE(first, nullptr);
+    // Quarter-second frames land on the 3 s mark exactly.
+    for (int i = 0; i < 11; ++i)
+        frame(0.25f);
+    EXPECT_TRUE(first->activeSelf()) << "at 2.75 s";
+    frame(0.25f);
+    EXPECT_FALSE(first->activeSelf()) << "at 3 s";
+    EXPECT_EQ(first->parent(), croc->Mouth_.get());
+
+    // The pool reuses its clouds: the fifth burst shows the first cloud again for a full life.
+    for (int i = 0; i < 4; ++i)
+        croc->MakeBloodGeneral();
+    EXPECT_TRUE(first->activeSelf());
+    int clouds = 0;
+    for (Object* c : croc->Mouth_.get()->children())
+        clouds += c->name() == "Blood";
+    EXPECT_EQ(clouds, 4);
+    for (int i = 0; i < 11; ++i)
+        frame(0.25f);
+    EXPECT_TRUE(first->activeSelf());
+    frame(0.25f);
+    EXPECT_FALSE(first->activeSelf());
 }
 
 // ---- The attack window against whales and sharks.
