@@ -137,9 +137,9 @@ Hud buildHud(bool water) {
     image(hud.lowHealth, kBacking, 12.f);
 
     // Between the two top banners, narrow enough for the 4:3 screen.
-    Object* target = element(paths::kHudTarget.name(), hud.root, {0.5f, 1.f}, {0.f, -40.f}, {460.f, 64.f});
+    Object* target = element(paths::kHudTarget.name(), hud.root, {0.5f, 1.f}, {0.f, -36.f}, {460.f, 56.f});
     image(target, {0.f, 0.f, 0.f, 0.55f}, 16.f);
-    Object* targetText = element("Text", target, {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 60.f});
+    Object* targetText = element("Text", target, {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 54.f});
     hud.target = &targetText->add<Text>();
     hud.target->fontSize = 22.f;
     hud.target->alignment = UiTextAlign::Center;
@@ -281,8 +281,9 @@ Object* buildHelp(bool water) {
     tutorial.tgm = help;
     // A phone (the browser build) is played with the on-screen stick; the desktop with the keys.
 #ifdef __EMSCRIPTEN__
-    const char* move = water ? "Drag the stick on the left to swim. Up and Down change your depth."
-                             : "Drag the stick on the left to walk. Hold Run to sprint while your stamina lasts.";
+    const char* move =
+        water ? "Drag the stick on the left to swim. Up and Down change your depth."
+              : "Drag the stick on the left to walk. Hold Run to sprint while your stamina lasts.";
 #else
     const char* move = water ? "Swim with W A S D or the arrow keys. E and Q (Up and Down) change your depth."
                              : "Walk with W A S D or the arrow keys. Hold Shift (Run) to sprint while your "

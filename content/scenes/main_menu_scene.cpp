@@ -105,8 +105,9 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     Object* root = &start.object();
     backdrop(root, {0.08f, 0.3f, 0.22f, 1.f}, {0.03f, 0.12f, 0.08f, 1.f});
 
-    Object* title = node("Title", root, kTop, {0.f, -150.f}, {900.f, 200.f});
-    label(title, "Name", "SNAPMIRE", 120.f, kGold);
+    // Under the top row, so that even on a 4:3 screen the coin display does not reach into it.
+    Object* title = node("Title", root, kTop, {0.f, -185.f}, {900.f, 200.f});
+    label(title, "Name", "SNAPMIRE", 96.f, kGold);
     Object* tagline = node("Tagline", title, kBottom, {0.f, -10.f}, {900.f, 50.f});
     label(tagline, "Text", "Eat. Snap. Survive.", 40.f);
     Object* hint = node("Hint", root, kBottom, {0.f, 150.f}, {900.f, 44.f});
