@@ -111,7 +111,7 @@ void buildCoverScene() {
     note->add<UiRect>().pin({0.f, 1.f}, {300.f, -360.f}, {400.f, 40.f}, {0.f, 1.f});
     note->add<Text>().text = "ok";
     panel("B", canvas, {250.f, -150.f}, {100.f, 100.f}, 1.f);
-    panel("Under", canvas, {320.f, -340.f}, {300.f, 80.f}, 1.f);
+    panel("Under", canvas, {360.f, -340.f}, {300.f, 80.f}, 1.f);
     Object* top = createObject("Top");
     top->add<Canvas>().sortOrder = 5;
     panel("Band", top, {1000.f, 0.f}, {280.f, 720.f}, 0.5f);
