@@ -45,25 +45,14 @@ ScreenRect inkOf(const engine::UiDrawItem& item) {
     if (!item.wrap) {
         widest = measure(font, str, size);
         lines = 1;
-    } else {
-        size_t start = 0;
-        while (start < str.size()) {
-            size_t end = start, lastFit = start;
-            while (end <= str.size()) {
-                size_t next = str.find_first_of(" \n", end);
-                if (next == std::string_view::npos) next = str.size();
-                if (measure(font, str.substr(start, next - start), size) > item.rect.width && lastFit > start)
-                    break;
-                lastFit = next;
-                if (next >= str.size() || str[next] == '\n') break;
-                end = next + 1;
-            }
-            if (lastFit == start) lastFit = std::min(str.size(), str.find_first_of(" \n", start + 1));
-            if (lastFit == std::string_view::npos) lastFit = str.size();
-            widest = std::max(widest, measure(font, str.substr(start, lastFit - start), size));
+    } else if (font) {
+        font->wrapLines(str, size, item.rect.width, [&](std::string_view line) {
+            widest = std::max(widest, font->measure(line, size));
             ++lines;
-            start = lastFit + 1;
-        }
+        });
+    } else {
+        widest = std::min(item.rect.width, measure(font, str, size));
+        lines = 1 + static_cast<int>(measure(font, str, size) / std::max(1.f, item.rect.width));
     }
     const ScreenRect& r = item.rect;
     float x = item.textAlign == engine::UiTextAlign::Left     ? r.x
