@@ -129,6 +129,36 @@ bool ScriptInput::key(const std::string& name, bool down, std::string& why) {
     return true;
 }
 
+bool ScriptInput::pad(const std::string& button, bool down, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    if (!input) return false;
+    engine::Key key = engine::gamepadButtonFromName(button);
+    if (key == engine::Key::None) {
+        why = "there is no gamepad button named " + button;
+        return false;
+    }
+    // A full-screen ad takes the buttons while it shows, as in a window.
+    auto* ads = engine::ads::AdService::instance();
+    if (down && ads && ads->interstitialShowing()) {
+        recordAction(RecordedEvent::of(RecordedEvent::Kind::AdKey));
+        if (ads->handleKey()) return true;
+    }
+    input->injectKey(key, down);
+    return true;
+}
+
+bool ScriptInput::padAxis(const std::string& name, float value, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    if (!input) return false;
+    engine::GamepadAxis axis = engine::gamepadAxisFromName(name);
+    if (axis == engine::GamepadAxis::Count) {
+        why = "there is no gamepad axis named " + name;
+        return false;
+    }
+    input->setGamepadAxis(axis, value);
+    return true;
+}
+
 bool ScriptInput::touch(const std::string& phase, float x, float y, std::string& why) {
     engine::Input* input = inputOrWhy(why);
     if (!input) return false;
