@@ -239,8 +239,8 @@ std::vector<ObjectRef> buildInstructionPanels(const std::vector<Panel>& panels, 
         label(title, "Text", p.title, 40.f, UiTextAlign::Center, kGold);
         Object* body = element("Body", panel, {0.5f, 0.5f}, {0.f, 20.f}, {640.f, 200.f});
         label(body, "Text", p.text, 28.f).wrap = true;
-        Button& play =
-            button(panel, "Play", "PLAY", {0.5f, 0.f}, {0.f, 70.f}, {240.f, 80.f}, director, "manage.instremove");
+        Button& play = button(panel, "Play", "PLAY", {0.5f, 0.f}, {0.f, 70.f}, {240.f, 80.f}, director,
+                              "manage.instremove");
         play.key = Key::Return;
         play.focusRank = 1;
         refs.push_back(panel);

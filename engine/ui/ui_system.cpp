@@ -451,10 +451,12 @@ void UiSystem::routeKeys() {
         e.position = e.rect.center();
         e.scale = button->canvasScale();
         auto keyDown = [&](Key k) {
-            return k != Key::None && k != consumed_ && (Input::getKeyDown(k) || (k == Key::Escape && padBack));
+            return k != Key::None && k != consumed_ &&
+                   (Input::getKeyDown(k) || (k == Key::Escape && padBack));
         };
         auto keyUp = [&](Key k) {
-            return k != Key::None && (Input::getKeyUp(k) || (k == Key::Escape && Input::getKeyUp(Key::GamepadB)));
+            return k != Key::None &&
+                   (Input::getKeyUp(k) || (k == Key::Escape && Input::getKeyUp(Key::GamepadB)));
         };
         if ((keyDown(button->key) || keyDown(button->altKey)) && !button->held() && reachable(*button)) {
             // A key works its button only when a finger could: a covered button stays untouched.
@@ -508,7 +510,8 @@ bool UiSystem::backPressed() {
 
 // A button the focus may rest on: one a finger could press at its centre now.
 bool UiSystem::focusable(const Button& b) {
-    if (b.destroyed() || !b.isActiveAndEnabled() || !b.interactable || b.layoutStamp() != stamp_) return false;
+    if (b.destroyed() || !b.isActiveAndEnabled() || !b.interactable || b.layoutStamp() != stamp_)
+        return false;
     const ScreenRect& r = b.screenRect();
     Vec2 c = r.center();
     if (r.width <= 0.f || r.height <= 0.f || c.x < 0.f || c.y < 0.f || c.x > static_cast<float>(screenW_) ||
@@ -544,7 +547,8 @@ void UiSystem::updateFocus() {
             break;
         }
         if (!best || e.button->focusRank > best->focusRank ||
-            (e.button->focusRank == best->focusRank && readsBefore(e.button->screenRect(), best->screenRect())))
+            (e.button->focusRank == best->focusRank &&
+             readsBefore(e.button->screenRect(), best->screenRect())))
             best = e.button;
     }
     focus_ = Ref<Button>(best);
@@ -565,7 +569,8 @@ void UiSystem::moveFocus(int direction) {
             const ScreenRect& r = e.button->screenRect();
             bool after = direction == kNext ? readsBefore(at, r) : readsBefore(r, at);
             auto nearer = [&](Button* than) {
-                return direction == kNext ? readsBefore(r, than->screenRect()) : readsBefore(than->screenRect(), r);
+                return direction == kNext ? readsBefore(r, than->screenRect())
+                                          : readsBefore(than->screenRect(), r);
             };
             if (after && (!best || nearer(best))) best = e.button;
             if (!first || nearer(first)) first = e.button;

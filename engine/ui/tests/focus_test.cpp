@@ -35,7 +35,8 @@ struct FocusTest : ::testing::Test {
     FocusTest() {
         resetProcessState();
         constexpr OperationRow<Presses> kRows[] = {
-            {"a", &Presses::a}, {"b", &Presses::b}, {"c", &Presses::c}, {"d", &Presses::d}, {"back", &Presses::back},
+            {"a", &Presses::a}, {"b", &Presses::b},       {"c", &Presses::c},
+            {"d", &Presses::d}, {"back", &Presses::back},
         };
         OperationRegistry::add("Presses", kRows);
         engine.addSystem(&input);
