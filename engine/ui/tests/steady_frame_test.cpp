@@ -17,14 +17,22 @@
 namespace engine {
 namespace {
 
-TEST(UiSteadyFrame, MakesNoHeapAllocations) {
+// Runs `body` on an engine with the input and UI services, taking them off again before it goes.
+template <class Body>
+void withUi(Body body) {
     resetProcessState();
     Input input;
     UiSystem ui;
-    {
-        Engine engine;
-        engine.addSystem(&input);
-        engine.addSystem(&ui);
+    Engine engine;
+    engine.addSystem(&input);
+    engine.addSystem(&ui);
+    body(engine, input, ui);
+    engine.removeSystem(&ui);
+    engine.removeSystem(&input);
+}
+
+TEST(UiSteadyFrame, MakesNoHeapAllocations) {
+    withUi([](Engine& engine, Input& input, UiSystem&) {
         Object& hud = engine.world().create("Hud");
         hud.add<Canvas>();
         for (int i = 0; i < 20; ++i) {
@@ -52,20 +60,12 @@ TEST(UiSteadyFrame, MakesNoHeapAllocations) {
         }
         EXPECT_EQ(engine::testing::allocationCount() - before, 0);
         EXPECT_GT(Input::getAxis("Horizontal"), 0.f);
-        engine.removeSystem(&ui);
-        engine.removeSystem(&input);
-    }
+    });
 }
 
 // The focus moving between the buttons of a menu, with its outline drawn, allocates nothing either.
 TEST(UiSteadyFrame, FocusMovingOnAMenuMakesNoHeapAllocations) {
-    resetProcessState();
-    Input input;
-    UiSystem ui;
-    {
-        Engine engine;
-        engine.addSystem(&input);
-        engine.addSystem(&ui);
+    withUi([](Engine& engine, Input& input, UiSystem& ui) {
         Object& menu = engine.world().create("Menu");
         menu.add<Canvas>().navigable = true;
         for (int i = 0; i < 20; ++i) {
@@ -88,9 +88,7 @@ TEST(UiSteadyFrame, FocusMovingOnAMenuMakesNoHeapAllocations) {
         EXPECT_EQ(engine::testing::allocationCount() - before, 0);
         EXPECT_NE(ui.focusedButton(), nullptr);
         EXPECT_TRUE(ui.focusVisible());
-        engine.removeSystem(&ui);
-        engine.removeSystem(&input);
-    }
+    });
 }
 
 }  // namespace
