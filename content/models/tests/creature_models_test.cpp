@@ -26,7 +26,7 @@ int renderers(Object& root) {
 
 TEST(CreatureModels, EveryKindBuildsAPosableModel) {
     engine::Engine engine;
-    for (int k = 0; k <= static_cast<int>(CreatureKind::Snake); ++k) {
+    for (int k = 0; k < kCreatureKinds; ++k) {
         auto kind = static_cast<CreatureKind>(k);
         Object& model = buildCreatureModel(engine.world(), kind);
         EXPECT_GE(renderers(model), 5) << creatureKindName(kind);
