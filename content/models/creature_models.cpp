@@ -225,7 +225,7 @@ Object& swimmer(Builder& b, const Swimmer& s) {
 
 // A person: legs, torso, arms, head; clothes, hair and skin vary.
 struct Person {
-    enum class Hair { Short, Long, Bun, Cap, Bald };
+    enum class Hair { Short, Long, Bun, Cap, SunHat, Bald };
     enum class Lower { Trousers, Shorts, Skirt };
     Vec4 shirt, trousers, skin = kSkinTone, hair{0.25f, 0.15f, 0.08f, 1.f};
     Hair hairStyle = Hair::Short;
@@ -281,8 +281,12 @@ Object& person(Builder& b, const Person& p) {
             b.part(head, "Cap", meshes::sphere(), p.hair, {0.f, 0.1f, 0.f}, {0.33f, 0.2f, 0.33f});
             b.part(head, "Peak", meshes::box(), p.hair, {0.f, 0.09f, 0.18f}, {0.26f, 0.03f, 0.16f});
             break;
+        case Person::Hair::SunHat:
+            b.part(head, "Crown", meshes::cylinder(), p.hair, {0.f, 0.16f, 0.f}, {0.3f, 0.14f, 0.3f});
+            b.part(head, "Brim", meshes::cylinder(), p.hair, {0.f, 0.1f, 0.f}, {0.62f, 0.02f, 0.62f});
+            break;
         case Person::Hair::Bald:
-            b.part(head, "Hair", meshes::box(), p.hair, {0.f, 0.f, -0.12f}, {0.32f, 0.1f, 0.08f});
+            b.part(head, "Fringe", meshes::box(), p.hair, {0.f, 0.f, -0.12f}, {0.32f, 0.1f, 0.08f});
             break;
     }
     b.eyes(head, {0.07f, 0.02f, 0.14f}, 0.045f);
@@ -606,7 +610,7 @@ void frogModel(Builder& b, const ModelOptions& options) {
     b.detail(root, "Mouth", meshes::box(), dark, {0.f, 0.23f, 0.3f}, {0.34f, 0.02f, 0.04f});
     for (Role r : {Role::LegFrontLeft, Role::LegFrontRight}) {
         const float side = r == Role::LegFrontLeft ? -1.f : 1.f;
-        Object& shoulder = b.group(root, "Leg", {side * 0.16f, 0.2f, 0.18f});
+        Object& shoulder = b.group(root, "FrontLeg", {side * 0.16f, 0.2f, 0.18f});
         b.part(shoulder, "Arm", meshes::cylinder(), green, {side * 0.03f, -0.08f, 0.03f},
                {0.06f, 0.18f, 0.06f}, {20.f, 0.f, side * 15.f});
         b.part(shoulder, "Hand", meshes::box(), green, {side * 0.05f, -0.17f, 0.08f}, {0.1f, 0.02f, 0.1f});
