@@ -435,7 +435,7 @@ void hostileCrocodileModel(Builder& b, const ModelOptions& options) {
 void fishModel(Builder& b, const ModelOptions& options) {
     const Vec4 backs[3] = {{1.f, 0.5f, 0.1f, 1.f}, {0.2f, 0.5f, 0.95f, 1.f}, {0.95f, 0.85f, 0.2f, 1.f}};
     Vec4 back = backs[(std::max(options.variant, 1) - 1) % 3];
-    swimmer(b, {back, kWhite, back * 0.8f, 0.9f, 0.32f, 0.7f, Swimmer::TailFin::Upright});
+    swimmer(b, {back, kWhite, back * 0.8f, 0.9f, 0.32f, 0.45f, Swimmer::TailFin::Upright});
 }
 
 // A dolphin: grey, a rounded melon with a short beak, a tall curved dorsal fin and flukes.
