@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
         engine.addSystem(render.get());
         World& w = engine.world();
         stage(w, {0.55f, 0.6f, 0.45f, 1.f});
-        // Rows of about 14 m, one behind the other, facing the camera three-quarters on.
-        constexpr float kRowLength = 14.f, kRowGap = 7.f;
+        // Rows of about 28 m, one behind the other, facing the camera three-quarters on.
+        constexpr float kRowLength = 28.f, kRowGap = 6.f;
         float x = 0.f, z = 0.f;
         for (const Sample& s : samples) {
             if (s.variant > 1 && s.kind == models::CreatureKind::Fish) continue;
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
             holder.transform().setEulerAngles({0.f, 200.f, 0.f});
             x += 2.f * r + 0.3f;
         }
-        camera(w, {0.f, 10.f, -20.f}, {0.f, 0.f, z * 0.5f});
+        camera(w, {0.f, 11.f, -24.f}, {0.f, 0.f, z * 0.5f});
         for (int f = 0; f < 3; ++f)
             engine.frame(1.f / 60.f);
         const std::string path = (out / "play_distance.png").string();
