@@ -664,49 +664,22 @@ void civilianModel(Builder& b, const ModelOptions& options) {
     using H = Person::Hair;
     using L = Person::Lower;
     // Six looks: a different outfit, hair and skin each.
+    const Vec4 red{0.85f, 0.2f, 0.2f, 1.f}, blue{0.2f, 0.45f, 0.85f, 1.f}, yellow{0.95f, 0.8f, 0.2f, 1.f};
+    const Vec4 green{0.3f, 0.62f, 0.35f, 1.f}, white{0.95f, 0.95f, 0.95f, 1.f}, purple{0.6f, 0.3f, 0.7f, 1.f};
+    const Vec4 denim{0.2f, 0.25f, 0.45f, 1.f}, khaki{0.72f, 0.62f, 0.42f, 1.f},
+        orange{0.95f, 0.55f, 0.2f, 1.f};
+    const Vec4 black{0.15f, 0.15f, 0.15f, 1.f}, brown{0.35f, 0.28f, 0.2f, 1.f}, jean{0.25f, 0.35f, 0.6f, 1.f};
+    const Vec4 tan{0.78f, 0.56f, 0.4f, 1.f}, dark{0.45f, 0.3f, 0.2f, 1.f}, olive{0.62f, 0.44f, 0.32f, 1.f};
+    const Vec4 chestnut{0.3f, 0.18f, 0.08f, 1.f}, blond{0.92f, 0.78f, 0.4f, 1.f},
+        straw{0.85f, 0.75f, 0.45f, 1.f};
+    const Vec4 grey{0.7f, 0.7f, 0.72f, 1.f}, raven{0.1f, 0.07f, 0.05f, 1.f};
     const Person looks[6] = {
-        {{0.85f, 0.2f, 0.2f, 1.f},
-         {0.2f, 0.25f, 0.45f, 1.f},
-         kSkinTone,
-         {0.3f, 0.18f, 0.08f, 1.f},
-         H::Short,
-         L::Trousers,
-         true},
-        {{0.2f, 0.45f, 0.85f, 1.f},
-         {0.72f, 0.62f, 0.42f, 1.f},
-         {0.78f, 0.56f, 0.4f, 1.f},
-         {0.95f, 0.95f, 0.95f, 1.f},
-         H::Cap,
-         L::Shorts,
-         true},
-        {{0.95f, 0.8f, 0.2f, 1.f},
-         {0.95f, 0.55f, 0.2f, 1.f},
-         kSkinTone,
-         {0.92f, 0.78f, 0.4f, 1.f},
-         H::Long,
-         L::Skirt,
-         true},
-        {{0.3f, 0.62f, 0.35f, 1.f},
-         {0.15f, 0.15f, 0.15f, 1.f},
-         {0.45f, 0.3f, 0.2f, 1.f},
-         {0.06f, 0.05f, 0.05f, 1.f},
-         H::Short,
-         L::Trousers,
-         false},
-        {{0.95f, 0.95f, 0.95f, 1.f},
-         {0.35f, 0.28f, 0.2f, 1.f},
-         kSkinTone,
-         {0.7f, 0.7f, 0.72f, 1.f},
-         H::Bald,
-         L::Trousers,
-         false},
-        {{0.6f, 0.3f, 0.7f, 1.f},
-         {0.25f, 0.35f, 0.6f, 1.f},
-         {0.62f, 0.44f, 0.32f, 1.f},
-         {0.1f, 0.07f, 0.05f, 1.f},
-         H::Bun,
-         L::Skirt,
-         true},
+        {red, denim, kSkinTone, chestnut, H::Short, L::Trousers, true},
+        {blue, khaki, tan, white, H::Cap, L::Shorts, true},
+        {yellow, orange, kSkinTone, blond, H::Long, L::Skirt, true},
+        {green, black, dark, straw, H::SunHat, L::Shorts, false},
+        {white, brown, kSkinTone, grey, H::Bald, L::Trousers, false},
+        {purple, jean, olive, raven, H::Bun, L::Skirt, true},
     };
     person(b, looks[std::clamp(options.variant, 1, 6) - 1]);
     b.falls(0.2f);
