@@ -100,6 +100,7 @@ struct Builder {
 
 // A four-legged land animal, from its proportions. The neck leans forward by `neckAngle` from the
 // upright; the muzzle gives the head its length; the tail hangs (a tuft at its end) or stands up.
+// The animals below give it in the order of its fields, one animal a statement.
 struct Quadruped {
     Vec4 body, legs, head;
     float length = 1.4f, height = 1.2f, girth = 0.6f, neck = 0.4f, legThickness = 0.14f;
@@ -729,13 +730,8 @@ void chickenModel(Builder& b, const ModelOptions& options) {
 void cowModel(Builder& b, const ModelOptions& options) {
     Object& root = b.root;
     const Vec4 pink{0.95f, 0.7f, 0.7f, 1.f};
-    Quadruped q{kWhite, kWhite, kWhite, 1.9f, 1.3f, 0.9f, 0.28f, 0.17f};
-    q.neckAngle = 70.f;
-    q.muzzle = 0.28f;
-    q.ears = 0.12f;
-    q.tailLength = 0.7f;
-    q.tuft = kBlack;
-    quadruped(b, q);
+    quadruped(
+        b, {kWhite, kWhite, kWhite, 1.9f, 1.3f, 0.9f, 0.28f, 0.17f, 70.f, 0.28f, 0.12f, 0.7f, false, kBlack});
     Object& body = *root.find("Body");
     b.part(body, "Patch", meshes::sphere(), kBlack, {0.3f, 0.2f, 0.15f}, {0.5f, 0.6f, 0.3f});
     b.part(body, "Patch", meshes::sphere(), kBlack, {-0.3f, 0.1f, -0.2f}, {0.5f, 0.5f, 0.25f});
@@ -752,13 +748,19 @@ void goatModel(Builder& b, const ModelOptions& options) {
     Object& root = b.root;
     const Vec4 coat{0.78f, 0.72f, 0.62f, 1.f};
     const Vec4 horn{0.4f, 0.35f, 0.3f, 1.f};
-    Quadruped q{coat, {0.55f, 0.45f, 0.35f, 1.f}, coat, 1.0f, 0.95f, 0.48f, 0.38f, 0.09f};
-    q.neckAngle = 25.f;
-    q.muzzle = 0.24f;
-    q.ears = 0.1f;
-    q.tailLength = 0.22f;
-    q.tailUp = true;
-    quadruped(b, q);
+    quadruped(b, {coat,
+                  {0.55f, 0.45f, 0.35f, 1.f},
+                  coat,
+                  1.0f,
+                  0.95f,
+                  0.48f,
+                  0.38f,
+                  0.09f,
+                  25.f,
+                  0.24f,
+                  0.1f,
+                  0.22f,
+                  true});
     Object& head = *root.find("Head");
     // Horns sweep up and back in two pieces.
     for (float side : {-1.f, 1.f}) {
@@ -775,13 +777,7 @@ void horseModel(Builder& b, const ModelOptions& options) {
     Object& root = b.root;
     const Vec4 coat{0.52f, 0.32f, 0.18f, 1.f};
     const Vec4 mane{0.15f, 0.1f, 0.06f, 1.f};
-    Quadruped q{coat, coat, coat, 2.0f, 1.8f, 0.72f, 0.75f, 0.15f};
-    q.neckAngle = 40.f;
-    q.muzzle = 0.5f;
-    q.ears = 0.1f;
-    q.tailLength = 0.8f;
-    q.tuft = mane;
-    quadruped(b, q);
+    quadruped(b, {coat, coat, coat, 2.0f, 1.8f, 0.72f, 0.75f, 0.15f, 40.f, 0.5f, 0.1f, 0.8f, false, mane});
     Object& head = *root.find("Head");
     // The mane runs down the back of the neck, from the ears to the withers.
     b.part(head, "Mane", meshes::box(), mane, {0.f, -0.19f, -0.36f}, {0.08f, 0.85f, 0.16f}, {40.f, 0.f, 0.f});
@@ -793,14 +789,7 @@ void horseModel(Builder& b, const ModelOptions& options) {
 void sheepModel(Builder& b, const ModelOptions& options) {
     Object& root = b.root;
     const Vec4 wool{0.96f, 0.95f, 0.9f, 1.f};
-    Quadruped q{wool, kBlack, kBlack, 1.1f, 0.8f, 0.8f, 0.14f, 0.1f};
-    q.neckAngle = 60.f;
-    q.muzzle = 0.16f;
-    q.ears = 0.12f;
-    q.tailLength = 0.2f;
-    q.tailUp = true;
-    q.tuft = wool;
-    quadruped(b, q);
+    quadruped(b, {wool, kBlack, kBlack, 1.1f, 0.8f, 0.8f, 0.14f, 0.1f, 60.f, 0.16f, 0.12f, 0.2f, true, wool});
     Object& body = *root.find("Body");
     for (int i = 0; i < 5; ++i)
         b.part(body, "Wool", meshes::sphere(), wool, {(i % 2 ? 0.25f : -0.25f), 0.25f, 0.3f - 0.15f * i},
@@ -811,14 +800,7 @@ void sheepModel(Builder& b, const ModelOptions& options) {
 void stagModel(Builder& b, const ModelOptions& options) {
     Object& root = b.root;
     const Vec4 coat{0.6f, 0.4f, 0.22f, 1.f};
-    Quadruped q{coat, coat, coat, 1.5f, 1.7f, 0.58f, 0.62f, 0.09f};
-    q.neckAngle = 22.f;
-    q.muzzle = 0.3f;
-    q.ears = 0.15f;
-    q.tailLength = 0.2f;
-    q.tailUp = true;
-    q.tuft = kWhite;
-    quadruped(b, q);
+    quadruped(b, {coat, coat, coat, 1.5f, 1.7f, 0.58f, 0.62f, 0.09f, 22.f, 0.3f, 0.15f, 0.2f, true, kWhite});
     b.part(*root.find("Body"), "Rump", meshes::sphere(), {0.92f, 0.88f, 0.8f, 1.f}, {0.f, 0.05f, -0.46f},
            {0.4f, 0.42f, 0.14f});
     Object& head = *root.find("Head");
@@ -842,13 +824,8 @@ void zebraModel(Builder& b, const ModelOptions& options) {
         auto m = engine::makeMaterial("ZebraStripes", Vec4(1.f), engine::Texture::stripes(kWhite, kBlack, 6));
         return m;
     }();
-    Quadruped q{kWhite, kWhite, kWhite, 1.7f, 1.5f, 0.68f, 0.6f, 0.13f};
-    q.neckAngle = 35.f;
-    q.muzzle = 0.42f;
-    q.ears = 0.13f;
-    q.tailLength = 0.6f;
-    q.tuft = kBlack;
-    quadruped(b, q);
+    quadruped(
+        b, {kWhite, kWhite, kWhite, 1.7f, 1.5f, 0.68f, 0.6f, 0.13f, 35.f, 0.42f, 0.13f, 0.6f, false, kBlack});
     // Stripes on the coat: the body, neck, head and legs wear the striped material.
     for (const char* name : {"Body", "Head/Neck", "Head/Skull"})
         if (Object* o = root.find(name))
