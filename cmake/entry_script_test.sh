@@ -14,7 +14,7 @@ fail() {
 list() { "$src/x" deps --list "$1"; }
 
 # Every list: one valid package name a line, no duplicates, every one known to apt.
-for cmd in play build bench fuzz web format test; do
+for cmd in play build bench soak fuzz web format test; do
   names="$(list "$cmd")" || { fail "deps --list $cmd failed"; continue; }
   [ -n "$names" ] || fail "deps --list $cmd is empty"
   bad="$(grep -vE '^[a-z0-9][a-z0-9.+-]+$' <<<"$names")" && fail "deps --list $cmd has odd lines: $bad"
@@ -30,7 +30,7 @@ for p in libgtest-dev libgmock-dev libbenchmark-dev clang emscripten chromium py
   list play | grep -qx "$p" && fail "deps --list play names $p, which only the tests need"
 done
 # The test list holds every other one.
-for cmd in play build fuzz web format; do
+for cmd in play build soak fuzz web format; do
   missing="$(comm -23 <(list "$cmd" | sort) <(list test | sort))"
   [ -z "$missing" ] || fail "deps --list test lacks what $cmd needs: $missing"
 done
@@ -43,7 +43,7 @@ for tool in apt-get sudo cmake; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/called"\nexit 1\n' "$tool" "$work" >"$work/bin/$tool"
 done
 chmod +x "$work/bin/"*
-for pair in play:play install:play bot:play build:build bench:build fuzz:fuzz web:web format:format test:test; do
+for pair in play:play install:play bot:play build:build bench:build monkey:build soak:soak fuzz:fuzz web:web format:format test:test; do
   cmd="${pair%%:*}" want="${pair#*:}"
   args=("$cmd")
   [ "$cmd" = install ] && args+=("$work/prefix")
