@@ -11,6 +11,7 @@
 #include "app/headless_loop.h"
 #include "app/replay/session_recorder.h"
 #include "app/replay/session_replay.h"
+#include "app/screen_cover.h"
 #include "app/script_components.h"
 #include "app/script_input.h"
 #include "engine/core/log.h"
@@ -656,6 +657,23 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              const bool wantEnabled = a.name(1) == "enabled";
              if (c->enabled() == wantEnabled) return true;
              why = "the " + a[1] + " of " + a[0] + (wantEnabled ? " is disabled" : " is enabled");
+             return false;
+         }},
+        {"expect uncovered", "PATH", 1, 1,
+         "nothing drawn above the UI object at PATH (its own children aside) overlaps what it draws: no "
+         "panel, bar, text, image or banner; fails naming what covers it",
+         [](PlayScript& s, Args a, std::string& why) {
+             engine::Object* o = object(s, a[0], why);
+             if (!o) return false;
+             ScreenCover cover = screenCoverOf(*o);
+             if (!cover.drawn) {
+                 why = a[0] + " draws nothing on the screen";
+                 return false;
+             }
+             if (cover.covers.empty()) return true;
+             why = a[0] + " is covered by ";
+             for (size_t i = 0; i < cover.covers.size(); ++i)
+                 why += (i ? ", " : "") + cover.covers[i];
              return false;
          }},
         {"expect axis", "NAME VALUE", 2, 2,

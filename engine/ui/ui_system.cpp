@@ -249,6 +249,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
             item.cornerRadius = image->cornerRadius * ctx.scale;
             item.clipped = ctx.clipped;
             item.clip = ctx.clip;
+            item.source = &o;
             hittable |= image->raycastTarget;
         } else if (part->uiKind() == UiComponent::UiKind::Text) {
             auto* text = static_cast<Text*>(part);
@@ -262,6 +263,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
             item.wrap = text->wrap;
             item.clipped = ctx.clipped;
             item.clip = ctx.clip;
+            item.source = &o;
             hittable |= text->raycastTarget;
         } else if (part->uiKind() == UiComponent::UiKind::Control) {
             size_t first = list.size();
@@ -269,6 +271,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
             for (size_t k = first; k < list.size(); ++k) {
                 list.at(k).clipped = ctx.clipped;
                 list.at(k).clip = ctx.clip;
+                list.at(k).source = &o;
             }
         }
     }
