@@ -477,6 +477,27 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              }
              return ScriptInput{*s.engine_, s.dt_}.key(a[0], a[1] == "down", why);
          }},
+        {"pad", "BUTTON down|up", 2, 2,
+         "press or let go of a gamepad button (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright, "
+         "leftshoulder, rightshoulder)",
+         [](PlayScript& s, Args a, std::string& why) {
+             if (a[1] != "down" && a[1] != "up") {
+                 why = "a gamepad button goes down or up, not " + a[1];
+                 return false;
+             }
+             return ScriptInput{*s.engine_, s.dt_}.pad(a[0], a[1] == "down", why);
+         }},
+        {"pad axis", "NAME VALUE", 2, 2,
+         "hold a gamepad axis (leftx, lefty, rightx, righty: -1..1, y down positive; lefttrigger, "
+         "righttrigger: 0..1) until changed",
+         [](PlayScript& s, Args a, std::string& why) {
+             double v;
+             if (!parseFloat(a[1], v) || v < -1 || v > 1) {
+                 why = "a gamepad axis value lies in -1..1, not " + a[1];
+                 return false;
+             }
+             return ScriptInput{*s.engine_, s.dt_}.padAxis(a[0], static_cast<float>(v), why);
+         }},
         {"touch", "down|move|up X Y", 3, 3, "a finger at pixels from the top left (as in a screenshot)",
          [](PlayScript& s, Args a, std::string& why) {
              double x, y;

@@ -1,6 +1,7 @@
 // Runs every play script in app/tests/scripts against the real game on a fresh store, and checks
 // that broken scripts fail naming their line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -275,6 +276,14 @@ TEST(PlayScripts, FailuresNameTheLine) {
         {"call Nobody.nothing\n",
          "t:1: call Nobody.nothing: no operation named Nobody.nothing is registered"},
         {"at switch expect scene X\n", "t:1: at switch expect scene X: the scene never switched"},
+        {"pad z down\n", "t:1: pad z down: there is no gamepad button named z"},
+        {"pad a sideways\n", "t:1: pad a sideways: a gamepad button goes down or up, not sideways"},
+        {"pad axis leftz 0.5\n", "t:1: pad axis leftz 0.5: there is no gamepad axis named leftz"},
+        {"pad axis leftx 2\n", "t:1: pad axis leftx 2: a gamepad axis value lies in -1..1, not 2"},
+        {"pad axis leftx\n", "t:1: pad axis leftx: malformed line; expected: pad axis NAME VALUE"},
+        // The gamepad's sticks reach the virtual axes as a controller's do (its y is down).
+        {"pad axis leftx 1\npad axis lefty -1\nexpect axis Vertical 1\nexpect axis Horizontal 0\n",
+         "t:4: expect axis Horizontal 0: Horizontal is 1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(runScript(c.source, "t"), c.failure) << c.source;
@@ -457,7 +466,8 @@ TEST(PlayScripts, AQuitEndsTheRunAsAWindowRunEnds) {
 
     // The game binary exits as a window does on a quit (0) and says where the script ended; the run
     // records and replays to the same end.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "snapmire_script_quit";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("snapmire_script_quit_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "quit.txt") << quit;

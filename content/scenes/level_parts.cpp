@@ -159,6 +159,7 @@ Hud buildHud(bool water) {
     Button& pauseButton = pause->add<Button>();
     pauseButton.targetGraphic = &pauseFace;
     pauseButton.key = Key::Escape;
+    pauseButton.altKey = Key::GamepadStart;
     label(pause, "Label", "II", 36.f, UiTextAlign::Center, {0.1f, 0.1f, 0.1f, 1.f});
 
     hud.hand = element(paths::kHudHand.name(), hud.root, {0.f, 0.f}, {230.f, 260.f}, {70.f, 70.f}, false);
@@ -252,7 +253,9 @@ Canvas* buildControls(bool water) {
 
 std::vector<ObjectRef> buildInstructionPanels(const std::vector<Panel>& panels, Object& director) {
     Object* root = createObject("InstructionCanvas");
-    levelCanvas(root).sortOrder = 10;
+    Canvas& canvas = levelCanvas(root);
+    canvas.sortOrder = 10;
+    canvas.navigable = true;
     std::vector<ObjectRef> refs;
     refs.reserve(panels.size());
     for (const Panel& p : panels) {
@@ -262,8 +265,10 @@ std::vector<ObjectRef> buildInstructionPanels(const std::vector<Panel>& panels, 
         label(title, "Text", p.title, 40.f, UiTextAlign::Center, kGold);
         Object* body = element("Body", panel, {0.5f, 0.5f}, {0.f, 20.f}, {640.f, 200.f});
         label(body, "Text", p.text, 28.f).wrap = true;
-        button(panel, "Play", "PLAY", {0.5f, 0.f}, {0.f, 70.f}, {240.f, 80.f}, director, "manage.instremove")
-            .key = Key::Return;
+        Button& play = button(panel, "Play", "PLAY", {0.5f, 0.f}, {0.f, 70.f}, {240.f, 80.f}, director,
+                              "manage.instremove");
+        play.key = Key::Return;
+        play.focusRank = 1;
         refs.push_back(panel);
     }
     return refs;
@@ -271,7 +276,9 @@ std::vector<ObjectRef> buildInstructionPanels(const std::vector<Panel>& panels, 
 
 Object* buildHelp(bool water) {
     Object* root = createObject("HelpCanvas");
-    levelCanvas(root).sortOrder = 20;
+    Canvas& canvas = levelCanvas(root);
+    canvas.sortOrder = 20;
+    canvas.navigable = true;
     // The shade covers the whole screen at any width.
     Object* help = createObject("Help", root);
     help->add<UiRect>().stretch();
@@ -309,7 +316,7 @@ Object* buildHelp(bool water) {
         label(body, "Text", pages[i][1], 28.f).wrap = true;
         button(page, "Next", i == 3 ? "GOT IT" : "NEXT", {0.5f, 0.f}, {0.f, 60.f}, {220.f, 72.f}, *help,
                next[i])
-            .key = Key::Return;
+            .focusRank = 1;
         tutorial.tutorials[static_cast<size_t>(i)] = page;
     }
     return help;
@@ -320,6 +327,7 @@ EndParts buildEndCanvas(Object& result) {
     Object* root = createObject(paths::kEndCanvas.name());
     end.canvas = &levelCanvas(root);
     end.canvas->sortOrder = 30;
+    end.canvas->navigable = true;
     end.canvas->setEnabled(false);
     Object* panel = element(paths::kEndPanel.name(), root, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 440.f});
     image(panel, kPanelColor, 28.f);

@@ -63,6 +63,7 @@ Object* overlayCanvas(const char* name, int sortOrder, Vec4 dim) {
     Canvas& c = root->add<Canvas>();
     c.sortOrder = sortOrder;
     c.matchWidthOrHeight = 1.f;  // as every level canvas: one vertical layout at every width
+    c.navigable = true;
     c.setEnabled(false);
     Object* shade = createObject("Shade", root);
     shade->add<UiRect>().stretch();
@@ -123,7 +124,11 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     for (int i = 0; i < 4; ++i) {
         Button& b = button(panel, rows[i].name, rows[i].text, {0.5f, 1.f}, {0.f, -140.f - 78.f * i},
                            {340.f, 64.f}, pause, rows[i].operation);
-        if (i == 0) b.key = Key::Escape;
+        if (i == 0) {
+            b.key = Key::Escape;
+            b.altKey = Key::GamepadStart;  // Start pauses and resumes
+            b.focusRank = 1;
+        }
     }
     // Small round buttons along the bottom: settings, rate, leave.
     Button& set = button(panel, "Settings", "SET", {0.5f, 0.f}, {-110.f, 55.f}, {84.f, 84.f}, pause,

@@ -117,6 +117,7 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
 
     Button& play = button(root, "Play", "PLAY", kCentre, {0.f, -30.f}, {340.f, 120.f}, kOrange,
                           {{m.root, "PlayScreen.play"}, {m.root, "Bus_Selection.playbtn"}}, 60.f);
+    play.focusRank = 1;
     Object& playObject = play.object();
     auto& swap = playObject.add<game::btnimagescrp>();
     swap.a = &play;
@@ -208,7 +209,8 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     label(question, "Text", "Leave the swamp?", 46.f, kGold);
     button(dialog, "Yes", "Yes", kBottom, {-140.f, 70.f}, {220.f, 80.f}, kRed,
            {{m.root, "PlayScreen.YesBtn"}});
-    button(dialog, "No", "No", kBottom, {140.f, 70.f}, {220.f, 80.f}, kGreen, {{m.root, "PlayScreen.NoBtn"}});
+    button(dialog, "No", "No", kBottom, {140.f, 70.f}, {220.f, 80.f}, kGreen, {{m.root, "PlayScreen.NoBtn"}})
+        .focusRank = 1;  // a stray press of the focus keeps the game running
     // The banner the ad manager shows under the dialog keeps this strip free.
     Object* banner = node("BannerSpace", quitRoot, kBottomLeft, {250.f, 60.f}, {468.f, 90.f});
     image(banner, {1.f, 1.f, 1.f, 0.06f}, 6.f);
@@ -359,6 +361,7 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
 
     Button& select = button(root, "Select", "SELECT", kBottomRight, {-150.f, 70.f}, {250.f, 90.f}, kGreen,
                             {{m.root, "Bus_Selection.crocselect"}}, 44.f);
+    select.focusRank = 1;
 
     // The chips of the old and the new crocodiles (hidden by the environment buttons).
     const char* oldChips[4] = {"Sprints on land", "Bites hard", "Hunts the shore", "Chases herds"};
@@ -470,6 +473,7 @@ void buildEnvironmentScreen(Menu& m, const menu::MenuData& data, Canvas& canvasR
             button(root, card.title.c_str(), "", kCentre, {(static_cast<float>(i) - 1.5f) * 226.f, -10.f},
                    {210.f, 340.f}, card.color, {{m.root, op}});
         if (card.env == game::state::kEnvWater) b.addClick(*m.storeObject, "clrchanger.btns");
+        if (i == 0) b.focusRank = 1;
         Object* name = node("Title", &b.object(), kTop, {0.f, -50.f}, {200.f, 60.f});
         label(name, "Text", card.title, 44.f);
         Object* about = node("Caption", &b.object(), kBottom, {0.f, 70.f}, {190.f, 90.f});
@@ -512,6 +516,7 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     Button& b = button(page, (paths::kLevelPrefix + number(level)).c_str(), "", kCentre,
                        {(slot - 2) * t.spacing, y}, t.size, {0.92f, 0.6f, 0.2f, 1.f}, {});
     b.addClick(*m.levelsObject, operation);
+    b.focusRank = level;  // the newest open level takes the focus (locked ones cannot be pressed)
     tile.button = &b.object();
     Object* num = node("Number", tile.button, kCentre, {0.f, 18.f}, t.size);
     label(num, "Text", number(level), t.size.y * 0.42f);
