@@ -249,8 +249,9 @@ void buildLand(const LandLevelData& d) {
     Object* hints = createObject("CameraHints", hud.root);
     hints->add<UiRect>().pin({1.f, 0.5f}, {-170.f, 60.f}, {300.f, 150.f});
     auto& hintScript = hints->add<game::instructionscript>();
-    const char* hintTexts[] = {"Drag on the right to look around", "Tap the camera button to lock the view",
-                               "Lock the view to follow your crocodile"};
+    // The view follows the crocodile from the start; the first two hints come back with free look.
+    const char* hintTexts[] = {"Drag on the right to look around", "CAM turns free look on or off",
+                               "The view follows you by itself"};
     for (int i = 0; i < 3; ++i) {
         Object* h = createObject("Hint" + std::to_string(i + 1), hints);
         h->add<UiRect>().pin({0.5f, 1.f}, {0.f, -25.f - 50.f * i}, {300.f, 44.f});
