@@ -6,6 +6,7 @@
 #include "content/scenes/crowd_capacity.h"
 #include "content/scenes/end_views.h"
 #include "content/scenes/land_play.h"
+#include "content/scenes/level_feedback.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
@@ -273,6 +274,7 @@ void buildLand(const LandLevelData& d) {
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, false);
+    level::buildFeedback(rig, hud);
     level::buildViews(rig, hud, director.instructions, d.views, false);
     director.env1 = beach;
     director.env2 = forest;

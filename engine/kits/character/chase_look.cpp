@@ -58,11 +58,33 @@ Vec3 keepCameraClear([[maybe_unused]] Object& target, [[maybe_unused]] Vec3 pivo
 
 void ChaseLook::onDisable() {
     yaw_ = pitch_ = 0.f;
+    shakeLeft_ = 0.f;
+}
+
+void ChaseLook::shake(float amplitude, float seconds) {
+    if (!std::isfinite(amplitude) || !std::isfinite(seconds) || amplitude <= 0.f || seconds <= 0.f) return;
+    const float now = shakeSeconds_ > 0.f ? shakeAmplitude_ * shakeLeft_ / shakeSeconds_ : 0.f;
+    if (amplitude < now) return;
+    shakeAmplitude_ = amplitude;
+    shakeSeconds_ = shakeLeft_ = seconds;
 }
 
 void ChaseLook::lateUpdate() {
+    const float dt = Time::deltaTime();
+    // The shake: two quick sines across the view, fading out, on the clock of the shake itself.
+    Vec3 jolt(0.f);
+    if (shakeLeft_ > 0.f) {
+        shakeLeft_ = std::max(0.f, shakeLeft_ - dt);
+        shakeClock_ += dt;
+        const float a = shakeAmplitude_ * shakeLeft_ / shakeSeconds_;
+        const Transform& self = transform();
+        jolt =
+            (self.right() * std::sin(shakeClock_ * 53.f) + self.up() * std::sin(shakeClock_ * 71.f + 1.f)) *
+            a;
+    }
     if (auto* orbit = object().get<ThirdPersonCamera>(); orbit && orbit->enabled()) {
         yaw_ = pitch_ = 0.f;
+        if (jolt != Vec3(0.f)) transform().setPosition(transform().position() + jolt);
         return;
     }
     const float h = axis(horizontalAxis), v = axis(verticalAxis);
@@ -72,14 +94,18 @@ void ChaseLook::lateUpdate() {
             pitch_ = std::clamp(pitch_ - v * pitchPerUnit, std::min(minPitch, maxPitch),
                                 std::max(minPitch, maxPitch));
     } else {
-        const float keep = std::exp(-std::max(0.f, easeBackRate) * Time::deltaTime());
+        const float keep = std::exp(-std::max(0.f, easeBackRate) * dt);
         yaw_ *= keep;
         pitch_ *= keep;
         if (std::abs(yaw_) < kSettled) yaw_ = 0.f;
         if (std::abs(pitch_) < kSettled) pitch_ = 0.f;
     }
     Object* t = target.get();
-    if (!t || (yaw_ == 0.f && pitch_ == 0.f && tilt == 0.f)) return;
+    if (!t) return;
+    if (yaw_ == 0.f && pitch_ == 0.f && tilt == 0.f) {
+        if (jolt != Vec3(0.f)) transform().setPosition(transform().position() + jolt);
+        return;
+    }
 
     Transform& self = transform();
     const Quat view = self.rotation();
@@ -89,7 +115,7 @@ void ChaseLook::lateUpdate() {
     const Vec3 wanted = pivot + turn * (self.position() - pivot);
     const Vec3 at = keepCameraClear(*t, pivot, wanted, groundClearance, terrain.get());
     const Quat turned = glm::normalize(turn * view * fromEuler(Vec3(tilt, 0.f, 0.f)));
-    self.setPositionAndRotation(at, turned);
+    self.setPositionAndRotation(at + jolt, turned);
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 // but never fed back into it.
 //
 // While a ThirdPersonCamera on the same object is enabled (free look) the orbit owns the drag, and
-// the offset is dropped.
+// the offset is dropped. shake() jolts the view for a moment (a bite taken or dealt), in either mode.
 #pragma once
 
 #include <memory>
@@ -46,12 +46,21 @@ class ChaseLook : public Component {
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
 
+    // Jolts the view by up to `amplitude` (world units, sideways and up) for `seconds`, fading out.
+    // A stronger or longer shake replaces a weaker one that is still running.
+    void shake(float amplitude, float seconds);
+    float shaking() const { return shakeLeft_; }
+
     void onDisable() override;
     void lateUpdate() override;
 
   private:
     float yaw_ = 0.f;
     float pitch_ = 0.f;
+    float shakeAmplitude_ = 0.f;
+    float shakeSeconds_ = 0.f;
+    float shakeLeft_ = 0.f;
+    float shakeClock_ = 0.f;
 };
 
 }  // namespace engine
