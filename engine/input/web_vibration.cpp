@@ -4,13 +4,14 @@
 
 #include "engine/input/vibration.h"
 
-namespace engine {
-
-namespace {
+// The body is the page's script, not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, snapmireVibrate, (int ms), {
-    if (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") navigator.vibrate(ms);
+    if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") navigator.vibrate(ms);
 });
-}  // namespace
+// clang-format on
+
+namespace engine {
 
 void platformVibrate(float /*strength*/, float seconds) {
     snapmireVibrate(static_cast<int>(seconds * 1000.f));
