@@ -1,6 +1,7 @@
 // Runs every play script in app/tests/scripts against the real game on a fresh store, and checks
 // that broken scripts fail naming their line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -465,7 +466,8 @@ TEST(PlayScripts, AQuitEndsTheRunAsAWindowRunEnds) {
 
     // The game binary exits as a window does on a quit (0) and says where the script ended; the run
     // records and replays to the same end.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "snapmire_script_quit";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("snapmire_script_quit_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "quit.txt") << quit;
