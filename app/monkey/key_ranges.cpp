@@ -20,8 +20,8 @@ std::optional<KeyRange> rangeOf(std::string_view key) {
             if (key == e.starKey(level)) return KeyRange{0, 3};
     }
     for (std::string_view flag :
-         {keys::kOnlyOnce, keys::kSoundOnOff, keys::kInsone, keys::kInstwo, keys::kInsthree,
-          keys::kCrocodile2, keys::kCrocodile3, keys::kModeoneselection, keys::kSelection})
+         {keys::kOnlyOnce, keys::kSoundOnOff, keys::kVibrationOff, keys::kInsone, keys::kInstwo,
+          keys::kInsthree, keys::kCrocodile2, keys::kCrocodile3, keys::kModeoneselection, keys::kSelection})
         if (key == flag) return KeyRange{0, 1};
     for (const auto& row : keys::kCrocColorKeys)
         for (std::string_view colour : row)

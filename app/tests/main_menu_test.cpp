@@ -24,6 +24,7 @@
 #include "engine/core/operation_registry.h"
 #include "engine/core/testing/allocation_count.h"
 #include "engine/input/input.h"
+#include "engine/input/vibration.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -176,6 +177,36 @@ TEST_F(MainMenuTest, SoundSwitchShowsTheStoredStateFromTheFirstFrame) {
         EXPECT_EQ(active("/StartCanvas/Sound/On"), !c.onFace);
         EXPECT_EQ(active("/StartCanvas/Sound/Off"), c.onFace);
     }
+}
+
+// The vibration switch in the settings panel: it shows the stored choice, each press flips it and
+// is kept, turning it on buzzes once to show what it does, and a stray stored value reads as on.
+TEST_F(MainMenuTest, VibrationSwitchShowsAndFlipsTheStoredChoice) {
+    const char* on = "/StartCanvas/SettingPanel/Vibration/Switch/On";
+    const char* off = "/StartCanvas/SettingPanel/Vibration/Switch/Off";
+    struct Case {
+        int stored;
+        bool onFace;  // shown at start
+        int after;    // stored after one press
+    };
+    for (const Case& c : {Case{0, true, 1}, Case{1, false, 0}, Case{7, true, 1}}) {
+        SCOPED_TRACE(c.stored);
+        Prefs::setInt(keys::kVibrationOff, c.stored);
+        open();
+        press("PlayScreen.seting");
+        EXPECT_EQ(active(on), c.onFace);
+        EXPECT_EQ(active(off), !c.onFace);
+        const int buzzes = Vibration::pulseCount();
+        press("VibrationSwitch.toggle");
+        EXPECT_EQ(Prefs::getInt(keys::kVibrationOff), c.after);
+        EXPECT_EQ(active(on), c.after == 0);
+        EXPECT_EQ(active(off), c.after == 1);
+        EXPECT_EQ(Vibration::pulseCount(), buzzes + (c.after == 0 ? 1 : 0));
+    }
+    // The choice (off, from the last press) is kept into the next start of the menu.
+    open();
+    press("PlayScreen.seting");
+    EXPECT_TRUE(active(off));
 }
 
 TEST_F(MainMenuTest, EntryRuleOpensTheLevelSelectionOnceAndConsumesItsFlags) {

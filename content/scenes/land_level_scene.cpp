@@ -6,6 +6,7 @@
 #include "content/scenes/crowd_capacity.h"
 #include "content/scenes/end_views.h"
 #include "content/scenes/land_play.h"
+#include "content/scenes/level_feedback.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
@@ -255,7 +256,8 @@ void buildLand(const LandLevelData& d) {
     Object* hints = createObject("CameraHints", hud.root);
     hints->add<UiRect>().pin({1.f, 0.5f}, {-200.f, 60.f}, {360.f, 150.f});
     auto& hintScript = hints->add<game::instructionscript>();
-    const char* hintTexts[] = {"Drag on the right to look around", "Tap the camera button to lock the view",
+    // The view follows the crocodile from the start; the first two hints come back with free look.
+    const char* hintTexts[] = {"Drag on the right to look around", "CAM turns free look on or off",
                                "Tap MAP for the map, VIEW for other views"};
     for (int i = 0; i < 3; ++i) {
         Object* h = createObject("Hint" + std::to_string(i + 1), hints);
@@ -283,6 +285,7 @@ void buildLand(const LandLevelData& d) {
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, false);
+    level::buildFeedback(rig, hud);
     level::buildViews(rig, hud, director.instructions, d.views, false);
     director.env1 = beach;
     director.env2 = forest;

@@ -130,6 +130,22 @@ Hud buildHud(bool water) {
     hud.health->backgroundColor = {0.f, 0.f, 0.f, 0.55f};
     hud.health->fillColor = {0.85f, 0.15f, 0.12f, 1.f};
 
+    // The coin numbers of meals, placed over the meal by the feedback rig while they rise.
+    for (size_t i = 0; i < hud.coinLabels.size(); ++i) {
+        Object* l = element(("CoinGain" + std::to_string(i + 1)).c_str(), hud.root, {0.f, 0.f}, {0.f, 0.f},
+                            {160.f, 50.f}, false);
+        Text& shade = l->add<Text>();
+        shade.fontSize = 40.f;
+        shade.alignment = UiTextAlign::Center;
+        shade.color = {0.f, 0.f, 0.f, 0.8f};
+        Object* face = element("Face", l, {0.5f, 0.5f}, {-2.f, 2.f}, {160.f, 50.f});
+        Text& gold = face->add<Text>();
+        gold.fontSize = 40.f;
+        gold.alignment = UiTextAlign::Center;
+        gold.color = kGold;
+        hud.coinLabels[i] = l;
+    }
+
     hud.lowHealth =
         element(paths::kHudLowHealth.name(), hud.root, {0.f, 1.f}, {200.f, -198.f}, {360.f, 36.f}, false);
     label(hud.lowHealth, "Text", "Low health! Eat something!", 24.f, UiTextAlign::Center,

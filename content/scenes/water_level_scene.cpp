@@ -5,6 +5,7 @@
 
 #include "content/scenes/crowd_capacity.h"
 #include "content/scenes/end_views.h"
+#include "content/scenes/level_feedback.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
@@ -272,6 +273,7 @@ void buildWater(const WaterLevelData& d) {
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     water::bindControls(*controls, water::buildSwimmingCrocodile(rig, blood));
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, true);
+    level::buildFeedback(rig, hud);
     level::buildViews(rig, hud, director.instructions, d.views, true);
     director.terr = seabed;
     director.levelBook = d.book;

@@ -209,9 +209,10 @@ TEST_F(EnvironmentsTest, CatalogueHoldsEveryKeyOnceWithItsKind) {
                 EXPECT_TRUE(seen.count(key)) << key;
             }
     }
-    // 4 settings, env, 8 level keys, 35 star keys, 3 help flags, 5 coin keys, 3 + 12 store keys,
+    // 5 settings, env, 8 level keys, 35 star keys, 3 help flags, 5 coin keys, 3 + 12 store keys,
     // 2 flow flags, 8 land counters, 5 leftovers.
-    EXPECT_EQ(seen.size(), 86u);
+    EXPECT_EQ(seen.size(), 87u);
+    EXPECT_EQ(keys::keyInfo("VibrationOff")->kind, engine::PrefKind::Int);
     EXPECT_EQ(keys::keyInfo("SpeakerVolume")->kind, engine::PrefKind::Float);
     EXPECT_EQ(keys::keyInfo("MusicVolume")->kind, engine::PrefKind::Float);
     EXPECT_EQ(keys::keyInfo("TotalCoins")->kind, engine::PrefKind::Int);
