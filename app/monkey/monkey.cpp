@@ -45,7 +45,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using app::monkey::rangeOf;
+using app::monkey::outOfRange;
 
 constexpr char kMarkerFrame[] = "MonkeyFrame";
 constexpr char kMarkerCheck[] = "MonkeyCheck";
@@ -102,16 +102,6 @@ Options parse(int argc, char** argv) {
             usage(("unknown option " + a).c_str());
     }
     return o;
-}
-
-// A value the game wrote outside its key's range, or nothing.
-std::string outOfRange(const std::string& key, const engine::PrefValue& v) {
-    std::optional<app::monkey::KeyRange> range = rangeOf(key);
-    if (!range) return {};
-    const double value = v.kind == engine::PrefKind::Int ? v.intValue : v.floatValue;
-    if (value >= range->min && value <= range->max) return {};
-    return "\"" + key + "\" is " + std::to_string(value) + ", outside " + std::to_string(range->min) +
-           " to " + std::to_string(range->max);
 }
 
 // A store a run left behind (killed or not): the database's own integrity check, then every key's

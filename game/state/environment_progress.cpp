@@ -16,8 +16,17 @@ std::optional<EnvironmentProgress> EnvironmentProgress::chosen() {
     return of(Prefs::getInt(keys::kEnv));
 }
 
+namespace {
+// A stored value another build, a tool or a hand edit left out of its range reads as the nearest
+// one the environment has, so it can never open or play a level that does not exist. The stored
+// value itself is left alone until the game writes the key for its own reasons.
+int clamped(int value, int low, int high) {
+    return value < low ? low : value > high ? high : value;
+}
+}  // namespace
+
 int EnvironmentProgress::currentLevel() const {
-    return Prefs::getInt(environment_->currentLevelKey);
+    return clamped(Prefs::getInt(environment_->currentLevelKey), 0, levelCount());
 }
 
 void EnvironmentProgress::setCurrentLevel(int level) const {
@@ -25,7 +34,7 @@ void EnvironmentProgress::setCurrentLevel(int level) const {
 }
 
 int EnvironmentProgress::highestUnlocked() const {
-    return Prefs::getInt(environment_->highestUnlockedKey);
+    return clamped(Prefs::getInt(environment_->highestUnlockedKey), 0, levelCount());
 }
 
 void EnvironmentProgress::setHighestUnlocked(int level) const {
@@ -39,7 +48,7 @@ void EnvironmentProgress::unlockToCurrent() const {
 
 int EnvironmentProgress::stars(int level) const {
     const std::string key = environment_->starKey(level);
-    return key.empty() ? 0 : Prefs::getInt(key);
+    return key.empty() ? 0 : clamped(Prefs::getInt(key), 0, 3);
 }
 
 void EnvironmentProgress::setStars(int level, int stars) const {

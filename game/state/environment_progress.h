@@ -24,16 +24,19 @@ class EnvironmentProgress {
     int levelCount() const { return environment_->levelCount(); }
     bool isLastLevel(int level) const { return level == levelCount(); }
 
-    // The level picked last or being played, counted from 1 (0 before any).
+    // Reads give values in range: a stored value outside it reads as the nearest one in it.
+    //
+    // The level picked last or being played, counted from 1 (0 before any), at most levelCount().
     int currentLevel() const;
     void setCurrentLevel(int level) const;
-    // The highest level whose button is open (0 before the level selection first started).
+    // The highest level whose button is open (0 before the level selection first started), at most
+    // levelCount().
     int highestUnlocked() const;
     void setHighestUnlocked(int level) const;
     // Raises the highest unlocked level to the current level; never lowers it.
     void unlockToCurrent() const;
     // Whether the environment keeps stars (Jungle does not), and the stars of the last win of
-    // `level` (0 for none, or for a level out of range).
+    // `level` (0 for none, or for a level out of range), 0 to 3.
     bool keepsStars() const { return environment_->starSuffix != nullptr; }
     int stars(int level) const;
     // Writes the stars of a win of `level`; nothing for a level out of range or without stars.
