@@ -70,19 +70,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.path = "/" + "/".join(parts)
         return None
 
-    def do_GET(self):
+    def serve_unless_refused(self, serve):
         status = self.refusal()
         if status:
             self.send_error(status)
-            return
-        super().do_GET()
+        else:
+            serve()
+
+    def do_GET(self):
+        self.serve_unless_refused(super().do_GET)
 
     def do_HEAD(self):
-        status = self.refusal()
-        if status:
-            self.send_error(status)
-            return
-        super().do_HEAD()
+        self.serve_unless_refused(super().do_HEAD)
 
     def end_headers(self):
         # A rebuilt game is picked up on reload.
