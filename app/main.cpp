@@ -258,22 +258,26 @@ int main(int argc, char** argv) {
     std::string sceneError;
     if (!bot) {
         loop.beforeFrame = [&game, &sceneError, scene = std::string("\n")]() mutable {
+            // One frame on the error screen, so that a screenshot shows it, then the run ends.
+            if (!sceneError.empty()) return false;
             const std::string& now = game.engine().scenes().activeName();
             if (now == scene) return true;
             scene = now;
             sceneError = app::sceneErrorMessage(game.engine().world());
-            return sceneError.empty();
+            return true;
         };
     }
     const uint64_t frames = app::runHeadlessLoop(game.engine(), loop);
     if (!bot && sceneError.empty()) sceneError = app::sceneErrorMessage(game.engine().world());
+    // The picture is taken in any case: of an error screen too, which shows what went wrong.
+    const bool pictured = options.screenshot.empty() || game.screenshot(options.screenshot, error);
     if (!sceneError.empty()) {
         std::fprintf(stderr, "snapmire: scene %s: %s\n", game.engine().scenes().activeName().c_str(),
                      sceneError.c_str());
         return finishRecording(2);
     }
     if (app::interrupted() && !bot) return finishRecording(stoppedBySignal(frames));
-    if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
+    if (!pictured) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return finishRecording(1);
     }
