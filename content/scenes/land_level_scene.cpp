@@ -69,7 +69,8 @@ struct LandLevelData {
     std::shared_ptr<const AnimatorController> intro;
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
-    land::LandPlay play;  // the creatures, the scenery and the mesh of the level being played
+    level::ViewsData views;  // the VIEW button's views and the end views' look-around
+    land::LandPlay play;     // the creatures, the scenery and the mesh of the level being played
 };
 
 std::shared_ptr<Heightfield> landField(const LandLevelData& d);
@@ -108,6 +109,7 @@ LandLevelData readLandLevel() {
     }
     d.intro = level::controllerFrom(root["introCamera"]);
     d.playCamera = level::readCameraPose(root["playCamera"]);
+    d.views = level::readViewsData();
     d.rigCamera = level::readCameraPose(root["rigCamera"]);
     DataField fog = root["fog"];
     fog.allowOnly({"start", "end"});
@@ -270,6 +272,7 @@ void buildLand(const LandLevelData& d) {
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, false);
+    level::buildViews(rig, hud, director.instructions, d.views, false);
     director.env1 = beach;
     director.env2 = forest;
     director.terr = terrain;
@@ -278,7 +281,7 @@ void buildLand(const LandLevelData& d) {
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
     result.thir = hints;
-    level::buildEndViews(rig, result);
+    level::buildEndViews(rig, result, d.views);
 
     land::LandScene play{&rig, &hud, controls, landLevel, director.MineLevels_, beach, forest, terrain};
     land::buildLandPlay(d.play, play);

@@ -71,6 +71,17 @@ Object* overlayCanvas(const char* name, int sortOrder, Vec4 dim) {
 
 }  // namespace
 
+Button& roundButton(Object* row, const char* name, const std::string& label, Vec2 position, Vec2 size,
+                    Key key) {
+    Object* o = element(name, row, {0.5f, 0.5f}, position, size);
+    Image& face = image(o, kRound, std::min(size.x, size.y) * 0.5f);
+    Button& b = o->add<Button>();
+    b.targetGraphic = &face;
+    b.key = key;
+    caption(o, label, 22.f, kDark);
+    return b;
+}
+
 PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     PauseParts parts;
     auto& setting = *pause.get<game::PauseSetting>();
@@ -218,19 +229,10 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     Object* row = hud.timeButtons;
     if (!row) return;
     row->get<UiRect>()->pin({1.f, 1.f}, {-60.f, -300.f}, {80.f, 80.f});
-    Object* camButton = element("CameraButton", row, {0.5f, 0.5f}, {-90.f, 0.f}, {72.f, 72.f});
-    Image& camFace = image(camButton, kRound, 36.f);
-    Button& camB = camButton->add<Button>();
-    camB.targetGraphic = &camFace;
-    camB.key = Key::C;
-    camB.addClick(*cam, "SU_CameraFollow.camera1rotataiononoff");
-    caption(camButton, "CAM", 22.f, kDark);
-    Object* mapButton = element("MapButton", row, {0.5f, 0.5f}, {-180.f, 0.f}, {72.f, 72.f});
-    Image& mapFace = image(mapButton, kRound, 36.f);
-    Button& mapB = mapButton->add<Button>();
-    mapB.targetGraphic = &mapFace;
-    mapB.key = Key::M;
-    caption(mapButton, "MAP", 22.f, kDark);
+    roundButton(row, "CameraButton", "CAM", {-90.f, 0.f}, {72.f, 72.f}, Key::C)
+        .addClick(*cam, "SU_CameraFollow.camera1rotataiononoff");
+    Button& mapB = roundButton(row, "MapButton", "MAP", {-180.f, 0.f}, {72.f, 72.f}, Key::M);
+    Object* mapButton = &mapB.object();
     auto& toggle = mapButton->add<game::ParkingAnim1>();
     toggle.rccamera = &mapView;
     mapB.addClick(*mapButton, "ParkingAnim1.MapBtn");

@@ -32,6 +32,7 @@
 #include "game/frontend/menu_back_key.h"
 #include "game/frontend/play_screen.h"
 #include "game/frontend/state_pulse.h"
+#include "game/pause_camera/another_camera.h"
 #include "game/state/environments.h"
 #include "game/store/clrchanger.h"
 #include "game/store/crocodile_selection_manager.h"
@@ -254,7 +255,9 @@ void buildStoreStage(Menu& m, const menu::StoreData& data, Object* stage) {
     for (int i = 0; i < 3; ++i) {
         Object* stand = createObject(paths::kStandPrefix + number(i + 1), stage);
         stand->setActive(i == 0);
-        stand->add<game::StandTurner>().degreesPerSecond = s.turnDegreesPerSecond;
+        auto& turner = stand->add<game::StandTurner>();
+        turner.degreesPerSecond = s.turnDegreesPerSecond;
+        turner.restSeconds = s.standRestSeconds;
         Object* plinth = createObject("Plinth", stand);
         plinth->transform().setLocalPosition({0.f, -0.1f, 0.f});
         plinth->transform().setLocalScale(Vec3(s.standRadius * 2.f, 0.2f, s.standRadius * 2.f));
@@ -268,9 +271,23 @@ void buildStoreStage(Menu& m, const menu::StoreData& data, Object* stage) {
         stands[static_cast<size_t>(i)] = stand;
     }
 
-    Object* cam = createObject("StoreCamera", stage);
-    cam->transform().setLocalPosition(s.cameraPosition);
-    cam->transform().setLocalEulerAngles(s.cameraEuler);
+    // The camera circles the crocodile on the stand while the player drags: the orbit is the object
+    // above the camera, so the camera's lean between two crocodiles plays inside the orbit wherever
+    // the player has turned it.
+    Object* focus = createObject("OrbitFocus", stage);
+    focus->transform().setLocalPosition(s.orbit.focus);
+    Object* pivot = createObject("StoreOrbit", stage);
+    auto& orbit = pivot->add<game::AnotherCamera>();
+    orbit.target = focus;
+    orbit.distance = s.orbit.distance;
+    orbit.xSpeed = s.orbit.xSpeed;
+    orbit.ySpeed = s.orbit.ySpeed;
+    orbit.yMinLimit = s.orbit.minPitch;
+    orbit.yMaxLimit = s.orbit.maxPitch;
+    orbit.x = s.orbit.yaw;
+    orbit.y = s.orbit.pitch;
+    orbit.placeOnOrbit();
+    Object* cam = createObject("StoreCamera", pivot);
     Camera& camera = cam->add<Camera>();
     camera.fieldOfView = 45.f;
     camera.clear = Camera::Clear::SolidColor;
@@ -644,9 +661,10 @@ std::shared_ptr<const AnimatorController> storeCameraController(const menu::Stor
     auto c = std::make_shared<AnimatorController>("StoreCamera");
     c->addBool("left");
     TransformClip& clip = c->addClip("lean");
-    clip.addPosition(0.f, stage.cameraPosition);
-    clip.addPosition(stage.cameraMoveSeconds * 0.5f, stage.cameraPosition + stage.cameraPush);
-    clip.addPosition(stage.cameraMoveSeconds, stage.cameraPosition);
+    // In the orbit's frame: forward toward the crocodile and back.
+    clip.addPosition(0.f, Vec3(0.f));
+    clip.addPosition(stage.cameraMoveSeconds * 0.5f, stage.cameraPush);
+    clip.addPosition(stage.cameraMoveSeconds, Vec3(0.f));
     c->addState("New State", 1.f, true);
     AnimatorState& moving = c->addState("maincameraani", 0.f, false);
     moving.clip = "lean";
