@@ -18,15 +18,15 @@ std::optional<EnvironmentProgress> EnvironmentProgress::chosen() {
 
 namespace {
 // A stored value another build, a tool or a hand edit left out of its range reads as the nearest
-// one the environment has, so it can never open or play a level that does not exist. The stored
-// value itself is left alone until the game writes the key for its own reasons.
+// one the environment has, so it can never open a level that does not exist. The stored value
+// itself is left alone until the game writes the key for its own reasons.
 int clamped(int value, int low, int high) {
     return value < low ? low : value > high ? high : value;
 }
 }  // namespace
 
 int EnvironmentProgress::currentLevel() const {
-    return clamped(Prefs::getInt(environment_->currentLevelKey), 0, levelCount());
+    return Prefs::getInt(environment_->currentLevelKey);
 }
 
 void EnvironmentProgress::setCurrentLevel(int level) const {
@@ -42,13 +42,14 @@ void EnvironmentProgress::setHighestUnlocked(int level) const {
 }
 
 void EnvironmentProgress::unlockToCurrent() const {
-    const int current = currentLevel();
+    // Only ever to a level the environment has.
+    const int current = clamped(currentLevel(), 0, levelCount());
     if (highestUnlocked() < current) setHighestUnlocked(current);
 }
 
 int EnvironmentProgress::stars(int level) const {
     const std::string key = environment_->starKey(level);
-    return key.empty() ? 0 : clamped(Prefs::getInt(key), 0, 3);
+    return key.empty() ? 0 : Prefs::getInt(key);
 }
 
 void EnvironmentProgress::setStars(int level, int stars) const {

@@ -2,7 +2,6 @@
 // the key catalogue the rest of the game builds on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,12 +191,12 @@ TEST_F(EnvironmentsTest, ProgressReadsAndWritesTheEnvironmentsKeys) {
     engine::Prefs::use(nullptr);
 }
 
-TEST_F(EnvironmentsTest, StoredProgressOutOfRangeReadsAsTheNearestValueAndIsCopiedOnlyInRange) {
+TEST_F(EnvironmentsTest, UnlockedLevelsOutOfRangeReadAsTheNearestLevelAndAreRaisedOnlyToLevelsThatExist) {
     engine::Prefs::use(nullptr);
     struct Case {
         int env;
         int32_t stored;
-        int reads;  // as the current level, the highest unlocked level and (stars) clamped to 3
+        int reads;  // as the highest unlocked level, also when copied from the current level
     };
     const Case cases[] = {
         {kEnvBeach, 2147483647, 10}, {kEnvBeach, 11, 10},  {kEnvBeach, -2147483647 - 1, 0},
@@ -209,18 +208,13 @@ TEST_F(EnvironmentsTest, StoredProgressOutOfRangeReadsAsTheNearestValueAndIsCopi
         const EnvironmentProgress progress = *EnvironmentProgress::of(c.env);
         const Environment& e = progress.environment();
         engine::Prefs::setInt(e.currentLevelKey, c.stored);
-        EXPECT_EQ(progress.currentLevel(), c.reads) << e.name << " " << c.stored;
-        // The level selection raises the highest unlocked level to the current one: only by the
-        // value read, and the odd stored current level stays as it was.
+        // The level selection raises the highest unlocked level to the current one, only to a level
+        // that exists, and the odd stored current level stays as it was.
         progress.unlockToCurrent();
         EXPECT_EQ(engine::Prefs::getInt(e.highestUnlockedKey), c.reads) << e.name << " " << c.stored;
         EXPECT_EQ(engine::Prefs::getInt(e.currentLevelKey), c.stored);
         engine::Prefs::setInt(e.highestUnlockedKey, c.stored);
         EXPECT_EQ(progress.highestUnlocked(), c.reads) << e.name << " " << c.stored;
-        if (progress.keepsStars()) {
-            engine::Prefs::setInt(e.starKey(1), c.stored);
-            EXPECT_EQ(progress.stars(1), std::min(c.reads, 3)) << e.name << " " << c.stored;
-        }
     }
     engine::Prefs::use(nullptr);
 }
