@@ -181,7 +181,8 @@ void buildRewardScene() {
     button(win, "Replay", "Replay", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kSlate,
            {{final, "finalscene.Restart1"}});
     button(win, "Next", "NEXT", kBottom, {0.f, 60.f}, {220.f, 80.f}, kGreen,
-           {{final, "finalscene.NextButton"}}, 40.f);
+           {{final, "finalscene.NextButton"}}, 40.f)
+        .focusRank = 1;
     button(win, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
            {{final, "finalscene.MainMenu"}});
     // The win is the result players share: a picture of this panel with the game's promotion on it.
@@ -195,7 +196,8 @@ void buildRewardScene() {
     f.ItemReward_Loose_ = itemLose.value;
     f.TotalReward_Loose_ = totalLose.value;
     button(lose, "Retry", "Retry", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kGreen,
-           {{final, "finalscene.Restart"}});
+           {{final, "finalscene.Restart"}})
+        .focusRank = 1;
     button(lose, "Home", "Home", kBottom, {0.f, 60.f}, {200.f, 74.f}, kSlate, {{final, "finalscene.GoMain"}});
     button(lose, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
            {{final, "finalscene.MainMenu"}});
