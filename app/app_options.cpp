@@ -41,7 +41,7 @@ const char* usageText() {
            "options:\n"
            "  --headless          run without a window or sound, at a fixed frame time\n"
            "  --dt SECONDS        frame time of the headless loop (default 1/60; 0.0001 to 1)\n"
-           "  --realtime          pace the headless loop to real time\n"
+           "  --realtime          pace the headless loop (and a play script) to real time\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --frames N          stop after N frames\n"
            "  --scene NAME        start from this scene instead of the splash\n"

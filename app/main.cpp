@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     app::GameApp game(options);
     if (!game.init(error)) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
-        return 1;
+        return 2;
     }
     app::installInterruptHandler();
     if (replay) replay->attach(game.engine());
@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::ScriptHooks hooks;
+        hooks.realtime = options.realtime;
         hooks.screenshot = [&game](const std::string& path, std::string& why) {
             return game.screenshot(path, why);
         };
@@ -217,8 +218,16 @@ int main(int argc, char** argv) {
                     wall > 0.0 ? played / wall : 0.0);
         return bot->exitCode();
     };
+    // A run a signal ended says how far it got and fails, so a stopped run never passes for a whole one.
+    auto stoppedBySignal = [&](uint64_t frames) {
+        std::fprintf(stderr, "snapmire: stopped by %s after %llu frames (%.1f s of game time)\n",
+                     app::interruptName(), static_cast<unsigned long long>(frames),
+                     engine::Time::unscaledTime() - gameStart);
+        return app::interruptExitCode();
+    };
     // The replay's verdict: 0 when it ended in the recorded state, 1 where it diverged.
     auto finishReplay = [&] {
+        if (app::interrupted()) return stoppedBySignal(static_cast<uint64_t>(engine::Time::frameCount()));
         std::string report;
         const bool same = replay->finish(report);
         std::fprintf(same ? stdout : stderr, "%s\n", report.c_str());
@@ -254,6 +263,8 @@ int main(int argc, char** argv) {
         // The loop fails only when no window or GPU context can be had.
         if (app::runWindowLoop(game.engine(), window, &windowError) == 0) {
             if (replay) return finishReplay();
+            if (app::interrupted() && !bot)
+                return finishRecording(stoppedBySignal(static_cast<uint64_t>(engine::Time::frameCount())));
             return finishRecording(botExit());
         }
         // No screen here: the game still runs, headless and in real time, like ./x play does.
@@ -273,8 +284,31 @@ int main(int argc, char** argv) {
     loop.seconds = options.seconds;
     loop.frames = options.frames;
     loop.beforeFrame = beforeFrame;
-    app::runHeadlessLoop(game.engine(), loop);
-    if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
+    // Without the bot (which gives up on an error screen itself), a scene that could not be built
+    // ends the run with its message: a headless run that showed nothing is no success.
+    std::string sceneError;
+    if (!bot) {
+        loop.beforeFrame = [&game, &sceneError, scene = std::string("\n")]() mutable {
+            // One frame on the error screen, so that a screenshot shows it, then the run ends.
+            if (!sceneError.empty()) return false;
+            const std::string& now = game.engine().scenes().activeName();
+            if (now == scene) return true;
+            scene = now;
+            sceneError = app::sceneErrorMessage(game.engine().world());
+            return true;
+        };
+    }
+    const uint64_t frames = app::runHeadlessLoop(game.engine(), loop);
+    if (!bot && sceneError.empty()) sceneError = app::sceneErrorMessage(game.engine().world());
+    // The picture is taken in any case: of an error screen too, which shows what went wrong.
+    const bool pictured = options.screenshot.empty() || game.screenshot(options.screenshot, error);
+    if (!sceneError.empty()) {
+        std::fprintf(stderr, "snapmire: scene %s: %s\n", game.engine().scenes().activeName().c_str(),
+                     sceneError.c_str());
+        return finishRecording(2);
+    }
+    if (app::interrupted() && !bot) return finishRecording(stoppedBySignal(frames));
+    if (!pictured) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return finishRecording(1);
     }

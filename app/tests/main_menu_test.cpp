@@ -387,7 +387,8 @@ TEST_F(MainMenuTest, StoredValuesOutOfRangeLeaveTheMenuUsable) {
     press("Bus_Selection.env1");
     EXPECT_EQ(Prefs::getInt(keys::kLockNumb), 99);
     EXPECT_TRUE(at("/LevelCanvas/ENV1/Page2/Level10")->get<Button>()->interactable);
-    EXPECT_EQ(Prefs::getInt(keys::kLockNumb2), 99);
+    // A current level past the count raises the highest level only to the last one there is.
+    EXPECT_EQ(Prefs::getInt(keys::kLockNumb2), 15);
     press("Bus_Selection.back");
     press("Bus_Selection.crocselect");
     press("Bus_Selection.env3");

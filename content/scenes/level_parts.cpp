@@ -28,6 +28,8 @@
 #include "game/levels/water/parking_anim.h"
 #include "game/outcome/game_point.h"
 #include "game/pause_camera/pause_setting.h"
+#include "game/state/environment_progress.h"
+#include "game/state/scene_names.h"
 
 namespace content::level {
 
@@ -499,14 +501,31 @@ void wire(game::manage& d, game::GamePoint& r, const Hud& hud, Canvas& controls,
     }
 }
 
+namespace {
+// What the player was going to: the menu, or the level of the chosen environment.
+std::string whatCouldNotLoad(const std::string& scene) {
+    namespace scenes = game::state::scenes;
+    if (scene == scenes::kMainMenu) return "The menu";
+    if (scene == scenes::kLandLevel || scene == scenes::kWaterLevel) {
+        const auto progress = game::state::EnvironmentProgress::chosen();
+        if (progress && progress->currentLevel() > 0)
+            return std::string(progress->environment().name) + " level " +
+                   std::to_string(progress->currentLevel());
+        return "This level";
+    }
+    return "The scene " + scene;
+}
+}  // namespace
+
 void buildErrorScene(const std::string& scene, const std::string& message) {
     Log::error("scene ", scene, " could not be built: ", message);
     Object* root = createObject(paths::kErrorCanvas.name());
     root->add<Canvas>();
     image(root, {0.12f, 0.04f, 0.04f, 1.f});
     Object* text = element(paths::kErrorMessage.name(), root, {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 500.f});
-    label(text, paths::kErrorMessageText.name(), "This level could not be loaded:\n" + message, 28.f).wrap =
-        true;
+    label(text, paths::kErrorMessageText.name(),
+          whatCouldNotLoad(scene) + " could not be loaded:\n" + message, 28.f)
+        .wrap = true;
 }
 
 Object* element(const char* name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size, bool active) {
