@@ -103,8 +103,8 @@ std::vector<Mine> readMines(const DataField& list) {
     return out;
 }
 
-void buildMines(const std::vector<Mine>& mines, const Heightfield& field) {
-    Object* root = createObject("Mines");
+void buildMines(const std::vector<Mine>& mines, const Heightfield& field, Object* parent) {
+    Object* root = createObject("Mines", parent);
     const Materials m;
     for (const Mine& mine : mines) {
         const char* name = mine.kind == Mine::Kind::Shaft   ? "Shaft"
