@@ -8,7 +8,7 @@ namespace content::level {
 
 using namespace engine;
 
-void buildEndViews(const Rig& rig, game::GamePoint& result) {
+void buildEndViews(const Rig& rig, game::GamePoint& result, std::shared_ptr<const Trunks> trunks) {
     // The celebration: in front of the crocodile looking back at it, under the first burst so the
     // level result switches it on with the celebration.
     if (Object* burst = rig.particles[0]) {
@@ -19,6 +19,9 @@ void buildEndViews(const Rig& rig, game::GamePoint& result) {
         Camera& c = win->add<Camera>();
         c.depth = 3;
         c.fieldOfView = 55.f;
+        auto& clear = win->add<ClearViewCamera>();
+        clear.target = rig.player;
+        clear.trunks = std::move(trunks);
     }
     // The death: behind and above the crocodile, following it, inactive until the level is lost.
     Object* death = result.cam1.get();

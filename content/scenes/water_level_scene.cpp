@@ -194,10 +194,10 @@ void hazards(const std::vector<Hazard>& list, const char* group, const char* tag
 // A level's place under its root: the seabed and its props and its caustic light from above through the
 // waves, turned towards the crocodile. All of it shows while the level is played, and none of it in another
 // level.
-void buildPlaceOf(const WaterLevelData& d, size_t i, Object& levelRoot) {
+void buildPlaceOf(const WaterLevelData& d, size_t i, Object& levelRoot, level::Trunks* blockers) {
     const water::Place& place = d.places[i];
     Object* root = createObject("Place", &levelRoot);
-    water::buildPlace(place, d.seabeds[i], d.origin, d.size, root);
+    water::buildPlace(place, d.seabeds[i], d.origin, d.size, root, blockers);
 
     Object* caustics = createObject("CausticLight", root);
     caustics->transform().setPosition(d.causticPosition);
@@ -222,6 +222,7 @@ void buildWater(const WaterLevelData& d) {
     const int played = progress ? progress->currentLevel() : 1;
     const size_t shown = static_cast<size_t>(std::clamp(played, 1, static_cast<int>(d.places.size()))) - 1;
     createObject("RenderSettings")->add<SceneRenderSettings>(water::placeLook(d.places[shown]));
+    auto blockers = std::make_shared<level::Trunks>();  // what stands in the played level's place
 
     level::Controllers controllers = level::buildControllers();
     Object* managerObject = controllers.directorObject;
@@ -255,7 +256,7 @@ void buildWater(const WaterLevelData& d) {
         Object* l = createObject("Level" + std::to_string(i + 1), levels);
         l->setActive(false);
         director.levels.push_back(l);
-        if (i < d.places.size()) buildPlaceOf(d, i, *l);
+        if (i < d.places.size()) buildPlaceOf(d, i, *l, i == shown ? blockers.get() : nullptr);
     }
     std::shared_ptr<Heightfield> field = highestSeabed(d);
 
@@ -285,7 +286,7 @@ void buildWater(const WaterLevelData& d) {
     result.levelBook = d.book;
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
-    level::buildEndViews(rig, result);
+    level::buildEndViews(rig, result, blockers);
 }
 
 }  // namespace

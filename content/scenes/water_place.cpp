@@ -214,7 +214,7 @@ std::vector<TexturePtr> causticFrames(int count, int size, float strength) {
 }
 
 void buildPlace(const Place& place, std::shared_ptr<Heightfield> field, Vec2 origin, Vec2 size,
-                Object* parent) {
+                Object* parent, std::vector<ClearViewCamera::Trunk>* blockers) {
     Object* seabed = createObject("Seabed", parent);
     seabed->setTag("sand");
     meshes::TerrainColors colours;
@@ -254,9 +254,11 @@ void buildPlace(const Place& place, std::shared_ptr<Heightfield> field, Vec2 ori
     const MaterialPtr blade = models::paletteMaterial({0.38f, 0.5f, 0.14f, 1.f});
     for (int i = 0; i < place.kelp; ++i) {
         Object* o = createObject("KelpStand", forest);
-        o->transform().setPosition(spot(4.f));
+        const Vec3 at = spot(4.f);
+        o->transform().setPosition(at);
         o->transform().setEulerAngles({0.f, scatter.range(0.f, 360.f), 0.f});
         kelp(o, scatter, stalk, blade);
+        if (blockers) blockers->push_back({at, 2.f, 11.f});
     }
     Object* reef = createObject("Coral", seabed);
     const Vec4 reefColours[] = {{0.95f, 0.45f, 0.5f, 1.f},
@@ -277,6 +279,7 @@ void buildPlace(const Place& place, std::shared_ptr<Heightfield> field, Vec2 ori
         o->transform().setPosition({w.position.x, field->heightAt(w.position.x, w.position.y), w.position.y});
         o->transform().setEulerAngles({0.f, w.yaw, 0.f});
         wreck(o, w);
+        if (blockers) blockers->push_back({o->transform().position(), 5.f * w.size, 5.f * w.size});
     }
     buildMines(place.mines, *field, seabed);
 }

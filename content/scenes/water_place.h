@@ -11,6 +11,7 @@
 #include "content/scenes/data_file.h"
 #include "content/scenes/water_mines.h"
 #include "engine/core/object.h"
+#include "engine/kits/character/clear_view_camera.h"
 #include "engine/math/heightfield.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/texture.h"
@@ -50,8 +51,11 @@ std::shared_ptr<engine::Heightfield> placeField(const Place& place, float surfac
 engine::RenderSettings placeLook(const Place& place);
 // Frames of the caustic pattern at the place's strength: bright wavering lines over one period.
 std::vector<engine::TexturePtr> causticFrames(int count, int size, float strength);
-// The seabed (tagged "sand", with its collider) and what stands on it, under `parent`.
+// The seabed (tagged "sand", with its collider) and what stands on it, under `parent`; the kelp
+// stands and wrecks, which have no colliders, go into `blockers` (the win camera's view keeps
+// clear of them) when it is given.
 void buildPlace(const Place& place, std::shared_ptr<engine::Heightfield> field, engine::Vec2 origin,
-                engine::Vec2 size, engine::Object* parent);
+                engine::Vec2 size, engine::Object* parent,
+                std::vector<engine::ClearViewCamera::Trunk>* blockers = nullptr);
 
 }  // namespace content::water
