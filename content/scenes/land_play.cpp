@@ -497,18 +497,18 @@ void jungleTree(Object* parent, const PlacedItem& item, int i) {
     const float h = 8.f + (i % 4) * 1.8f;
     const Vec4 bark{0.4f, 0.33f, 0.24f, 1.f};
     offMap(piece(t, "Trunk", meshes::cylinder(), bark, {0.f, h * 0.5f, 0.f}, {0.7f, h, 0.7f}));
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 2; ++r)
         offMap(piece(t, "Root", meshes::box(), bark, {0.f, 0.6f, 0.f}, {0.15f, 1.3f, 2.f},
-                     {0.f, 60.f * r, 0.f}));
+                     {0.f, 90.f * r, 0.f}));
     const Vec4 leaves[] = {{0.09f, 0.34f, 0.1f, 1.f}, {0.16f, 0.45f, 0.12f, 1.f}, {0.22f, 0.5f, 0.1f, 1.f}};
     piece(t, "Canopy", meshes::sphere(), leaves[i % 3], {0.f, h + 0.6f, 0.f}, {8.f, 2.2f, 7.f});
     piece(t, "Canopy2", meshes::sphere(), leaves[(i + 1) % 3], {1.6f, h + 1.6f, -1.f}, {5.f, 1.8f, 5.f});
     piece(t, "Canopy3", meshes::sphere(), leaves[(i + 2) % 3], {-2.f, h - 0.4f, 1.4f}, {4.6f, 1.5f, 4.2f});
     // Broad leaves sticking out of the crown's rim.
-    for (int k = 0; k < 5; ++k)
-        offMap(piece(t, "Leaf", meshes::sphere(), leaves[(i + k) % 3],
-                     {std::cos(k * 1.26f) * 3.8f, h + 0.2f, std::sin(k * 1.26f) * 3.6f}, {2.2f, 0.15f, 1.1f},
-                     {-15.f, -72.f * k, 0.f}));
+    for (int k = 0; k < 4; ++k)
+        offMap(piece(t, "Leaf", meshes::box(), leaves[(i + k) % 3],
+                     {std::cos(k * 1.57f) * 3.8f, h + 0.2f, std::sin(k * 1.57f) * 3.6f}, {2.2f, 0.12f, 1.1f},
+                     {-15.f, -90.f * k, 0.f}));
     const Vec4 liana{0.22f, 0.3f, 0.1f, 1.f};
     for (int v = 0; v < 4; ++v) {
         const float a = v * 1.6f + 0.3f * (i % 5), len = h - 1.f - (v % 2) * 2.f;
@@ -525,10 +525,10 @@ void fern(Object* parent, const PlacedItem& item, int i) {
     f->transform().setPosition(item.ground);
     f->transform().setEulerAngles({0.f, item.yaw, 0.f});
     f->transform().setLocalScale(Vec3(item.scale));
-    for (int k = 0; k < 6; ++k)
-        offMap(piece(f, "Frond", meshes::sphere(), greens[(i + k) % 3],
-                     {std::cos(k * 1.05f) * 0.7f, 0.45f, std::sin(k * 1.05f) * 0.7f}, {1.6f, 0.12f, 0.45f},
-                     {0.f, -60.f * k, 25.f}));
+    for (int k = 0; k < 5; ++k)
+        offMap(piece(f, "Frond", meshes::box(), greens[(i + k) % 3],
+                     {std::cos(k * 1.26f) * 0.7f, 0.4f, std::sin(k * 1.26f) * 0.7f}, {1.6f, 0.06f, 0.4f},
+                     {0.f, -72.f * k, 25.f}));
 }
 
 // A mud pool: dark wet earth with a glossy brown puddle in it.
