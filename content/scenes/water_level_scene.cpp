@@ -61,6 +61,7 @@ struct WaterLevelData {
     std::shared_ptr<const AnimatorController> intro;
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
+    level::ViewsData views;  // the VIEW button's views and the end views' look-around
     std::vector<water::Roster> rosters;
     std::vector<water::Place> places;
     std::vector<std::shared_ptr<Heightfield>> seabeds;  // one per place
@@ -150,6 +151,7 @@ WaterLevelData readWaterLevel() {
     d.cages = readHazards(root["glassCages"]);
     d.intro = level::controllerFrom(root["introCamera"]);
     d.playCamera = level::readCameraPose(root["playCamera"]);
+    d.views = level::readViewsData();
     d.rigCamera = level::readCameraPose(root["rigCamera"]);
     d.deathCamera = level::readCameraPose(root["deathCamera"]);
     d.crocodile = water::swimRigController();
@@ -282,11 +284,12 @@ void buildWater(const WaterLevelData& d) {
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     water::bindControls(*controls, water::buildSwimmingCrocodile(rig, blood));
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, true);
+    level::buildViews(rig, hud, director.instructions, d.views, true);
     director.levelBook = d.book;
     result.levelBook = d.book;
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
-    level::buildEndViews(rig, result, blockers);
+    level::buildEndViews(rig, result, d.views, blockers);
 }
 
 }  // namespace
