@@ -297,7 +297,10 @@ TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileLevelAndField) {
         // The scene files.
         {"land_level.json", [](Json& j) { j["looks"]["jungle"]["fog"]["end"] = 10; },
          "land_level.json: looks.jungle.fog.end: must lie beyond start"},
-        {"land_level.json", [](Json& j) { j["looks"]["beach"]["sun"]["color"] = {1, 2, 1}; },
+        {"land_level.json",
+         [](Json& j) {
+             j["looks"]["beach"]["sun"]["color"] = {1, 2, 1};
+         },
          "land_level.json: looks.beach.sun.color: every channel must lie within 0 to 1"},
         {"land_level.json", [](Json& j) { j["beachStarts"] = Json::array(); },
          "land_level.json: beachStarts: is not a known field"},
