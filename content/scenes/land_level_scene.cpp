@@ -39,9 +39,9 @@ constexpr char kFile[] = "land_level.json";
 
 // The light, sky, haze and ground colours of one environment.
 struct Look {
-    Vec3 skyTop{0.32f, 0.55f, 0.86f}, skyHorizon{0.78f, 0.88f, 0.96f}, ambient{0.42f, 0.45f, 0.5f};
-    Vec3 fogColor{0.78f, 0.88f, 0.96f}, sun{1.f, 0.96f, 0.88f};
-    float sunStrength = 1.f, fogStart = 120.f, fogEnd = 420.f;
+    RenderSettings sky;  // sky, ambient light and haze
+    Vec3 sun{1.f, 0.96f, 0.88f};
+    float sunStrength = 1.f;
     meshes::TerrainColors ground;
 };
 
@@ -95,15 +95,16 @@ Vec4 readColour(const DataField& field) {
 Look readLook(const DataField& f) {
     f.allowOnly({"skyTop", "skyHorizon", "ambient", "fog", "sun", "ground"});
     Look l;
-    l.skyTop = Vec3(readColour(f["skyTop"]));
-    l.skyHorizon = Vec3(readColour(f["skyHorizon"]));
-    l.ambient = Vec3(readColour(f["ambient"]));
+    l.sky.skyTop = Vec3(readColour(f["skyTop"]));
+    l.sky.skyHorizon = Vec3(readColour(f["skyHorizon"]));
+    l.sky.ambient = Vec3(readColour(f["ambient"]));
     DataField fog = f["fog"];
     fog.allowOnly({"color", "start", "end"});
-    l.fogColor = Vec3(readColour(fog["color"]));
-    l.fogStart = fog["start"].number(0.f, 10000.f);
-    l.fogEnd = fog["end"].number(0.f, 10000.f);
-    if (l.fogEnd <= l.fogStart) fog["end"].fail("must lie beyond start");
+    l.sky.fog = true;
+    l.sky.fogColor = Vec3(readColour(fog["color"]));
+    l.sky.fogStart = fog["start"].number(0.f, 10000.f);
+    l.sky.fogEnd = fog["end"].number(0.f, 10000.f);
+    if (l.sky.fogEnd <= l.sky.fogStart) fog["end"].fail("must lie beyond start");
     DataField sun = f["sun"];
     sun.allowOnly({"color", "strength"});
     l.sun = Vec3(readColour(sun["color"]));
@@ -246,14 +247,7 @@ void placeTrees(const LandLevelData& d, const Heightfield& field, Object* beach,
 
 void buildLand(const LandLevelData& d) {
     // The look goes with the scene, so building it in the background leaves the running scene's.
-    RenderSettings& look = createObject("RenderSettings")->add<SceneRenderSettings>().settings;
-    look.fog = true;
-    look.fogStart = d.look.fogStart;
-    look.fogEnd = d.look.fogEnd;
-    look.fogColor = d.look.fogColor;
-    look.skyTop = d.look.skyTop;
-    look.skyHorizon = d.look.skyHorizon;
-    look.ambient = d.look.ambient;
+    createObject("RenderSettings")->add<SceneRenderSettings>(d.look.sky);
 
     level::Controllers controllers = level::buildControllers();
     Object* managerObject = controllers.directorObject;

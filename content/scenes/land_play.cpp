@@ -598,22 +598,15 @@ void groundCover(Object* parent, const PlacedItem& item, Vec4 c, float lift,
     o->get<MeshRenderer>()->material = m;
 }
 
-// Surf: a band of foam on the water along the shore (the item's width across it), with a bright
-// crest where the waves break on the sand.
+// Surf: a band of foam on the water along the shore (the item's width across it).
 void surf(Object* parent, const PlacedItem& item, float waterLevel) {
+    MaterialPtr foam = makeMaterial("Foam", {0.94f, 0.97f, 1.f, 0.6f});
+    foam->transparent = true;
     Object* s = createObject("Surf", parent);
     s->transform().setPosition({item.ground.x, waterLevel + 0.04f, item.ground.z});
     s->transform().setEulerAngles({0.f, item.yaw, 0.f});
-    auto band = [&](const char* name, Vec4 c, float across, float offset) {
-        MaterialPtr m = makeMaterial(name, c);
-        m->transparent = true;
-        Object* o = createObject(name, s);
-        o->transform().setLocalPosition({0.f, 0.01f * offset, item.size.y * 0.5f * offset});
-        o->transform().setLocalScale({item.size.x, 1.f, across});
-        o->add<MeshRenderer>(meshes::quad(), m).onMap = false;
-    };
-    band("Foam", {0.92f, 0.96f, 1.f, 0.45f}, item.size.y, 0.f);
-    band("Crest", {1.f, 1.f, 1.f, 0.75f}, item.size.y * 0.3f, 0.7f);
+    s->transform().setLocalScale({item.size.x, 1.f, item.size.y});
+    s->add<MeshRenderer>(meshes::quad(), foam).onMap = false;
 }
 
 void buildScenery(const LandPlay& play, const LandScene& scene) {

@@ -14,16 +14,6 @@ using namespace engine;
 
 namespace {
 
-Object* piece(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& m, Vec3 pos,
-              Vec3 scale, Vec3 euler = Vec3(0.f)) {
-    Object* o = createObject(name, parent);
-    o->transform().setLocalPosition(pos);
-    o->transform().setLocalScale(scale);
-    o->transform().setLocalEulerAngles(euler);
-    o->add<MeshRenderer>(mesh, m);
-    return o;
-}
-
 struct Materials {
     MaterialPtr timber = makeMaterial("MineTimber", {0.42f, 0.3f, 0.18f, 1.f});
     MaterialPtr rust = makeMaterial("MineRust", {0.55f, 0.28f, 0.14f, 1.f});
@@ -82,6 +72,16 @@ void buoys(Object* root, const Materials& m) {
 }
 
 }  // namespace
+
+Object* piece(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& m, Vec3 pos,
+              Vec3 scale, Vec3 euler) {
+    Object* o = createObject(name, parent);
+    o->transform().setLocalPosition(pos);
+    o->transform().setLocalScale(scale);
+    o->transform().setLocalEulerAngles(euler);
+    o->add<MeshRenderer>(mesh, m);
+    return o;
+}
 
 std::vector<Mine> readMines(const DataField& list) {
     std::vector<Mine> out;

@@ -8,6 +8,8 @@
 #include "content/scenes/data_file.h"
 #include "engine/core/object.h"
 #include "engine/math/heightfield.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 namespace content::water {
 
@@ -19,6 +21,10 @@ struct Mine {
 };
 
 std::vector<Mine> readMines(const DataField& list);
+// A part of a seabed prop: a mesh under `parent` at a local pose.
+engine::Object* piece(const char* name, engine::Object* parent, const engine::MeshPtr& mesh,
+                      const engine::MaterialPtr& m, engine::Vec3 pos, engine::Vec3 scale,
+                      engine::Vec3 euler = engine::Vec3(0.f));
 // Builds them on the seabed `field` under a "Mines" object of `parent`.
 void buildMines(const std::vector<Mine>& mines, const engine::Heightfield& field, engine::Object* parent);
 

@@ -76,13 +76,11 @@ std::vector<Wreck> readWrecks(const DataField& list) {
     return out;
 }
 
+// A part that the map leaves out: the seabed's props are too small to read from above.
 Object* piece(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& m, Vec3 pos,
               Vec3 scale, Vec3 euler = Vec3(0.f)) {
-    Object* o = createObject(name, parent);
-    o->transform().setLocalPosition(pos);
-    o->transform().setLocalScale(scale);
-    o->transform().setLocalEulerAngles(euler);
-    o->add<MeshRenderer>(mesh, m).onMap = false;
+    Object* o = water::piece(name, parent, mesh, m, pos, scale, euler);
+    o->get<MeshRenderer>()->onMap = false;
     return o;
 }
 
