@@ -600,7 +600,7 @@ void groundCover(Object* parent, const PlacedItem& item, Vec4 c, float lift,
 
 // Surf: a band of foam on the water along the shore (the item's width across it).
 void surf(Object* parent, const PlacedItem& item, float waterLevel) {
-    MaterialPtr foam = makeMaterial("Foam", {0.94f, 0.97f, 1.f, 0.6f});
+    MaterialPtr foam = makeMaterial("Foam", {0.96f, 0.98f, 1.f, 0.7f});
     foam->transparent = true;
     Object* s = createObject("Surf", parent);
     s->transform().setPosition({item.ground.x, waterLevel + 0.04f, item.ground.z});
