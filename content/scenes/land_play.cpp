@@ -567,35 +567,12 @@ void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
     }
 }
 
-// The Beach's sand: the ripples that wind and tide leave, and a fine grain, as a tile of greys.
-TexturePtr sandRipples() {
-    constexpr int kSize = 64;
-    std::vector<uint8_t> rgba(kSize * kSize * 4);
-    const float tau = 6.2831853f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
-            const float ripple = 0.5f + 0.5f * std::sin(tau * (3.f * v + 0.25f * std::sin(tau * u)));
-            const float grain = std::fmod(std::abs(std::sin(x * 12.9898f + y * 78.233f) * 43758.5453f), 1.f);
-            const auto level =
-                static_cast<uint8_t>(std::clamp(200.f + 40.f * ripple + 15.f * grain, 0.f, 255.f));
-            const size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
-            rgba[i] = rgba[i + 1] = rgba[i + 2] = level;
-            rgba[i + 3] = 255;
-        }
-    return std::make_shared<Texture>(kSize, kSize, std::move(rgba));
-}
-
-// A flat ground cover over an area (the Beach's dry and wet sand), just above the terrain; a
-// texture is tiled every `tile` metres.
-void groundCover(Object* parent, const PlacedItem& item, Vec4 c, float lift,
-                 const TexturePtr& texture = nullptr, float tile = 4.f) {
-    Object* o = piece(parent, "Ground", meshes::quad(), c, item.ground + Vec3(0.f, lift, 0.f),
-                      {item.size.x, 1.f, item.size.y}, {0.f, item.yaw, 0.f});
-    if (!texture) return;
-    MaterialPtr m = makeMaterial("Sand", c, texture);
-    m->textureScale = {item.size.x / tile, item.size.y / tile};
-    o->get<MeshRenderer>()->material = m;
+// A flat ground cover over an area (the Beach's dry and wet sand), just above the terrain, in one
+// colour: a texture on it (ripples were tried) costs a software rasteriser about 3 ms a frame on the
+// Beach, where the sand fills most of the screen.
+void groundCover(Object* parent, const PlacedItem& item, Vec4 c, float lift) {
+    piece(parent, "Ground", meshes::quad(), c, item.ground + Vec3(0.f, lift, 0.f),
+          {item.size.x, 1.f, item.size.y}, {0.f, item.yaw, 0.f});
 }
 
 // Surf: a band of foam on the water along the shore (the item's width across it).
@@ -613,7 +590,6 @@ void buildScenery(const LandPlay& play, const LandScene& scene) {
     Object* root = play.env == game::state::kEnvBeach ? scene.beach : scene.forest;
     if (!root) return;
     Object* group = createObject("LandScenery", root);
-    const TexturePtr ripples = sandRipples();
     int i = 0;
     for (const PlacedItem& item : play.scenery) {
         ++i;
@@ -640,9 +616,9 @@ void buildScenery(const LandPlay& play, const LandScene& scene) {
         else if (item.kind == "savanna")
             savanna(group, item, *play.swimField);
         else if (item.kind == "sandGround")
-            groundCover(group, item, {0.84f, 0.74f, 0.54f, 1.f}, 0.14f, ripples, 5.f);
+            groundCover(group, item, {0.84f, 0.74f, 0.54f, 1.f}, 0.14f);
         else if (item.kind == "wetSand")
-            groundCover(group, item, {0.62f, 0.52f, 0.38f, 1.f}, 0.16f, ripples, 3.f);
+            groundCover(group, item, {0.62f, 0.52f, 0.38f, 1.f}, 0.16f);
         else if (item.kind == "surf")
             surf(group, item, play.waterLevel);
         else if (item.kind == "ferns")
