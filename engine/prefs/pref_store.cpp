@@ -108,6 +108,7 @@ bool PrefStore::persistPending() {
 }
 
 bool PrefStore::flush() {
+    beforeFlush();
     if (pending_.empty()) return true;
     rewriteRequested_ = false;
     bool ok = persistPending();
@@ -174,6 +175,10 @@ void PrefStore::discardAll() {
 
 void PrefStore::requestFullRewrite() {
     rewriteRequested_ = true;
+    markAllPending();
+}
+
+void PrefStore::markAllPending() {
     for (auto& entry : entries_) {
         if (entry.second.pending) continue;
         entry.second.pending = true;
