@@ -58,15 +58,30 @@ std::string oneLine(std::string text) {
     return out;
 }
 
+// The system's error number behind SQLite's last failure: the connection's, else that of the
+// main file or the log (a failed write of the log leaves it only there).
+int lastSystemError(sqlite3* db) {
+    if (!db) return 0;
+    int error = sqlite3_system_errno(db);
+    if (error == 0) sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    sqlite3_file* log = nullptr;
+    if (error == 0 && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods)
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error);
+    return error;
+}
+
 // SQLite's text plus, for a failure of the file system, what the system said: "disk I/O error"
 // alone does not tell a full disk from a broken one.
 std::string describeError(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (text.empty()) text = sqlite3_errstr(rc);
     const int primary = rc & 0xff;
-    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    const bool fileSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL;
+    const int systemError = fileSystem ? lastSystemError(db) : 0;
     if (systemError != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL)) {
         if (systemError == ENOSPC) text = sqlite3_errstr(SQLITE_FULL);
+        if (systemError == EFBIG) text = "the file size limit is reached";
         text += std::string(" (") + std::strerror(systemError) + ")";
     } else if (rc == SQLITE_IOERR_FSYNC) {
         text += " (the disk could not sync)";
@@ -359,7 +374,8 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
         char* message = nullptr;
         rc = sqlite3_exec(db_, (std::string("BEGIN;") + kCreateSchema + "COMMIT;").c_str(), nullptr, nullptr,
                           &message);
-        std::string text = message ? message : describeError(db_, rc);
+        std::string text = rc == SQLITE_OK || !message ? describeError(db_, rc) : message;
+        if (rc != SQLITE_OK && lastSystemError(db_) != 0) text = describeError(db_, rc);
         sqlite3_free(message);
         if (rc != SQLITE_OK) {
             rollbackIfOpen();
