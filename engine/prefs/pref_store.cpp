@@ -104,6 +104,7 @@ bool PrefStore::persistPending() {
     batch_.clear();
     for (Map::value_type* entry : pending_)
         batch_.push_back({entry->first, entry->second.value});
+    if (saveListener_) saveListener_(batch_);
     return persist(batch_);
 }
 

@@ -54,6 +54,9 @@ class PrefStore {
 
     // Hands every pending change to the backend as one batch. True when nothing is left pending.
     bool flush();
+    // Called with every batch just before the backend is handed it (tools that log what is saved,
+    // such as the power-cut harness's driver, so that no saved batch goes unlogged); empty for none.
+    void onSave(std::function<void(std::span<const PrefChange>)> listener) { saveListener_ = std::move(listener); }
     bool hasPendingChanges() const { return !pending_.empty(); }
 
     size_t size() const { return entries_.size(); }
@@ -113,6 +116,7 @@ class PrefStore {
     std::vector<Map::value_type*> pending_;
     std::vector<PrefChange> batch_;
     bool rewriteRequested_ = false;
+    std::function<void(std::span<const PrefChange>)> saveListener_;
 };
 
 }  // namespace engine
