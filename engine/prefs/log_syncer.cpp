@@ -30,6 +30,23 @@ void LogSyncer::coveredBySync() {
     done_.notify_all();
 }
 
+bool LogSyncer::syncNow() {
+    std::lock_guard<std::mutex> syncing(syncing_);
+    uint64_t target = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        target = committed_;
+    }
+    const bool ok = sync_();
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++syncs_;
+    lastFailed_ = !ok;
+    if (!ok) ++failures_;
+    if (target > synced_) synced_ = target;
+    done_.notify_all();
+    return ok;
+}
+
 uint64_t LogSyncer::failures() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return failures_;
@@ -62,7 +79,11 @@ void LogSyncer::run() {
         const uint64_t target = committed_;
         lastStart_ = std::chrono::steady_clock::now();
         lock.unlock();
-        const bool ok = sync_();
+        bool ok = false;
+        {
+            std::lock_guard<std::mutex> syncing(syncing_);
+            ok = sync_();
+        }
         lock.lock();
         ++syncs_;
         lastFailed_ = !ok;

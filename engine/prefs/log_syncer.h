@@ -29,6 +29,9 @@ class LogSyncer {
     void committed();
     // Commits made before this call are now synced too, without waiting for the thread.
     void coveredBySync();
+    // Syncs at once on the caller's thread (after a sync in flight); false when it failed, which
+    // counts among failures() like a failure of the thread's.
+    bool syncNow();
     // Syncs that failed so far; the owner compares it with the count it saw last.
     uint64_t failures() const;
     // The last sync worked and every commit so far is covered.
@@ -44,6 +47,7 @@ class LogSyncer {
     std::function<bool()> sync_;
     const std::chrono::milliseconds interval_;
     mutable std::mutex mutex_;
+    std::mutex syncing_;  // held while `sync_` runs, on either thread
     std::condition_variable wake_;
     std::condition_variable done_;
     uint64_t committed_ = 0;  // commits asked for

@@ -451,9 +451,7 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::prepareStatements()
         const char* sql;
     };
     for (Item item : {Item{&begin_, "BEGIN IMMEDIATE"}, Item{&commit_, "COMMIT"},
-                      Item{&rollback_, "ROLLBACK"}, Item{&upsert_, kUpsert},
-                      Item{&syncFull_, "PRAGMA synchronous = FULL"},
-                      Item{&syncNormal_, "PRAGMA synchronous = NORMAL"}}) {
+                      Item{&rollback_, "ROLLBACK"}, Item{&upsert_, kUpsert}}) {
         int rc = sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr);
         if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
     }
@@ -462,7 +460,7 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::prepareStatements()
 
 void SqlitePrefStore::closeFile() {
     stopSyncer();
-    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &syncFull_, &syncNormal_}) {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -481,17 +479,13 @@ void SqlitePrefStore::rollbackIfOpen() {
     }
 }
 
-bool SqlitePrefStore::writeBatch(std::span<const PrefChange> changes, bool syncNow, int& rc,
-                                 std::string& reason) {
+bool SqlitePrefStore::writeBatch(std::span<const PrefChange> changes, int& rc, std::string& reason) {
     auto run = [&](sqlite3_stmt* stmt) {
         rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
-        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+        return rc == SQLITE_DONE;
     };
-    // A commit synced at once: SQLite syncs the log before the commit returns.
-    syncNow = syncNow && !options_.syncEveryCommit;
-    bool ok = !syncNow || run(syncFull_);
-    ok = ok && run(begin_);
+    bool ok = run(begin_);
     for (size_t i = 0; ok && i < changes.size(); ++i) {
         const PrefChange& change = changes[i];
         sqlite3_bind_text(upsert_, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
@@ -507,11 +501,6 @@ bool SqlitePrefStore::writeBatch(std::span<const PrefChange> changes, bool syncN
     if (!ok) {
         reason = describeError(db_, rc);
         rollbackIfOpen();
-    }
-    if (syncNow) {
-        const int result = rc;
-        run(syncNormal_);
-        rc = result;
     }
     return ok;
 }
@@ -534,6 +523,8 @@ void SqlitePrefStore::startSyncer() {
         logFile_ = nullptr;
         Log::warning("preferences: the log of ", path_.string(),
                      " cannot be opened for syncing; every commit is synced at once");
+        options_.syncEveryCommit = true;
+        sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
         return;
     }
     sqlite3_file* file = logFile_;
@@ -607,32 +598,20 @@ bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
         requestFullRewrite();
         return false;
     }
-    bool syncNow = !syncer_;
+    bool syncNow = false;
     for (size_t i = 0; !syncNow && options_.syncAtOnce && i < changes.size(); ++i)
         syncNow = options_.syncAtOnce(changes[i].key);
     int rc = SQLITE_OK;
     std::string reason;
-    // While syncs fail the background keeps trying them; without it each commit tries.
-    const bool trySync = syncNow && (!syncFailing_ || !syncer_);
-    bool ok = writeBatch(changes, trySync, rc, reason);
-    const bool synced = ok && (trySync || options_.syncEveryCommit);
-    if (synced) syncFailing_ = false;
-    if (!ok && (rc & 0xff) == SQLITE_IOERR && trySync) {
-        // The disk wrote but would not sync: the values still go into the file, as far as the
-        // system keeps them, while the background syncs keep trying.
-        syncFailing_ = true;
-        saveFailed(reason);
-        std::string again;
-        ok = writeBatch(changes, false, rc, again);
-        if (!ok) reason = again;
-    }
-    if (ok) {
+    if (writeBatch(changes, rc, reason)) {
         ++commits_;
-        if (synced) {
+        if (options_.syncEveryCommit) {
             ++directSyncs_;
-            if (syncer_) syncer_->coveredBySync();
         } else if (syncer_) {
             syncer_->committed();
+            // Progress the next screen shows is on the disk before the frame ends. A failure is
+            // taken up at the next flush, like one of the background's.
+            if (syncNow) syncer_->syncNow();
         }
         if (!syncFailing_) saveWorks();
         return true;

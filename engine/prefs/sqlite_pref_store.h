@@ -112,8 +112,8 @@ class SqlitePrefStore : public PrefStore {
     bool replaceBadFile(const std::string& reason, bool whileRunning, bool keepValues, std::string* error);
     void closeFile();
     void rollbackIfOpen();
-    // One transaction; with `syncNow` the log is synced before it returns. On false `reason` says why.
-    bool writeBatch(std::span<const PrefChange> changes, bool syncNow, int& rc, std::string& reason);
+    // One transaction; on false `reason` says why.
+    bool writeBatch(std::span<const PrefChange> changes, int& rc, std::string& reason);
     // Opens a second handle on the log for the background syncs and starts them.
     void startSyncer();
     void stopSyncer();
@@ -129,8 +129,6 @@ class SqlitePrefStore : public PrefStore {
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* syncFull_ = nullptr;
-    sqlite3_stmt* syncNormal_ = nullptr;
     bool failing_ = false;      // the last save failed (logged once until one succeeds again)
     bool syncFailing_ = false;  // a sync failed: what was saved since may not be on the disk
     uint64_t syncFailuresSeen_ = 0;
