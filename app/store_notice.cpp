@@ -32,12 +32,14 @@ int addStoreNoticeOverlay(engine::RenderSystem& renderer) {
             const float width = static_cast<float>(p.screenWidth());
             const float textWidth = width - 24.f;
             const float measured = p.measureText(text, kTextSize);
-            const int lines = measured <= textWidth ? 1 : static_cast<int>(std::ceil(measured / textWidth)) + 1;
+            const int lines =
+                measured <= textWidth ? 1 : static_cast<int>(std::ceil(measured / textWidth)) + 1;
             const float lineHeight = p.font().lineHeight(kTextSize);
             const float height = std::max(44.f, static_cast<float>(lines) * lineHeight + 16.f);
             p.rect({0.f, 0.f, width, height}, engine::Vec4(0.55f, 0.08f, 0.06f, 0.9f));
             if (lines == 1)
-                p.text(text, {12.f, 0.f, textWidth, height}, kTextSize, engine::Vec4(1.f), engine::TextAlign::Center);
+                p.text(text, {12.f, 0.f, textWidth, height}, kTextSize, engine::Vec4(1.f),
+                       engine::TextAlign::Center);
             else
                 p.textWrapped(text, {12.f, 8.f, textWidth, height - 16.f}, kTextSize, engine::Vec4(1.f),
                               engine::TextAlign::Center);

@@ -15,8 +15,8 @@
 // frame and prints "saved N" once frame N is on disk, for the kill soak; --check-store checks a store
 // left by a killed run: integrity, ranges and, with --marker, one whole frame. --commits prints the
 // store's values at start ("start") and every batch as it is about to be saved ("commit SECONDS
-// PROGRESS", the monotonic clock, 1 when a key of a won level, a reward or a purchase is in it), each value on a
-// line "KEY<tab>int|float<tab>VALUE" as `snapmire prefs dump` prints it, for the power-cut harness.
+// PROGRESS", the monotonic clock, 1 when a key of a won level, a reward or a purchase is in it), each value
+// on a line "KEY<tab>int|float<tab>VALUE" as `snapmire prefs dump` prints it, for the power-cut harness.
 // --bot lets the autoplay bot play (it wins levels) instead of random input. --realtime paces the
 // frames to 60 a second, as a player's game runs, instead of as fast as the machine allows.
 #include <sqlite3.h>
@@ -80,7 +80,8 @@ struct Options {
     std::fprintf(
         stderr,
         "snapmire_monkey: %s\nusage: snapmire_monkey [--seconds S] [--seed N] [--store fresh|odd|PATH]"
-        " [--max-frame-ms MS] [--marker] [--commits] [--bot] [--realtime]\n       snapmire_monkey --check-store PATH [--marker]\n",
+        " [--max-frame-ms MS] [--marker] [--commits] [--bot] [--realtime]\n       snapmire_monkey "
+        "--check-store PATH [--marker]\n",
         problem);
     std::exit(2);
 }
@@ -190,8 +191,9 @@ int checkStore(const Options& o) {
 // One value as `snapmire prefs dump` prints it.
 void appendValue(std::string& out, std::string_view key, const engine::PrefValue& v) {
     char number[32];
-    auto [end, ec] = v.kind == engine::PrefKind::Int ? std::to_chars(number, number + sizeof number, v.intValue)
-                                                     : std::to_chars(number, number + sizeof number, v.floatValue);
+    auto [end, ec] = v.kind == engine::PrefKind::Int
+                         ? std::to_chars(number, number + sizeof number, v.intValue)
+                         : std::to_chars(number, number + sizeof number, v.floatValue);
     (void)ec;
     out.append(key).append(v.kind == engine::PrefKind::Int ? "\tint\t" : "\tfloat\t");
     out.append(number, end).append("\n");

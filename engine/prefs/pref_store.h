@@ -56,7 +56,9 @@ class PrefStore {
     bool flush();
     // Called with every batch just before the backend is handed it (tools that log what is saved,
     // such as the power-cut harness's driver, so that no saved batch goes unlogged); empty for none.
-    void onSave(std::function<void(std::span<const PrefChange>)> listener) { saveListener_ = std::move(listener); }
+    void onSave(std::function<void(std::span<const PrefChange>)> listener) {
+        saveListener_ = std::move(listener);
+    }
     bool hasPendingChanges() const { return !pending_.empty(); }
 
     size_t size() const { return entries_.size(); }

@@ -65,8 +65,8 @@ int lastSystemError(sqlite3* db) {
     int error = sqlite3_system_errno(db);
     if (error == 0) sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
     sqlite3_file* log = nullptr;
-    if (error == 0 && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
-        log->pMethods)
+    if (error == 0 && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
+        log && log->pMethods)
         log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error);
     return error;
 }
@@ -79,7 +79,8 @@ std::string describeError(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
     const bool fileSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL;
     const int systemError = fileSystem ? lastSystemError(db) : 0;
-    if (systemError != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL)) {
+    if (systemError != 0 &&
+        (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL)) {
         if (systemError == ENOSPC) text = sqlite3_errstr(SQLITE_FULL);
         if (systemError == EFBIG) text = "the file size limit is reached";
         text += std::string(" (") + std::strerror(systemError) + ")";
@@ -236,7 +237,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
 }
 
 std::unique_ptr<PrefStore> SqlitePrefStore::openForGame(const std::filesystem::path& path,
-                                                         std::function<bool(std::string_view)> syncAtOnce) {
+                                                        std::function<bool(std::string_view)> syncAtOnce) {
     std::string error;
     Options options;
     options.allowReadOnly = true;
@@ -516,7 +517,8 @@ void SqlitePrefStore::startSyncer() {
     if (!logFile_) return;
     std::memset(logFile_, 0, static_cast<size_t>(vfs->szOsFile));
     int outFlags = 0;
-    const int rc = vfs->xOpen(vfs, logPath_.c_str(), logFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_WAL, &outFlags);
+    const int rc =
+        vfs->xOpen(vfs, logPath_.c_str(), logFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_WAL, &outFlags);
     if (rc != SQLITE_OK) {
         if (logFile_->pMethods) logFile_->pMethods->xClose(logFile_);
         sqlite3_free(logFile_);
@@ -638,7 +640,7 @@ void SqlitePrefStore::makeDurable() {
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
     // Another connection reading the file can hold part of the log back; the next load retries.
     if (rc == SQLITE_OK) {
-        ++directSyncs_;
+        if (logFrames > 0) ++directSyncs_;  // an empty log asks nothing of the disk
         if (syncer_) syncer_->coveredBySync();
     } else if (rc != SQLITE_BUSY) {
         Log::warning("preferences: ", path_.string(), " could not be synced (", describeError(db_, rc), ")");

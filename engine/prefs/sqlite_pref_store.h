@@ -5,14 +5,14 @@
 // forced to the disk by a thread of their own at most kSyncInterval after they were made, and a
 // commit that carries a key of Options::syncAtOnce (a won level, a purchase) is synced before the
 // flush returns. A save that fails (full disk, I/O error, file size limit) keeps the values in
-// memory, is retried every second and raises notice(); a failed sync rewrites every value. A file that cannot be read as a
-// preference store (not a database, damaged pages, an unknown table layout) is never fatal: it is
-// kept aside under a new name ("prefs.db.corrupt-YYYYMMDD-HHMMSS"), one warning says so, and the
-// store starts empty. A file that reads as ours but cannot be written in our layout (a table of a
-// foreign shape) is kept aside the same way, after its values have been read into the fresh file.
-// A store that can be read but not written (a read-only folder or file) is used read-only: the run
-// keeps its changes in memory, and notice() says once that progress cannot be saved. Only regular
-// files are opened. Keys only ever reach SQL as bound parameters.
+// memory, is retried every second and raises notice(); a failed sync rewrites every value. A file that cannot
+// be read as a preference store (not a database, damaged pages, an unknown table layout) is never fatal: it
+// is kept aside under a new name ("prefs.db.corrupt-YYYYMMDD-HHMMSS"), one warning says so, and the store
+// starts empty. A file that reads as ours but cannot be written in our layout (a table of a foreign shape) is
+// kept aside the same way, after its values have been read into the fresh file. A store that can be read but
+// not written (a read-only folder or file) is used read-only: the run keeps its changes in memory, and
+// notice() says once that progress cannot be saved. Only regular files are opened. Keys only ever reach SQL
+// as bound parameters.
 #pragma once
 
 #include <chrono>

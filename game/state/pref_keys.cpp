@@ -66,8 +66,9 @@ const KeyInfo* keyInfo(std::string_view key) {
 }
 
 bool marksProgress(std::string_view key) {
-    for (const char* k : {kLevelNumber, kLevelNumber1, kLevelNumber2, kLevelNumber3, kLockNumb, kLockNumb1,
-                          kLockNumb2, kLockNumb3, kLevelReward, kItemReward, kScore, kCrocodile2, kCrocodile3})
+    for (const char* k :
+         {kLevelNumber, kLevelNumber1, kLevelNumber2, kLevelNumber3, kLockNumb, kLockNumb1, kLockNumb2,
+          kLockNumb3, kLevelReward, kItemReward, kScore, kCrocodile2, kCrocodile3})
         if (key == k) return true;
     for (const auto& colours : kCrocColorKeys)
         for (const char* k : colours)

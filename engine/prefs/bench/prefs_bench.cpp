@@ -87,7 +87,8 @@ void flushOneChangedKey(benchmark::State& state, SyncPolicy policy) {
     BenchDir dir;
     SqlitePrefStore::Options options;
     options.syncEveryCommit = policy == SyncPolicy::EveryCommit;
-    if (policy == SyncPolicy::AtOnce) options.syncAtOnce = [](std::string_view key) { return key == "TotalCoins"; };
+    if (policy == SyncPolicy::AtOnce)
+        options.syncAtOnce = [](std::string_view key) { return key == "TotalCoins"; };
     auto store = SqlitePrefStore::open(dir.path / "prefs.db", options);
     if (!store) {
         state.SkipWithError("the store could not be opened");
@@ -157,7 +158,8 @@ void BM_CommitEveryFrameForSeconds(benchmark::State& state) {
             store->flush();
             std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 16667));
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         syncsPerMinute = static_cast<double>(store->syncs() - before) * 60.0 / seconds;
     }
     state.counters["syncs_per_min"] = syncsPerMinute;

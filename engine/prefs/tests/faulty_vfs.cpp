@@ -84,11 +84,25 @@ int xShmUnmap(sqlite3_file* f, int deleteFlag) {
     return of(f)->real()->pMethods->xShmUnmap(of(f)->real(), deleteFlag);
 }
 
-const sqlite3_io_methods methods = {2,        xClose,       xRead,          xWrite,
-                                    xTruncate, xSync,       xFileSize,      xLock,
-                                    xUnlock,   xCheckReservedLock, xFileControl, xSectorSize,
-                                    xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier,
-                                    xShmUnmap, nullptr, nullptr};
+const sqlite3_io_methods methods = {2,
+                                    xClose,
+                                    xRead,
+                                    xWrite,
+                                    xTruncate,
+                                    xSync,
+                                    xFileSize,
+                                    xLock,
+                                    xUnlock,
+                                    xCheckReservedLock,
+                                    xFileControl,
+                                    xSectorSize,
+                                    xDeviceCharacteristics,
+                                    xShmMap,
+                                    xShmLock,
+                                    xShmBarrier,
+                                    xShmUnmap,
+                                    nullptr,
+                                    nullptr};
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = of(f);

@@ -186,7 +186,8 @@ TEST(StoreFaults, NonRegularFilesAreRefusedWithoutFilesBesideThem) {
         EXPECT_EQ(store->describe(), "memory");
         EXPECT_TRUE(Log::contains("in memory only"));
         // Progress would look reset next time: the player is told.
-        EXPECT_EQ(store->notice(), "Progress cannot be saved: " + error + "; this run keeps it in memory only");
+        EXPECT_EQ(store->notice(),
+                  "Progress cannot be saved: " + error + "; this run keeps it in memory only");
         EXPECT_EQ(store->noticeSerial(), 1u);
     }
     EXPECT_FALSE(fs::exists("/dev/null-wal"));
@@ -196,9 +197,7 @@ TEST(StoreFaults, NonRegularFilesAreRefusedWithoutFilesBesideThem) {
 
 TEST(StoreFaults, AStoreThatCannotBeMadeKeepsTheRunInMemoryAndSaysSo) {
     testing::TempDir dir;
-    {
-        std::ofstream file(dir / "file");
-    }
+    { std::ofstream file(dir / "file"); }
     // A folder that cannot be made, since a file holds its name.
     const fs::path path = dir / "file" / "prefs.db";
     Log::clear();
