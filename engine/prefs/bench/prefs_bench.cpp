@@ -78,6 +78,20 @@ class BenchDir {
     std::filesystem::path path;
 };
 
+// A store in `dir` filled like the game's, its first syncs done; nullptr (the benchmark skipped)
+// when it cannot be opened.
+std::unique_ptr<SqlitePrefStore> openFilled(const BenchDir& dir, benchmark::State& state,
+                                            const SqlitePrefStore::Options& options = {}) {
+    auto store = SqlitePrefStore::open(dir.path / "prefs.db", options);
+    if (!store) {
+        state.SkipWithError("the store could not be opened");
+        return nullptr;
+    }
+    fillLikeTheGame(*store);
+    store->waitUntilSynced();
+    return store;
+}
+
 enum class SyncPolicy { Background, AtOnce, EveryCommit };
 
 // One frame that changed one key: the write plus its transaction. Reports the median and the
@@ -89,13 +103,8 @@ void flushOneChangedKey(benchmark::State& state, SyncPolicy policy) {
     options.syncEveryCommit = policy == SyncPolicy::EveryCommit;
     if (policy == SyncPolicy::AtOnce)
         options.syncAtOnce = [](std::string_view key) { return key == "TotalCoins"; };
-    auto store = SqlitePrefStore::open(dir.path / "prefs.db", options);
-    if (!store) {
-        state.SkipWithError("the store could not be opened");
-        return;
-    }
-    fillLikeTheGame(*store);
-    store->waitUntilSynced();
+    auto store = openFilled(dir, state, options);
+    if (!store) return;
     const uint64_t syncsBefore = store->syncs();
     std::vector<double> micros;
     micros.reserve(1 << 16);
@@ -142,13 +151,8 @@ BENCHMARK(BM_FlushOneChangedKeySynced)->Unit(benchmark::kMicrosecond);
 // minute of play when every frame saves something (the most there can be).
 void BM_CommitEveryFrameForSeconds(benchmark::State& state) {
     BenchDir dir;
-    auto store = SqlitePrefStore::open(dir.path / "prefs.db");
-    if (!store) {
-        state.SkipWithError("the store could not be opened");
-        return;
-    }
-    fillLikeTheGame(*store);
-    store->waitUntilSynced();
+    auto store = openFilled(dir, state);
+    if (!store) return;
     double syncsPerMinute = 0;
     for (auto _ : state) {
         const uint64_t before = store->syncs();
@@ -169,12 +173,8 @@ BENCHMARK(BM_CommitEveryFrameForSeconds)->Unit(benchmark::kMillisecond)->Iterati
 // The end of a frame that wrote nothing.
 void BM_FlushWithNothingChanged(benchmark::State& state) {
     BenchDir dir;
-    auto store = SqlitePrefStore::open(dir.path / "prefs.db");
-    if (!store) {
-        state.SkipWithError("the store could not be opened");
-        return;
-    }
-    fillLikeTheGame(*store);
+    auto store = openFilled(dir, state);
+    if (!store) return;
     for (auto _ : state)
         benchmark::DoNotOptimize(store->flush());
 }
