@@ -84,19 +84,30 @@ void EngineServices::attachLate(engine::Engine& engine, engine::EngineSystem& sy
     engine.addSystem(prefs_.get());
 }
 
+bool EngineServices::readFrame(engine::RgbaImage& out) {
+    engine::RenderSystem* current = engine::RenderSystem::instance();
+    if (!current) return false;
+    // A frame the loop did not draw (a window's catch-up frame, a headless run that draws only its
+    // screenshots) is drawn now, so the picture is the frame that just ran, with whatever it showed
+    // for the picture (the screenshot share's overlay).
+    if (!current->drewLastFrame()) {
+        const bool drawing = current->drawEnabled;
+        current->drawEnabled = true;
+        current->render();
+        current->drawEnabled = drawing;
+    }
+    out = current->readPixels();
+    return out.valid();
+}
+
 void EngineServices::attachRenderer(engine::Engine& engine, engine::RenderSystem& renderer) {
     attachLate(engine, renderer);
     engine::addMinimapOverlay(renderer);
     engine::ads::addAdOverlay(renderer);
     addStoreNoticeOverlay(renderer);  // over the ads: a store that cannot save matters more
-    // The screenshot share reads the last finished frame of whichever renderer is current, so a
-    // renderer that is gone is never read.
-    engine::ScreenCapture::setProvider([](engine::RgbaImage& out) {
-        engine::RenderSystem* current = engine::RenderSystem::instance();
-        if (!current) return false;
-        out = current->readPixels();
-        return out.valid();
-    });
+    // The screenshot share reads the frame of whichever renderer is current, so a renderer that is
+    // gone is never read.
+    engine::ScreenCapture::setProvider(readFrame);
 }
 
 void EngineServices::detachRenderer(engine::Engine& engine, engine::RenderSystem& renderer) {

@@ -15,6 +15,7 @@ class Tween;
 class Mixer;
 class PrefsSystem;
 class RenderSystem;
+struct RgbaImage;
 namespace ads {
 class AdService;
 }
@@ -49,6 +50,9 @@ class EngineServices {
     // The engine's own operations (audio sources, clip players, path followers, agents, the
     // character kit, particle bursts), registered once per process.
     static void registerOperations();
+    // The current renderer's frame as the screen shows it (drawn first when the loop skipped
+    // drawing it); false without a renderer or a drawn frame.
+    static bool readFrame(engine::RgbaImage& out);
 
     engine::Input& input() { return *input_; }
     engine::UiSystem& ui() { return *ui_; }

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/kits/app_services/screen_capture.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
@@ -36,6 +37,8 @@ GameApp::~GameApp() {
         engine_.reset();  // components go first, while the services still exist
         engine::Prefs::shutdown();
     }
+    // The headless reader below points at this app.
+    if (options_.headless) engine::ScreenCapture::setProvider(nullptr);
     services_.reset();
 }
 
@@ -62,6 +65,18 @@ bool GameApp::init(std::string& error) {
     services_->engine.input().setScreenSize(options_.width, options_.height);
     EngineServices::registerOperations();
     content::registerGame(engine_->scenes());
+    if (options_.headless) {
+        // Headless runs draw nothing until a picture is asked for: a screen capture (the screenshot
+        // share) starts the offscreen renderer, whose own reader then serves it and every later one.
+        engine::ScreenCapture::setProvider([this](engine::RgbaImage& out) {
+            std::string why;
+            if (!startDrawing(why)) {
+                engine::Log::warning("screen capture: ", why);
+                return false;
+            }
+            return EngineServices::readFrame(out);
+        });
+    }
     return true;
 }
 

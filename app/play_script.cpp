@@ -11,6 +11,7 @@
 #include "app/headless_loop.h"
 #include "app/replay/session_recorder.h"
 #include "app/replay/session_replay.h"
+#include "app/screen_cover.h"
 #include "app/script_components.h"
 #include "app/script_input.h"
 #include "engine/core/log.h"
@@ -476,6 +477,27 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              }
              return ScriptInput{*s.engine_, s.dt_}.key(a[0], a[1] == "down", why);
          }},
+        {"pad", "BUTTON down|up", 2, 2,
+         "press or let go of a gamepad button (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright, "
+         "leftshoulder, rightshoulder)",
+         [](PlayScript& s, Args a, std::string& why) {
+             if (a[1] != "down" && a[1] != "up") {
+                 why = "a gamepad button goes down or up, not " + a[1];
+                 return false;
+             }
+             return ScriptInput{*s.engine_, s.dt_}.pad(a[0], a[1] == "down", why);
+         }},
+        {"pad axis", "NAME VALUE", 2, 2,
+         "hold a gamepad axis (leftx, lefty, rightx, righty: -1..1, y down positive; lefttrigger, "
+         "righttrigger: 0..1) until changed",
+         [](PlayScript& s, Args a, std::string& why) {
+             double v;
+             if (!parseFloat(a[1], v) || v < -1 || v > 1) {
+                 why = "a gamepad axis value lies in -1..1, not " + a[1];
+                 return false;
+             }
+             return ScriptInput{*s.engine_, s.dt_}.padAxis(a[0], static_cast<float>(v), why);
+         }},
         {"touch", "down|move|up X Y", 3, 3, "a finger at pixels from the top left (as in a screenshot)",
          [](PlayScript& s, Args a, std::string& why) {
              double x, y;
@@ -656,6 +678,23 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              const bool wantEnabled = a.name(1) == "enabled";
              if (c->enabled() == wantEnabled) return true;
              why = "the " + a[1] + " of " + a[0] + (wantEnabled ? " is disabled" : " is enabled");
+             return false;
+         }},
+        {"expect uncovered", "PATH", 1, 1,
+         "nothing drawn above the UI object at PATH (its own children aside) overlaps what it draws: no "
+         "panel, bar, text, image or banner; fails naming what covers it",
+         [](PlayScript& s, Args a, std::string& why) {
+             engine::Object* o = object(s, a[0], why);
+             if (!o) return false;
+             ScreenCover cover = screenCoverOf(*o);
+             if (!cover.drawn) {
+                 why = a[0] + " draws nothing on the screen";
+                 return false;
+             }
+             if (cover.covers.empty()) return true;
+             why = a[0] + " is covered by ";
+             for (size_t i = 0; i < cover.covers.size(); ++i)
+                 why += (i ? ", " : "") + cover.covers[i];
              return false;
          }},
         {"expect axis", "NAME VALUE", 2, 2,

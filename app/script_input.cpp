@@ -41,6 +41,14 @@ bool adTookFinger(engine::Vec2 position) {
     return ads->handleClick(rx, ry);
 }
 
+// A full-screen ad takes the keys and the gamepad's buttons while it shows, as in a window.
+bool adTookKey() {
+    auto* ads = engine::ads::AdService::instance();
+    if (!ads || !ads->interstitialShowing()) return false;
+    recordAction(RecordedEvent::of(RecordedEvent::Kind::AdKey));
+    return ads->handleKey();
+}
+
 }  // namespace
 
 bool ScriptInput::press(const std::string& operation, std::string& why) {
@@ -116,16 +124,36 @@ bool ScriptInput::axis(const std::string& name, float value, std::string& why) {
 bool ScriptInput::key(const std::string& name, bool down, std::string& why) {
     engine::Input* input = inputOrWhy(why);
     if (!input) return false;
-    // A full-screen ad takes the keys while it shows, as in a window.
-    auto* ads = engine::ads::AdService::instance();
-    if (down && engine::keyFromName(name) != engine::Key::None && ads && ads->interstitialShowing()) {
-        recordAction(RecordedEvent::of(RecordedEvent::Kind::AdKey));
-        if (ads->handleKey()) return true;
-    }
+    if (down && engine::keyFromName(name) != engine::Key::None && adTookKey()) return true;
     if (!input->injectKey(name, down)) {
         why = "there is no key named " + name;
         return false;
     }
+    return true;
+}
+
+bool ScriptInput::pad(const std::string& button, bool down, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    if (!input) return false;
+    engine::Key key = engine::gamepadButtonFromName(button);
+    if (key == engine::Key::None) {
+        why = "there is no gamepad button named " + button;
+        return false;
+    }
+    if (down && adTookKey()) return true;
+    input->injectKey(key, down);
+    return true;
+}
+
+bool ScriptInput::padAxis(const std::string& name, float value, std::string& why) {
+    engine::Input* input = inputOrWhy(why);
+    if (!input) return false;
+    engine::GamepadAxis axis = engine::gamepadAxisFromName(name);
+    if (axis == engine::GamepadAxis::Count) {
+        why = "there is no gamepad axis named " + name;
+        return false;
+    }
+    input->setGamepadAxis(axis, value);
     return true;
 }
 

@@ -62,9 +62,8 @@ EMSCRIPTEN_KEEPALIVE int snapmireHasPref(const char* key) {
     return engine::Prefs::hasKey(key) ? 1 : 0;
 }
 
-// For the browser test: whether this build builds navigation meshes and one is in use, where the
-// player is, and every active object with a navigation agent (name, position, agent switched on,
-// standing on the mesh).
+// For the browser test: whether a navigation mesh is in use, where the player is, and every active object
+// with a navigation agent (name, position, agent switched on, standing on the mesh).
 EMSCRIPTEN_KEEPALIVE const char* snapmireWalkers() {
     const engine::NavMeshSystem* nav = engine::NavMeshSystem::current();
     char text[160];
@@ -76,9 +75,7 @@ EMSCRIPTEN_KEEPALIVE const char* snapmireWalkers() {
         engine::Vec3 p = o.transform().position();
         add("[%.3f,%.3f,%.3f]", p.x, p.y, p.z);
     };
-    scratch = "{\"meshes\":";
-    scratch += engine::NavMesh::canBuild() ? "true" : "false";
-    scratch += ",\"mesh\":";
+    scratch = "{\"mesh\":";
     scratch += nav && nav->mesh() ? "true" : "false";
     scratch += ",\"player\":";
     engine::World* world = game ? &game->engine().world() : nullptr;

@@ -68,7 +68,8 @@ class WindowScreen : public engine::ScreenBackend {
 };
 
 // Pumps SDL events into the input service, after the window's own keys (F5, F11) and the ad service
-// (an ad on screen takes the clicks that land on it, and a key closes a full-screen one).
+// (an ad on screen takes the clicks that land on it, and a key or a gamepad button closes a
+// full-screen one).
 class EventPump {
   public:
     EventPump(SDL_Window* window, bool f5, bool feedInput) : window_(window), f5_(f5), feedInput_(feedInput) {
@@ -135,6 +136,15 @@ class EventPump {
                     (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
                      (e.key.keysym.scancode == SDL_SCANCODE_F5 && game::FullScreenOption::liveCount() == 0)))
                     engine::Screen::toggleFullScreen();
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN: {
+                // A gamepad button closes a full-screen ad as a key does.
+                auto* ads = engine::ads::AdService::instance();
+                if (ads && ads->interstitialShowing()) {
+                    recordAction(RecordedEvent::of(RecordedEvent::Kind::AdKey));
+                    if (ads->handleKey()) return;
+                }
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:

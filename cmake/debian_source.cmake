@@ -1,6 +1,7 @@
-# Source packages from Debian's archive for the browser build: fetched once into a cache folder that
-# outlives build trees, checked against a pinned SHA-256 before anything is unpacked, unpacked with
-# Debian's own patches into the build tree. Nothing fetched is run; it is only compiled.
+# Source packages from Debian's archive for the browser build: fetched once with apt-get source into
+# a cache folder that outlives build trees, checked against a pinned SHA-256 before anything is
+# unpacked, unpacked with Debian's own patches into the build tree. Nothing fetched is run; it is only
+# compiled.
 #
 # Used by cmake/web_recast.cmake, and in script mode by cmake/debian_source_test.cmake.
 
@@ -21,58 +22,110 @@ function(snapmire_source_cache out)
   set(${out} "${dir}" PARENT_SCOPE)
 endfunction()
 
-# snapmire_fetch_verified(FILE SHA256 URL CACHE_DIR OUT_PATH OUT_ERROR)
-# Puts CACHE_DIR/FILE in place with the given SHA-256: a cached copy with that checksum is used as it
-# is, anything else is fetched from URL to a side file, checked, and only then moved into place. On
-# success OUT_PATH is the file and OUT_ERROR empty; otherwise OUT_ERROR says what is missing or wrong.
-function(snapmire_fetch_verified file sha256 url cache out_path out_error)
-  set(${out_path} "" PARENT_SCOPE)
+# snapmire_fetch_debian_source(PACKAGE VERSION SOURCES CACHE_DIR OUT_ERROR FILE SHA256 [FILE SHA256...])
+# Puts each FILE of Debian's source package PACKAGE=VERSION in CACHE_DIR with its pinned SHA-256. A
+# cached file with its checksum is used as it is (no network); a damaged or foreign one under the
+# pinned name is set aside as FILE.bad. The files still missing are fetched with
+# `apt-get source --download-only` through an apt setup of its own under CACHE_DIR/apt: a sources
+# list holding only SOURCES (a deb-src line), its own state, lists and cache folders. The system's
+# sources and state are never read or written, no root is needed, and the system's apt options
+# (a proxy, say) still apply. apt checks what it fetches against the archive's signed index; each
+# file is then checked against its pinned checksum before it goes into the cache. On success
+# OUT_ERROR is empty; otherwise it names the first file missing or wrong and why.
+function(snapmire_fetch_debian_source package version sources cache out_error)
+  set(${out_error} "" PARENT_SCOPE)
+  set(pinned ${ARGN})
   if(cache STREQUAL "")
-    set(${out_error} "no cache folder for ${file} (set SNAPMIRE_SOURCE_CACHE or HOME)" PARENT_SCOPE)
+    list(GET pinned 0 first)
+    set(${out_error} "no cache folder for ${first} (set SNAPMIRE_SOURCE_CACHE or HOME)" PARENT_SCOPE)
     return()
   endif()
-  set(path "${cache}/${file}")
-  if(EXISTS "${path}")
-    file(SHA256 "${path}" have)
-    if(have STREQUAL sha256)
-      set(${out_path} "${path}" PARENT_SCOPE)
-      set(${out_error} "" PARENT_SCOPE)
+  set(missing "")
+  while(pinned)
+    list(POP_FRONT pinned file sha256)
+    set(path "${cache}/${file}")
+    if(EXISTS "${path}")
+      file(SHA256 "${path}" have)
+      if(have STREQUAL sha256)
+        continue()
+      endif()
+      message(WARNING "${path} has SHA-256 ${have}, not the pinned ${sha256}; it is set aside as "
+                      "${path}.bad and fetched again")
+      file(RENAME "${path}" "${path}.bad")
+    endif()
+    list(APPEND missing ${file} ${sha256})
+  endwhile()
+  if(NOT missing)
+    return()
+  endif()
+  list(GET missing 0 first)
+  set(fetch "apt-get source ${package}=${version}")
+
+  find_program(SNAPMIRE_APT_GET apt-get)
+  if(NOT SNAPMIRE_APT_GET)
+    set(${out_error} "${first} is not in ${cache}, and apt-get, which fetches it, is not installed" PARENT_SCOPE)
+    return()
+  endif()
+  set(apt "${cache}/apt")
+  set(download "${apt}/download")
+  file(REMOVE_RECURSE "${download}")
+  file(MAKE_DIRECTORY "${apt}/state/lists/partial" "${apt}/cache/archives/partial" "${download}")
+  file(WRITE "${apt}/sources.list" "${sources}\n")
+  set(options -q -o "Dir::Etc::sourcelist=${apt}/sources.list" -o "Dir::Etc::sourceparts=-"
+              -o "Dir::State=${apt}/state" -o "Dir::Cache=${apt}/cache")
+  message(STATUS "Fetching Debian's source package ${package} ${version} (${sources})")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${SNAPMIRE_APT_GET} ${options} update
+                  RESULT_VARIABLE update_rc OUTPUT_VARIABLE update_out ERROR_VARIABLE update_out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${SNAPMIRE_APT_GET} ${options}
+                          source --download-only ${package}=${version}
+                  WORKING_DIRECTORY "${download}"
+                  RESULT_VARIABLE source_rc OUTPUT_VARIABLE source_out ERROR_VARIABLE source_out)
+  # Why, in apt's words: what went wrong reading the archive's index when anything did (the rest
+  # follows from it), else what went wrong fetching the package.
+  snapmire_apt_complaints("${update_out}" why)
+  if(why STREQUAL "")
+    snapmire_apt_complaints("${source_out}" why)
+  endif()
+  if(why STREQUAL "")
+    set(why "apt-get exited with ${source_rc}")
+  endif()
+
+  while(missing)
+    list(POP_FRONT missing file sha256)
+    set(got "${download}/${file}")
+    if(NOT EXISTS "${got}")
+      set(${out_error} "${file} is not in ${cache} and ${fetch} did not fetch it: ${why}" PARENT_SCOPE)
       return()
     endif()
-    # A damaged or foreign file under the pinned name is never used; it is set aside and fetched anew.
-    message(WARNING "${path} has SHA-256 ${have}, not the pinned ${sha256}; it is set aside as "
-                    "${path}.bad and fetched again")
-    file(RENAME "${path}" "${path}.bad")
-  endif()
-  file(MAKE_DIRECTORY "${cache}")
-  set(part "${path}.part")
-  file(REMOVE "${part}")
-  message(STATUS "Fetching ${url}")
-  file(DOWNLOAD "${url}" "${part}" STATUS status LOG log TIMEOUT 120 INACTIVITY_TIMEOUT 30)
-  list(GET status 0 code)
-  if(NOT code EQUAL 0)
-    list(GET status 1 why)
-    # The server's own answer says more than the transfer library's ("404 Not Found").
-    string(REGEX MATCHALL "HTTP/[0-9.]+ [0-9][0-9][0-9][^\r\n]*" answers "${log}")
-    if(answers)
-      list(GET answers -1 answer)
-      string(STRIP "${answer}" answer)
-      set(why "${why}: ${answer}")
+    file(SHA256 "${got}" have)
+    if(NOT have STREQUAL sha256)
+      set(${out_error} "${fetch} gave a ${file} with SHA-256 ${have}, not the pinned ${sha256}; it was discarded"
+          PARENT_SCOPE)
+      file(REMOVE_RECURSE "${download}")
+      return()
     endif()
-    file(REMOVE "${part}")
-    set(${out_error} "${file} is not in ${cache} and could not be fetched from ${url} (${why})" PARENT_SCOPE)
-    return()
-  endif()
-  file(SHA256 "${part}" have)
-  if(NOT have STREQUAL sha256)
-    file(REMOVE "${part}")
-    set(${out_error} "${url} gave a file with SHA-256 ${have}, not the pinned ${sha256}; it was discarded"
-        PARENT_SCOPE)
-    return()
-  endif()
-  file(RENAME "${part}" "${path}")
-  set(${out_path} "${path}" PARENT_SCOPE)
-  set(${out_error} "" PARENT_SCOPE)
+    # A copy (apt links files of a local archive instead of copying them), renamed into place so the
+    # cache never holds half a file under the pinned name.
+    file(COPY_FILE "${got}" "${cache}/${file}.part")
+    file(RENAME "${cache}/${file}.part" "${cache}/${file}")
+  endwhile()
+  file(REMOVE_RECURSE "${download}")
+endfunction()
+
+# The error and warning lines of apt's output, joined with "; ", less the ones that say nothing of
+# why: apt downloading outside its sandbox user when run as root, and its summary of failed indexes.
+function(snapmire_apt_complaints output out)
+  string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" lines "${output}")
+  set(said "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(NOT line MATCHES "unsandboxed as root|Some index files failed to download")
+      list(APPEND said "${line}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES said)
+  list(JOIN said "; " said)
+  set(${out} "${said}" PARENT_SCOPE)
 endfunction()
 
 # snapmire_unpack_debian_source(ORIG_TARBALL DEBIAN_TARBALL DEST OUT_ERROR)

@@ -3,17 +3,17 @@
 # emscripten. Only the parts the desktop uses are built: Recast, Detour and DetourCrowd, into the
 # static library snapmire_recast.
 #
-# SNAPMIRE_WEB_NAVIGATION says what happens when the sources cannot be had (not cached, no network):
-#   REQUIRED  configuring fails, naming the missing file, the cache folder and the address
-#   AUTO      (the default) a warning saying the same; the build goes on with our own grid navigator
-#             (engine/navigation/nav_grid.cpp, grid_navigation.cpp) behind the same interface
-#   OFF       no attempt; the grid navigator
+# The source package is fetched once with apt-get source through an apt setup of its own (see
+# snapmire_fetch_debian_source) into the source cache, and checked against the checksums below. When
+# it cannot be had, configuring stops with which file is missing and why; the reason is also written
+# to navigation-sources-missing.txt in the build folder, where the browser test reads it to report
+# itself skipped.
 include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 
-set(SNAPMIRE_WEB_NAVIGATION AUTO CACHE STRING
-    "Recast/Detour in the browser build: REQUIRED, AUTO (without it when its sources cannot be had) or OFF")
-set_property(CACHE SNAPMIRE_WEB_NAVIGATION PROPERTY STRINGS REQUIRED AUTO OFF)
 set(SNAPMIRE_SOURCE_CACHE "" CACHE PATH "Where fetched source packages are kept (empty: ~/.cache/snapmire/sources)")
+set(SNAPMIRE_DEBIAN_SOURCES
+    "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main"
+    CACHE STRING "The deb-src line apt-get source fetches the browser build's Recast/Detour sources from")
 
 # Debian's recastnavigation 1.5.1+git20210215.e75adf8-1, the version of the desktop's librecast-dev;
 # the checksums are those of its .dsc.
@@ -24,29 +24,16 @@ set(SNAPMIRE_RECAST_ORIG_SHA256 c647e307d6cc62ba00bfd888e82da83844bf1e72f2c98bed
 set(SNAPMIRE_RECAST_DEBIAN recastnavigation_1.5.1+git20210215.e75adf8-1.debian.tar.xz)
 set(SNAPMIRE_RECAST_DEBIAN_SHA256 040d24076eaa0ea210d9b9206f55cc8bf79fbfaf4fc328feddad779e274f87ad)
 
-# Why the browser build has no Recast/Detour, or empty when it has.
-set(SNAPMIRE_WEB_NAVIGATION_MISSING "")
-
 function(snapmire_web_recast)
-  if(SNAPMIRE_WEB_NAVIGATION STREQUAL "OFF")
-    set(SNAPMIRE_WEB_NAVIGATION_MISSING "SNAPMIRE_WEB_NAVIGATION is OFF" PARENT_SCOPE)
-    return()
-  endif()
-  if(NOT SNAPMIRE_WEB_NAVIGATION MATCHES "^(REQUIRED|AUTO)$")
-    message(FATAL_ERROR "SNAPMIRE_WEB_NAVIGATION is '${SNAPMIRE_WEB_NAVIGATION}'; it takes REQUIRED, AUTO or OFF")
-  endif()
+  set(missing_note ${CMAKE_BINARY_DIR}/navigation-sources-missing.txt)
   snapmire_source_cache(cache)
-  set(error "")
-  foreach(part ORIG DEBIAN)
-    snapmire_fetch_verified(${SNAPMIRE_RECAST_${part}} ${SNAPMIRE_RECAST_${part}_SHA256}
-                            "${SNAPMIRE_RECAST_POOL}/${SNAPMIRE_RECAST_${part}}" "${cache}" path_${part} error)
-    if(error)
-      break()
-    endif()
-  endforeach()
+  snapmire_fetch_debian_source(recastnavigation ${SNAPMIRE_RECAST_VERSION} "${SNAPMIRE_DEBIAN_SOURCES}"
+                               "${cache}" error
+                               ${SNAPMIRE_RECAST_ORIG} ${SNAPMIRE_RECAST_ORIG_SHA256}
+                               ${SNAPMIRE_RECAST_DEBIAN} ${SNAPMIRE_RECAST_DEBIAN_SHA256})
   set(src ${CMAKE_BINARY_DIR}/_deps/recastnavigation-${SNAPMIRE_RECAST_VERSION})
   if(NOT error)
-    snapmire_unpack_debian_source(${path_ORIG} ${path_DEBIAN} ${src} error)
+    snapmire_unpack_debian_source(${cache}/${SNAPMIRE_RECAST_ORIG} ${cache}/${SNAPMIRE_RECAST_DEBIAN} ${src} error)
   endif()
   if(NOT error)
     foreach(part Recast Detour DetourCrowd)
@@ -58,16 +45,14 @@ function(snapmire_web_recast)
   endif()
   if(error)
     string(CONCAT text "Recast/Detour for the browser build (Debian's recastnavigation ${SNAPMIRE_RECAST_VERSION}): "
-             "${error}. To build offline, put ${SNAPMIRE_RECAST_ORIG} and ${SNAPMIRE_RECAST_DEBIAN} from "
-             "${SNAPMIRE_RECAST_POOL}/ into ${cache}/.")
-    if(SNAPMIRE_WEB_NAVIGATION STREQUAL "REQUIRED")
-      message(FATAL_ERROR "${text}")
-    endif()
-    message(WARNING "${text} The browser build navigates with its own grid navigator instead "
-                    "(-DSNAPMIRE_WEB_NAVIGATION=REQUIRED makes this an error).")
-    set(SNAPMIRE_WEB_NAVIGATION_MISSING "${error}" PARENT_SCOPE)
-    return()
+             "${error}")
+    file(WRITE ${missing_note} "${text}\n")
+    message(FATAL_ERROR "${text}\nTo build offline, put ${SNAPMIRE_RECAST_ORIG} and ${SNAPMIRE_RECAST_DEBIAN} "
+                        "(from ${SNAPMIRE_RECAST_POOL}/, or apt-get source --download-only "
+                        "recastnavigation=${SNAPMIRE_RECAST_VERSION} on a machine that has the archive) "
+                        "into ${cache}/.")
   endif()
+  file(REMOVE ${missing_note})
 
   file(GLOB sources ${src}/Recast/Source/*.cpp ${src}/Detour/Source/*.cpp ${src}/DetourCrowd/Source/*.cpp)
   add_library(snapmire_recast STATIC ${sources})

@@ -119,8 +119,8 @@ void BM_LandMeshBuild(benchmark::State& state) {
         Log::clear();
         auto game = startLand(env, 1);
         for (const std::string& line : Log::history())
-            // "navmesh: built ..." on Recast/Detour, "navmesh: grid navigator built ..." on the grid.
-            if (line.find("navmesh: ") != std::string::npos && line.find(" built ") != std::string::npos)
+            // "navmesh: built N tiles, M polygons in S s (Recast/Detour)".
+            if (line.find("navmesh: built ") != std::string::npos)
                 if (auto in = line.rfind(" in "); in != std::string::npos)
                     seconds = std::atof(line.c_str() + in + 4);
     }

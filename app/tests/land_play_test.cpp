@@ -59,8 +59,8 @@ class LandPlayTest : public HeadlessGame {
             game_->engine().frame(kDt);
     }
     Object& player() { return *at(paths::kPlayer.c_str()); }
-    // Holds the steering axes toward `target`, relative to the play camera.
-    void steerTo(Vec3 target) {
+    // The steering (Horizontal, Vertical) toward `target`, relative to the play camera.
+    Vec2 steeringTo(Vec3 target) {
         Vec3 d = target - player().transform().position();
         d.y = 0.f;
         float h = 0.f, v = 0.f;
@@ -77,8 +77,13 @@ class LandPlayTest : public HeadlessGame {
             h /= m;
             v /= m;
         }
-        Input::instance()->setScriptAxis("Horizontal", h);
-        Input::instance()->setScriptAxis("Vertical", v);
+        return {h, v};
+    }
+    // Holds the steering axes toward `target`.
+    void steerTo(Vec3 target) {
+        Vec2 s = steeringTo(target);
+        Input::instance()->setScriptAxis("Horizontal", s.x);
+        Input::instance()->setScriptAxis("Vertical", s.y);
     }
     std::string text(const char* path) {
         Object* o = at(path);
@@ -163,6 +168,53 @@ TEST_F(LandPlayTest, FromTheSplashThroughTheStoreIntoALevelWonAndBackToTheNextLe
     EXPECT_EQ(Prefs::getInt(keys::kTotalCoins), coinsBefore + 40);
     run(3.5f);  // the last bite hold ends and the target is met
     runScriptFile("played/reward_back_to_level_select.txt");
+}
+
+// The same run with a gamepad alone: the menus, the help, the panels and the reward screen by the
+// focus and the south button (the two scripts use only pad commands and waits), and Beach level 1
+// won by steering the left stick at its two people, through the gamepad injection a controller's
+// events take.
+TEST_F(LandPlayTest, FromTheSplashToAWonLevelAndTheNextWithTheGamepadAlone) {
+    ASSERT_TRUE(game_->startFirstScene(why)) << why;
+    runScriptFile("played/pad_menu_into_beach_level_1.txt");
+    ASSERT_EQ(game_->engine().scenes().activeName(), "Game4");
+    run(6.f);  // the intro camera hands over
+    std::vector<ObjectRef> people;
+    game_->engine().world().forEachActive([&](Object& o) {
+        if (o.name() == "Victims")
+            for (Object* v : o.children())
+                people.push_back(v->ref());
+        return false;
+    });
+    ASSERT_FALSE(people.empty());
+    auto* croc = at(paths::kPlayer.c_str())->get<game::thirdpe>();
+    app::ScriptInput pad = input();
+    for (int frame = 0; frame < static_cast<int>(90.f / kDt) && !croc->win; ++frame) {
+        // The stick points at the nearest person still about, as the play camera sees it.
+        Object* nearest = nullptr;
+        float best = 1e9f;
+        for (const ObjectRef& r : people)
+            if (Object* v = r.get(); v && v->activeInHierarchy()) {
+                float d = glm::length(v->transform().position() - player().transform().position());
+                if (d < best) {
+                    best = d;
+                    nearest = v;
+                }
+            }
+        Vec2 stick = nearest ? steeringTo(nearest->transform().position()) : Vec2(0.f);
+        const float x = stick.x, y = -stick.y;  // the stick's y is positive downwards
+        if (frame % 6 == 0) {
+            ASSERT_TRUE(pad.padAxis("leftx", x, why)) << why;
+            ASSERT_TRUE(pad.padAxis("lefty", y, why)) << why;
+        }
+        game_->engine().frame(kDt);
+    }
+    ASSERT_TRUE(pad.padAxis("leftx", 0.f, why)) << why;
+    ASSERT_TRUE(pad.padAxis("lefty", 0.f, why)) << why;
+    ASSERT_TRUE(croc->win) << "the crocodile caught its two people by the stick; " << people.size()
+                           << " people, at " << game_->engine().time().time << " s, coins "
+                           << Prefs::getInt(keys::kTotalCoins);
+    runScriptFile("played/pad_reward_to_next_level.txt");
 }
 
 TEST_F(LandPlayTest, PredatorsEmptyTheBarAndTheCrocodileDiesOnLand) {

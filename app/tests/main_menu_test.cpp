@@ -75,7 +75,7 @@ class MainMenuTest : public HeadlessGame {
         Object* o = at(path);
         return o && o->activeInHierarchy();
     }
-    game::clrchanger& store() { return *at("/StoreStage/StoreCamera")->get<game::clrchanger>(); }
+    game::clrchanger& store() { return *at("/StoreStage/StoreOrbit/StoreCamera")->get<game::clrchanger>(); }
     std::string text(const std::string& path) { return at(path)->get<Text>()->text; }
     // Waits for the store camera to settle between two browse presses.
     void settle() { run(0.7); }
@@ -547,8 +547,10 @@ TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
         return R"({"stage": )" + stage + R"(, "crocodiles": [)" + croc + ", " + croc + ", " + croc + "]}";
     };
     const std::string stage =
-        R"({"camera": {"position": [0, 2, -6], "euler": [10, 0, 0]}, "cameraPush": [0, 0, 1], "cameraMoveSeconds": 0.5,
-            "standRadius": 2, "turnDegreesPerSecond": 20, "modelScale": 1})";
+        R"({"orbit": {"focus": [0, 0.3, 0], "distance": 6, "yaw": 0, "pitch": 10, "xSpeed": 10, "ySpeed": 8,
+                      "minPitch": 5, "maxPitch": 60},
+            "cameraPush": [0, 0, 1], "cameraMoveSeconds": 0.5, "standRadius": 2, "turnDegreesPerSecond": 20,
+            "standRestSeconds": 2, "modelScale": 1})";
     EXPECT_NO_THROW(content::menu::parseStoreData(store(scheme, stage), "store.json"));
 
     struct Case {
@@ -566,6 +568,9 @@ TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
         {store(R"({"name": "X", "pattern": "spots", "base": [0.3, 0.5], "accent": [0.2, 0.3, 0.1]})", stage),
          "store.json: crocodiles[0].schemes[0].base"},
         {R"({"stage": {}, "crocodiles": []})", "store.json: stage"},
+        // The first pitch of the orbit lies within its limits, or the first drag would jump.
+        {store(scheme, std::string(stage).replace(stage.find("\"pitch\": 10"), 11, "\"pitch\": 70")),
+         "store.json: stage.orbit.pitch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

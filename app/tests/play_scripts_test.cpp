@@ -1,6 +1,7 @@
 // Runs every play script in app/tests/scripts against the real game on a fresh store, and checks
 // that broken scripts fail naming their line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -14,6 +15,7 @@
 #include "app/headless_loop.h"
 #include "app/play_script.h"
 #include "engine/core/operation_registry.h"
+#include "engine/kits/ads/ad_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -89,6 +91,39 @@ void buildShowScene() {
     touch->add<TouchButton>();
 }
 
+// Panels that cover each other or not: a panel with a child of its own, a later sibling over it, a
+// clear one beside it, a fully transparent image over it, a label whose box reaches over the panel
+// but whose short text does not, and an overlay canvas above everything on the right.
+void buildCoverScene() {
+    using namespace engine;
+    Object* canvas = createObject("Canvas");
+    canvas->add<Canvas>();
+    auto panel = [](const char* name, Object* parent, Vec2 position, Vec2 size, float alpha) {
+        Object* o = createObject(name, parent);
+        o->add<UiRect>().pin({0.f, 1.f}, position, size, {0.f, 1.f});
+        o->add<Image>().color = {1.f, 1.f, 1.f, alpha};
+        return o;
+    };
+    Object* a = panel("A", canvas, {100.f, -100.f}, {200.f, 100.f}, 1.f);
+    panel("Inner", a, {10.f, -10.f}, {50.f, 50.f}, 1.f);
+    panel("Clear", canvas, {400.f, -100.f}, {100.f, 100.f}, 1.f);
+    panel("Ghost", canvas, {120.f, -120.f}, {50.f, 50.f}, 0.f);
+    Object* note = createObject("Note", canvas);
+    note->add<UiRect>().pin({0.f, 1.f}, {300.f, -360.f}, {400.f, 40.f}, {0.f, 1.f});
+    note->add<Text>().text = "ok";
+    panel("B", canvas, {250.f, -150.f}, {100.f, 100.f}, 1.f);
+    panel("Under", canvas, {360.f, -340.f}, {300.f, 80.f}, 1.f);
+    Object* top = createObject("Top");
+    top->add<Canvas>().sortOrder = 5;
+    panel("Band", top, {1000.f, 0.f}, {280.f, 720.f}, 0.5f);
+    panel("Empty", canvas, {600.f, -100.f}, {0.f, 0.f}, 1.f);
+    panel("Right", canvas, {1100.f, -300.f}, {100.f, 100.f}, 1.f);
+    // A banner in the top-left corner, once it has loaded.
+    panel("Corner", canvas, {0.f, 0.f}, {100.f, 40.f}, 1.f);
+    ads::BannerView banner("unit-7", ads::AdSize::standard(), ads::AdPosition::TopLeft);
+    banner.loadAd({});
+}
+
 struct ScriptRun {
     std::string failure;  // empty: the script passed
     std::vector<std::string> printed;
@@ -96,13 +131,17 @@ struct ScriptRun {
     int linesNotRun = 0;
 };
 
-// Runs `source` from the splash on a fresh in-memory store, keeping what it printed.
-ScriptRun runScriptFully(const std::string& source, const std::string& name) {
+// Runs `source` from the splash on a fresh in-memory store and a screen of the given size, keeping
+// what it printed.
+ScriptRun runScriptFully(const std::string& source, const std::string& name, int width = 1280,
+                         int height = 720) {
     ScriptRun result;
     engine::resetProcessState();
     app::AppOptions options;
     options.headless = true;
     options.fresh = true;
+    options.width = width;
+    options.height = height;
     app::GameApp game(options);
     std::string error;
     if (!game.init(error) || !game.startFirstScene(error)) {
@@ -117,6 +156,7 @@ ScriptRun runScriptFully(const std::string& source, const std::string& name) {
     game.engine().scenes().add("HoldTest", buildHoldScene);
     game.engine().scenes().add("TagTest", buildTagScene);
     game.engine().scenes().add("ShowTest", buildShowScene);
+    game.engine().scenes().add("CoverTest", buildCoverScene);
     auto script = app::PlayScript::parse(source, name, error);
     if (!script) {
         result.failure = error;
@@ -185,6 +225,24 @@ TEST(PlayScripts, EveryScriptInTheFolderPasses) {
     EXPECT_GT(ran, 0);
 }
 
+// The scripts under layout/ check what covers what on the screens a player sees; they run on a 4:3,
+// a 16:9 and a phone's 19.5:9 screen.
+TEST(PlayScripts, LayoutScriptsPassOnEveryScreenShape) {
+    int ran = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scriptsDir() / "layout")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto [w, h] : {std::pair{960, 720}, std::pair{1280, 720}, std::pair{1560, 720}}) {
+            SCOPED_TRACE(entry.path().filename().string() + " at " + std::to_string(w) + "x" +
+                         std::to_string(h));
+            EXPECT_EQ(runScriptFully(source, entry.path().filename().string(), w, h).failure, "");
+        }
+        ++ran;
+    }
+    EXPECT_GT(ran, 0);
+}
+
 TEST(PlayScripts, FailuresNameTheLine) {
     struct Case {
         const char* source;
@@ -218,6 +276,14 @@ TEST(PlayScripts, FailuresNameTheLine) {
         {"call Nobody.nothing\n",
          "t:1: call Nobody.nothing: no operation named Nobody.nothing is registered"},
         {"at switch expect scene X\n", "t:1: at switch expect scene X: the scene never switched"},
+        {"pad z down\n", "t:1: pad z down: there is no gamepad button named z"},
+        {"pad a sideways\n", "t:1: pad a sideways: a gamepad button goes down or up, not sideways"},
+        {"pad axis leftz 0.5\n", "t:1: pad axis leftz 0.5: there is no gamepad axis named leftz"},
+        {"pad axis leftx 2\n", "t:1: pad axis leftx 2: a gamepad axis value lies in -1..1, not 2"},
+        {"pad axis leftx\n", "t:1: pad axis leftx: malformed line; expected: pad axis NAME VALUE"},
+        // The gamepad's sticks reach the virtual axes as a controller's do (its y is down).
+        {"pad axis leftx 1\npad axis lefty -1\nexpect axis Vertical 1\nexpect axis Horizontal 0\n",
+         "t:4: expect axis Horizontal 0: Horizontal is 1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(runScript(c.source, "t"), c.failure) << c.source;
@@ -323,6 +389,29 @@ TEST(PlayScripts, TextAndTaggedChecks) {
               "t:2: at switch expect bogus 1: unknown expectation bogus");
 }
 
+TEST(PlayScripts, UncoveredNamesWhatIsDrawnOverAnElement) {
+    expectChecks("CoverTest",
+                 {
+                     {"expect uncovered /Canvas/Clear", ""},
+                     // Its own child and a transparent image do not count; a later sibling does.
+                     {"expect uncovered /Canvas/A", "/Canvas/A is covered by /Canvas/B"},
+                     {"expect uncovered /Canvas/A/Inner", ""},
+                     // A text covers by its ink, not its box: "ok" lies left of the panel after it.
+                     {"expect uncovered /Canvas/Note", ""},
+                     {"expect uncovered /Canvas/Under", ""},
+                     // A canvas of a higher order covers whatever it overlaps.
+                     {"expect uncovered /Canvas/Right", "/Canvas/Right is covered by /Top/Band"},
+                     {"expect uncovered /Canvas/Empty", "/Canvas/Empty draws nothing on the screen"},
+                     {"expect uncovered /Nowhere", "no object at /Nowhere"},
+                 });
+    // Banners are drawn over every canvas, once loaded.
+    EXPECT_EQ(runScript("load CoverTest\nexpect uncovered /Canvas/Corner\nwait 1.5\n"
+                        "expect uncovered /Canvas/Corner\n",
+                        "t"),
+              "t:4: expect uncovered /Canvas/Corner: /Canvas/Corner is covered by the top-left banner "
+              "(Test ad: unit-7)");
+}
+
 TEST(PlayScripts, ShowPrintsWhereAnObjectIsInAFixedFormat) {
     ScriptRun run = runScriptFully("load ShowTest\nshow /Croc\nshow /Back\nshow /Croc/Asleep\n", "t");
     EXPECT_EQ(run.failure, "");
@@ -377,7 +466,8 @@ TEST(PlayScripts, AQuitEndsTheRunAsAWindowRunEnds) {
 
     // The game binary exits as a window does on a quit (0) and says where the script ended; the run
     // records and replays to the same end.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "snapmire_script_quit";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("snapmire_script_quit_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "quit.txt") << quit;

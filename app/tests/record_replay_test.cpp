@@ -100,6 +100,19 @@ TEST_F(RecordReplayTest, PlayedLevelsReplayToTheSameStateAndAFlippedAxisDiverges
     }
 }
 
+// The menus worked by the gamepad alone: its buttons go through the input service like a
+// controller's, so the run records and replays to the same screens, store and level.
+TEST_F(RecordReplayTest, AGamepadRunThroughTheMenusReplaysToTheSameState) {
+    const fs::path script =
+        fs::path(SNAPMIRE_SOURCE_DIR) / "app/tests/scripts/played/pad_menu_into_beach_level_1.txt";
+    GameRun recorded =
+        snapmire(dir, "--headless --fresh --script '" + script.string() + "' --record pad.rec");
+    ASSERT_EQ(recorded.status, 0) << recorded.log;
+    GameRun replayed = snapmire(dir, "--replay pad.rec");
+    EXPECT_EQ(replayed.status, 0) << replayed.log;
+    EXPECT_NE(replayed.log.find("match the recording"), std::string::npos) << replayed.log;
+}
+
 // A small recording: events before frame 0, ten frames, a checkpoint, events before frame 10,
 // five frames, the end.
 app::Recording sampleRecording() {

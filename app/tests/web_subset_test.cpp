@@ -51,10 +51,6 @@ bool compiledForTheWeb(const fs::path& relative) {
                                         "engine/prefs/log_syncer.h"};
     for (const char* d : desktopOnly)
         if (relative == d) return false;
-    // Recast/Detour are not part of the browser build; the grid navigator stands in for them.
-    if (relative.parent_path() == "engine/navigation" && name.rfind("grid_", 0) != 0 &&
-        name.rfind("nav_grid", 0) != 0)
-        return false;
     return true;
 }
 

@@ -8,11 +8,11 @@ with touch events (the first tap starts the sound and asks for full screen), tak
 checks that its pixels are the game's, hides the page and sees the game pause, takes the GPU away
 and gives it back (a lost WebGL context) and sees the game drawn again, turns the sound off
 with a tap on the menu's button, reloads and finds that setting kept, then starts a land level from
-stored progress and steers with the on-screen joystick, and in Beach 1 walks the crocodile up to the
-civilians and sees one run on the navigation mesh (skipped, with the reason, when the build has no
-navigation meshes). It ends with the line "N passed, N failed" (", N skipped" after it when a check
-was skipped) and exits 0 when nothing failed, 1 when something did, and 77 (a skip for ctest) when
-Chromium or the web build is missing.
+stored progress and steers with the on-screen joystick, and in Beach 1 sees Recast/Detour build the
+level's navigation mesh, walks the crocodile up to the civilians and sees one run on it. It ends with
+the line "N passed, N failed" and exits 0 when nothing failed, 1 when something did, and 77 (a skip
+for ctest) when Chromium or the web build is missing, saying why (the web build's configure leaves
+the reason when Recast/Detour's sources could not be had).
 
 usage: browser_test.py [BUILD_WEB_FOLDER] [--shots FOLDER] [--figures]
   --shots    writes the menu and the land level as PNGs into FOLDER
@@ -191,6 +191,9 @@ def main(argv):
             figures = True
         else:
             folder = a
+    missing = os.path.join(folder, "navigation-sources-missing.txt")
+    if os.path.exists(missing):
+        skip("there is no web build: " + open(missing).read().strip())
     chromium = find_chromium()
     if not chromium:
         skip("chromium is not installed (./x deps installs it)")
@@ -203,7 +206,7 @@ def main(argv):
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = f"http://127.0.0.1:{server.server_address[1]}/"
 
-    passed, failed, skipped = [], [], []
+    passed, failed = [], []
 
     def check(name, ok, detail=""):
         (passed if ok else failed).append(name)
@@ -355,49 +358,48 @@ def main(argv):
         # A civilian on the navigation mesh: Beach 1 from stored progress; the crocodile walks ahead
         # towards the first civilians, who wake when it comes near and run their loop.
         name = "a civilian runs on the navigation mesh as the crocodile comes near"
-        if not browser.eval("snapmire.walkers()")["meshes"]:
-            skipped.append(name)
-            print(f"skip {name}: this web build has no navigation meshes (its Recast/Detour sources "
-                  "could not be had when it was configured; see the warning of ./x web)", flush=True)
-        else:
-            browser.eval("""localStorage.setItem('snapmire.prefs', JSON.stringify({format: 'snapmire-prefs-1',
-                              ints: {env: 1, LevelNumber: 1, insone: 1}, floats: {}}))""")
-            browser.eval("window.beforeReload = true")
-            browser.console.clear()
-            browser.call("Page.navigate", url=base + "?scene=Game4&log")  # the log tells the mesh's build time
-            level = browser.wait_for(
-                "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
-            # Agents step onto the mesh with the first physics steps.
-            browser.wait_for("snapmire.walkers().walkers.some(w => w.onMesh)", 10 if level else 0)
-            walkers = browser.eval("snapmire.walkers()") if level else {"mesh": False, "walkers": []}
-            built = [line for line in browser.console if "navmesh: " in line]
-            for line in built:
-                print(f"in the browser: {line}")
-            check("a land level builds its navigation mesh in the browser",
-                  walkers["mesh"] and any(w["onMesh"] for w in walkers["walkers"]),
-                  f"{sum(w['onMesh'] for w in walkers['walkers'])} of {len(walkers['walkers'])} walkers on it")
-            time.sleep(1.0)
-            browser.tap(640, 500)  # the instruction panel's Play button
-            time.sleep(6.0)  # the intro camera hands over
+        browser.eval("""localStorage.setItem('snapmire.prefs', JSON.stringify({format: 'snapmire-prefs-1',
+                          ints: {env: 1, LevelNumber: 1, insone: 1}, floats: {}}))""")
+        browser.eval("window.beforeReload = true")
+        browser.console.clear()
+        browser.call("Page.navigate", url=base + "?scene=Game4&log")  # the log tells the mesh's build time
+        level = browser.wait_for(
+            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        # Agents step onto the mesh with the first physics steps.
+        browser.wait_for("snapmire.walkers().walkers.some(w => w.onMesh)", 10 if level else 0)
+        walkers = browser.eval("snapmire.walkers()") if level else {"mesh": False, "walkers": []}
+        built = [line for line in browser.console if "navmesh: " in line]
+        for line in built:
+            print(f"in the browser: {line}")
+        check("a land level builds its navigation mesh in the browser",
+              walkers["mesh"] and any(w["onMesh"] for w in walkers["walkers"]),
+              f"{sum(w['onMesh'] for w in walkers['walkers'])} of {len(walkers['walkers'])} walkers on it")
+        # The log names the navigator: "navmesh: built N tiles, M polygons in S s (Recast/Detour)".
+        check("Recast/Detour builds the mesh in the page",
+              any("navmesh: built " in line and "(Recast/Detour)" in line for line in built),
+              built[-1] if built else "no navmesh line in the page's log")
+        time.sleep(1.0)
+        browser.tap(640, 500)  # the instruction panel's Play button
+        time.sleep(6.0)  # the intro camera hands over
 
-            # Civilians in scene order (their names repeat with their looks).
-            def civilians():
-                return [w["at"] for w in browser.eval("snapmire.walkers()")["walkers"]
-                        if w["name"].startswith("Civilian")]
-            before = civilians()
-            # The joystick pushed up: the crocodile walks straight ahead, towards the first civilian,
-            # until one of them has run a metre (or 20 s have gone by).
-            push_joystick(browser, 0, -120, "Vertical")
-            deadline = time.time() + 20
-            runs, after = 0.0, before
-            while time.time() < deadline and runs <= 1.0:
-                time.sleep(0.5)
-                after = civilians()
-                runs = max((((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5 for a, b in zip(before, after)),
-                           default=0.0)
-            browser.touch("touchEnd", 0, 0)
-            check(name, len(after) == len(before) and runs > 1.0,
-                  f"the furthest of {len(before)} civilians went {runs:.1f} m")
+        # Civilians in scene order (their names repeat with their looks).
+        def civilians():
+            return [w["at"] for w in browser.eval("snapmire.walkers()")["walkers"]
+                    if w["name"].startswith("Civilian")]
+        before = civilians()
+        # The joystick pushed up: the crocodile walks straight ahead, towards the first civilian,
+        # until one of them has run a metre (or 20 s have gone by).
+        push_joystick(browser, 0, -120, "Vertical")
+        deadline = time.time() + 20
+        runs, after = 0.0, before
+        while time.time() < deadline and runs <= 1.0:
+            time.sleep(0.5)
+            after = civilians()
+            runs = max((((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5 for a, b in zip(before, after)),
+                       default=0.0)
+        browser.touch("touchEnd", 0, 0)
+        check(name, len(after) == len(before) and runs > 1.0,
+              f"the furthest of {len(before)} civilians went {runs:.1f} m")
     except SystemExit:
         pass
     except Exception as e:  # a broken page or browser is a failure, said plainly
@@ -406,7 +408,7 @@ def main(argv):
         browser.close()
         server.shutdown()
 
-    print(f"{len(passed)} passed, {len(failed)} failed" + (f", {len(skipped)} skipped" if skipped else ""))
+    print(f"{len(passed)} passed, {len(failed)} failed")
     return 0 if not failed else 1
 
 

@@ -19,6 +19,11 @@ void addAdsManager();
 // the desktop shows when the text is on the clipboard.
 void addShareApp(engine::Object& object);
 
+// Puts the screenshot share on a "Share" button of `panel` (the reward screen's win panel), with the
+// promotional overlay drawn only into the shared picture and a note shown after it, all from
+// "share.json". Broken data leaves the panel without the button and says why in the log.
+void addScreenshotShare(engine::Object& panel);
+
 // Reads "links.json"; throws DataError naming the file and field.
 game::contracts::LinkSettings readLinkSettings();
 // Reads and installs the link settings; broken data installs none and says why in the log.

@@ -18,6 +18,7 @@
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/scene_render_settings.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/levels/water/instructionscript.h"
@@ -69,7 +70,8 @@ struct LandLevelData {
     std::shared_ptr<const AnimatorController> intro;
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
-    land::LandPlay play;  // the creatures, the scenery and the mesh of the level being played
+    level::ViewsData views;  // the VIEW button's views and the end views' look-around
+    land::LandPlay play;     // the creatures, the scenery and the mesh of the level being played
 };
 
 std::shared_ptr<Heightfield> landField(const LandLevelData& d);
@@ -108,6 +110,7 @@ LandLevelData readLandLevel() {
     }
     d.intro = level::controllerFrom(root["introCamera"]);
     d.playCamera = level::readCameraPose(root["playCamera"]);
+    d.views = level::readViewsData();
     d.rigCamera = level::readCameraPose(root["rigCamera"]);
     DataField fog = root["fog"];
     fog.allowOnly({"start", "end"});
@@ -234,28 +237,38 @@ void buildLand(const LandLevelData& d) {
 
     level::Hud hud = level::buildHud(false);
     Object* intros = createObject(paths::kHudIntroTexts.name(), hud.root);
-    intros->add<UiRect>().pin({0.5f, 1.f}, {0.f, -110.f}, {620.f, 44.f});
+    // The quota line has its own place under the target, between the HUD's two columns.
+    intros->add<UiRect>().pin({0.5f, 1.f}, {0.f, -98.f}, {400.f, 40.f});
     for (size_t i = 0; i < d.introTexts.size(); ++i) {
         Object* t = createObject("Intro" + std::to_string(i + 1), intros);
+        Image& backing = t->add<Image>();
+        backing.color = {0.f, 0.f, 0.f, 0.55f};
+        backing.cornerRadius = 12.f;
+        backing.raycastTarget = false;
         Text& text = t->add<Text>();
         text.text = d.introTexts[i];
-        text.fontSize = 26.f;
+        text.fontSize = 24.f;
         text.alignment = UiTextAlign::Center;
         t->setActive(false);
         director.Intr_text.push_back(t);
     }
     Object* hints = createObject("CameraHints", hud.root);
-    hints->add<UiRect>().pin({1.f, 0.5f}, {-170.f, 60.f}, {300.f, 150.f});
+    hints->add<UiRect>().pin({1.f, 0.5f}, {-200.f, 60.f}, {360.f, 150.f});
     auto& hintScript = hints->add<game::instructionscript>();
     const char* hintTexts[] = {"Drag on the right to look around", "Tap the camera button to lock the view",
-                               "Lock the view to follow your crocodile"};
+                               "Tap MAP for the map, VIEW for other views"};
     for (int i = 0; i < 3; ++i) {
         Object* h = createObject("Hint" + std::to_string(i + 1), hints);
-        h->add<UiRect>().pin({0.5f, 1.f}, {0.f, -25.f - 50.f * i}, {300.f, 44.f});
+        h->add<UiRect>().pin({0.5f, 1.f}, {0.f, -25.f - 50.f * i}, {360.f, 44.f});
+        // A dark backing: the hints read on pale sand and bright sky.
+        Image& backing = h->add<Image>();
+        backing.color = {0.f, 0.f, 0.f, 0.55f};
+        backing.cornerRadius = 10.f;
+        backing.raycastTarget = false;
         Text& text = h->add<Text>();
         text.text = hintTexts[i];
         text.fontSize = 20.f;
-        text.alignment = UiTextAlign::Right;
+        text.alignment = UiTextAlign::Center;
         hintScript.a[static_cast<size_t>(i)] = h;
     }
 
@@ -270,6 +283,7 @@ void buildLand(const LandLevelData& d) {
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, false);
+    level::buildViews(rig, hud, director.instructions, d.views, false);
     director.env1 = beach;
     director.env2 = forest;
     director.terr = terrain;
@@ -278,7 +292,7 @@ void buildLand(const LandLevelData& d) {
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
     result.thir = hints;
-    level::buildEndViews(rig, result);
+    level::buildEndViews(rig, result, d.views);
 
     land::LandScene play{&rig, &hud, controls, landLevel, director.MineLevels_, beach, forest, terrain};
     land::buildLandPlay(d.play, play);

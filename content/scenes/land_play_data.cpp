@@ -340,9 +340,9 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     geometry.terrain = crop(*play.swimField, bounds);
     for (const PlacedItem& item : play.scenery)
         addObstacle(item, geometry);
-    // Without a mesh builder (a browser build without Recast/Detour) the creatures stand where the roster
-    // puts them, so there is no mesh to check their points against.
-    NavMeshSystem* system = NavMesh::canBuild() ? NavMeshSystem::current() : nullptr;
+    // Without a navigation service (a test's bare engine) the creatures stand where the roster puts
+    // them, so there is no mesh to check their points against.
+    NavMeshSystem* system = NavMeshSystem::current();
     if (system) {
         NavBuildReport report;
         // Named by scene and environment, so the cache keeps one file per mesh and drops older ones.

@@ -38,10 +38,25 @@ namespace {
 const Vec4 kPanelColor{0.06f, 0.14f, 0.1f, 0.92f};
 const Vec4 kButtonColor{0.95f, 0.62f, 0.12f, 1.f};
 const Vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
+// The dark backing of on-screen controls and hints, so they read on sand, snow and deep water alike.
+const Vec4 kBacking{0.f, 0.f, 0.f, 0.55f};
+
+Canvas& levelCanvas(Object* root) {
+    Canvas& c = root->add<Canvas>();
+    c.matchWidthOrHeight = 1.f;  // see the layout notes below
+    return c;
+}
+
+// Every level canvas is scaled by the screen's height, so the HUD keeps one vertical layout from
+// 4:3 to 19.5:9 and the banners keep the same slots in it: the top 50 reference pixels of either
+// corner (320 wide) stay free, and so does the large banner's corner while the pause panel is up.
+// The left column under the top-left banner: coins, health, stamina, the low-health warning and the
+// target counters; the right column: stars, the round buttons, the map, and beside the map the
+// enemies' health bars.
 
 // The health bar at the top left, and on land the stamina bar right under it, as wide.
 constexpr Vec2 kBarsAnchor{0.f, 1.f};
-constexpr Vec2 kHealthBarPosition{200.f, -100.f};
+constexpr Vec2 kHealthBarPosition{200.f, -146.f};
 constexpr Vec2 kHealthBarSize{360.f, 30.f};
 constexpr float kStaminaGap = 2.f;
 constexpr float kStaminaHeight = 10.f;
@@ -97,9 +112,9 @@ std::shared_ptr<const AnimatorController> crocodileController() {
 Hud buildHud(bool water) {
     Hud hud;
     hud.root = createObject(paths::kHud.name());
-    hud.canvas = &hud.root->add<Canvas>();
+    hud.canvas = &levelCanvas(hud.root);
 
-    Object* coins = element(paths::kHudCoins.name(), hud.root, {0.f, 1.f}, {150.f, -40.f}, {260.f, 56.f});
+    Object* coins = element(paths::kHudCoins.name(), hud.root, {0.f, 1.f}, {146.f, -92.f}, {260.f, 56.f});
     image(coins, {0.f, 0.f, 0.f, 0.45f}, 20.f);
     Object* coinIcon = element("Icon", coins, {0.f, 0.5f}, {28.f, 0.f}, {40.f, 40.f});
     image(coinIcon, kGold, 20.f);
@@ -116,19 +131,21 @@ Hud buildHud(bool water) {
     hud.health->fillColor = {0.85f, 0.15f, 0.12f, 1.f};
 
     hud.lowHealth =
-        element(paths::kHudLowHealth.name(), hud.root, {0.f, 1.f}, {200.f, -138.f}, {360.f, 36.f}, false);
-    label(hud.lowHealth, "Text", "Low health! Eat something!", 26.f, UiTextAlign::Center,
-          {1.f, 0.3f, 0.25f, 1.f});
+        element(paths::kHudLowHealth.name(), hud.root, {0.f, 1.f}, {200.f, -198.f}, {360.f, 36.f}, false);
+    label(hud.lowHealth, "Text", "Low health! Eat something!", 24.f, UiTextAlign::Center,
+          {1.f, 0.45f, 0.4f, 1.f});
+    image(hud.lowHealth, kBacking, 12.f);
 
-    Object* target = element(paths::kHudTarget.name(), hud.root, {0.5f, 1.f}, {0.f, -40.f}, {620.f, 64.f});
-    image(target, {0.f, 0.f, 0.f, 0.45f}, 16.f);
-    Object* targetText = element("Text", target, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 60.f});
+    // Between the two top banners, narrow enough for the 4:3 screen.
+    Object* target = element(paths::kHudTarget.name(), hud.root, {0.5f, 1.f}, {0.f, -36.f}, {460.f, 56.f});
+    image(target, {0.f, 0.f, 0.f, 0.55f}, 16.f);
+    Object* targetText = element("Text", target, {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 54.f});
     hud.target = &targetText->add<Text>();
     hud.target->fontSize = 22.f;
     hud.target->alignment = UiTextAlign::Center;
     hud.target->wrap = true;
 
-    Object* stars = element(paths::kHudStars.name(), hud.root, {1.f, 1.f}, {-130.f, -40.f}, {220.f, 60.f});
+    Object* stars = element(paths::kHudStars.name(), hud.root, {1.f, 1.f}, {-126.f, -92.f}, {220.f, 60.f});
     for (int i = 0; i < 3; ++i) {
         std::string name = "Star" + std::to_string(i + 1);
         Object* s = element(name.c_str(), stars, {0.5f, 0.5f}, {-70.f + 70.f * i, 0.f}, {56.f, 56.f});
@@ -136,12 +153,13 @@ Hud buildHud(bool water) {
     }
 
     hud.timeButtons =
-        element(paths::kHudTimeButtons.name(), hud.root, {1.f, 1.f}, {-60.f, -120.f}, {80.f, 80.f}, false);
+        element(paths::kHudTimeButtons.name(), hud.root, {1.f, 1.f}, {-60.f, -166.f}, {80.f, 80.f}, false);
     Object* pause = element(paths::kHudPause.name(), hud.timeButtons, {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f});
     Image& pauseFace = image(pause, {1.f, 1.f, 1.f, 0.8f}, 36.f);
     Button& pauseButton = pause->add<Button>();
     pauseButton.targetGraphic = &pauseFace;
     pauseButton.key = Key::Escape;
+    pauseButton.altKey = Key::GamepadStart;
     label(pause, "Label", "II", 36.f, UiTextAlign::Center, {0.1f, 0.1f, 0.1f, 1.f});
 
     hud.hand = element(paths::kHudHand.name(), hud.root, {0.f, 0.f}, {230.f, 260.f}, {70.f, 70.f}, false);
@@ -155,28 +173,31 @@ Hud buildHud(bool water) {
     if (water) {
         const char* names[] = {paths::kHudFishBar.name(), paths::kHudDiverBar.name(),
                                paths::kHudSharkBar.name()};
-        const char* captions[] = {"Fish", "Divers", "Sharks"};
+        const char* captions[] = {"Fish left", "Divers left", "Sharks left"};
         Object** bars[] = {&hud.fishBar, &hud.diverBar, &hud.sharkBar};
         for (int i = 0; i < 3; ++i) {
             Object* bar =
-                element(names[i], hud.root, {0.f, 1.f}, {110.f, -180.f - 56.f * i}, {200.f, 48.f}, false);
-            image(bar, {0.f, 0.f, 0.f, 0.45f}, 12.f);
-            Object* caption = element("Caption", bar, {0.f, 0.5f}, {55.f, 0.f}, {100.f, 40.f});
-            label(caption, "Text", captions[i], 24.f, UiTextAlign::Left);
+                element(names[i], hud.root, {0.f, 1.f}, {130.f, -250.f - 56.f * i}, {240.f, 48.f}, false);
+            image(bar, {0.f, 0.f, 0.f, 0.55f}, 12.f);
+            Object* caption = element("Caption", bar, {0.f, 0.5f}, {74.f, 0.f}, {132.f, 40.f});
+            label(caption, "Text", captions[i], 22.f, UiTextAlign::Left);
             Object* count = element("Count", bar, {1.f, 0.5f}, {-45.f, 0.f}, {80.f, 40.f});
             label(count, "Text", "0/0", 26.f, UiTextAlign::Right, kGold);
             *bars[i] = bar;
         }
     } else {
         hud.killCounter =
-            element(paths::kHudKillCounter.name(), hud.root, {0.f, 1.f}, {110.f, -180.f}, {200.f, 48.f});
-        image(hud.killCounter, {0.f, 0.f, 0.f, 0.45f}, 12.f);
-        Object* left = element(paths::kHudKillRemaining.name(), hud.killCounter, {0.5f, 0.5f}, {-45.f, 0.f},
-                               {80.f, 40.f});
+            element(paths::kHudKillCounter.name(), hud.root, {0.f, 1.f}, {130.f, -250.f}, {240.f, 48.f});
+        image(hud.killCounter, {0.f, 0.f, 0.f, 0.55f}, 12.f);
+        // The count still to eat, then the level's total: "2/3" under a caption that says which.
+        Object* left = element(paths::kHudKillRemaining.name(), hud.killCounter, {1.f, 0.5f}, {-88.f, 0.f},
+                               {60.f, 40.f});
         label(left, paths::kHudKillRemainingText.name(), "0", 28.f, UiTextAlign::Right, kGold);
         Object* of =
-            element(paths::kHudKillTarget.name(), hud.killCounter, {0.5f, 0.5f}, {45.f, 0.f}, {80.f, 40.f});
+            element(paths::kHudKillTarget.name(), hud.killCounter, {1.f, 0.5f}, {-31.f, 0.f}, {54.f, 40.f});
         label(of, paths::kHudKillTargetText.name(), "/0", 28.f, UiTextAlign::Left);
+        Object* caption = element("Caption", hud.killCounter, {0.f, 0.5f}, {74.f, 0.f}, {132.f, 40.f});
+        label(caption, "Text", "Left to eat", 22.f, UiTextAlign::Left);
     }
     return hud;
 }
@@ -195,10 +216,13 @@ Slider& buildStaminaBar(const Hud& hud) {
 
 Canvas* buildControls(bool water) {
     Object* root = createObject(paths::kControls.name());
-    Canvas& canvas = root->add<Canvas>();
+    Canvas& canvas = levelCanvas(root);
     canvas.setEnabled(false);
     Object* stick = element("Joystick", root, {0.f, 0.f}, {180.f, 180.f}, {260.f, 260.f});
-    stick->add<Joystick>();
+    // Dark base, light knob: the stick reads on pale sand and on dark water.
+    Joystick& joystick = stick->add<Joystick>();
+    joystick.baseColor = {0.05f, 0.07f, 0.07f, 0.45f};
+    joystick.knobColor = {1.f, 1.f, 1.f, 0.75f};
 
     struct Action {
         const char* name;
@@ -215,10 +239,13 @@ Canvas* buildControls(bool water) {
     }
     for (const Action& a : actions) {
         Object* o = element(a.name, root, {1.f, 0.f}, a.position, {110.f, 110.f});
-        Image& face = image(o, {1.f, 1.f, 1.f, 0.35f}, 55.f);
+        // A dark ring under a lighter face: the button reads on pale sand and on dark water.
+        Image& face = image(o, {0.1f, 0.12f, 0.12f, 0.6f}, 55.f);
         TouchButton& b = o->add<TouchButton>();
         b.targetGraphic = &face;
         b.key = a.key;
+        Object* inner = element("Face", o, {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 96.f});
+        image(inner, {1.f, 1.f, 1.f, 0.3f}, 48.f).raycastTarget = false;
         label(o, "Label", a.caption, 28.f);
     }
     return &canvas;
@@ -226,7 +253,9 @@ Canvas* buildControls(bool water) {
 
 std::vector<ObjectRef> buildInstructionPanels(const std::vector<Panel>& panels, Object& director) {
     Object* root = createObject("InstructionCanvas");
-    root->add<Canvas>().sortOrder = 10;
+    Canvas& canvas = levelCanvas(root);
+    canvas.sortOrder = 10;
+    canvas.navigable = true;
     std::vector<ObjectRef> refs;
     refs.reserve(panels.size());
     for (const Panel& p : panels) {
@@ -236,8 +265,10 @@ std::vector<ObjectRef> buildInstructionPanels(const std::vector<Panel>& panels, 
         label(title, "Text", p.title, 40.f, UiTextAlign::Center, kGold);
         Object* body = element("Body", panel, {0.5f, 0.5f}, {0.f, 20.f}, {640.f, 200.f});
         label(body, "Text", p.text, 28.f).wrap = true;
-        button(panel, "Play", "PLAY", {0.5f, 0.f}, {0.f, 70.f}, {240.f, 80.f}, director, "manage.instremove")
-            .key = Key::Return;
+        Button& play = button(panel, "Play", "PLAY", {0.5f, 0.f}, {0.f, 70.f}, {240.f, 80.f}, director,
+                              "manage.instremove");
+        play.key = Key::Return;
+        play.focusRank = 1;
         refs.push_back(panel);
     }
     return refs;
@@ -245,14 +276,28 @@ std::vector<ObjectRef> buildInstructionPanels(const std::vector<Panel>& panels, 
 
 Object* buildHelp(bool water) {
     Object* root = createObject("HelpCanvas");
-    root->add<Canvas>().sortOrder = 20;
-    Object* help = element("Help", root, {0.5f, 0.5f}, {0.f, 0.f}, {1280.f, 720.f}, false);
+    Canvas& canvas = levelCanvas(root);
+    canvas.sortOrder = 20;
+    canvas.navigable = true;
+    // The shade covers the whole screen at any width.
+    Object* help = createObject("Help", root);
+    help->add<UiRect>().stretch();
+    help->setActive(false);
     image(help, {0.f, 0.f, 0.f, 0.6f});
     auto& tutorial = help->add<game::instructiontutorials>();
     tutorial.tgm = help;
+    // A phone (the browser build) is played with the on-screen stick; the desktop with the keys.
+#ifdef __EMSCRIPTEN__
+    const char* move =
+        water ? "Drag the stick on the left to swim. Up and Down change your depth."
+              : "Drag the stick on the left to walk. Hold Run to sprint while your stamina lasts.";
+#else
+    const char* move = water ? "Swim with W A S D or the arrow keys. E and Q (Up and Down) change your depth."
+                             : "Walk with W A S D or the arrow keys. Hold Shift (Run) to sprint while your "
+                               "stamina lasts.";
+#endif
     const char* pages[4][2] = {
-        {"Move", water ? "Drag the stick on the left to swim. Up and Down change your depth."
-                       : "Drag the stick on the left to walk. Hold Run to sprint while your stamina lasts."},
+        {"Move", move},
         {"Eat", water ? "Swim into fish and divers to eat them. Every meal refills your health."
                       : "Bite people and animals to eat them. Every meal refills your health."},
         {"Fight", "Press Bite to attack predators. Their bites cost you health."},
@@ -263,13 +308,15 @@ Object* buildHelp(bool water) {
     for (int i = 0; i < 4; ++i) {
         std::string name = "Page" + std::to_string(i + 1);
         Object* page = element(name.c_str(), help, {0.5f, 0.5f}, {0.f, 0.f}, {680.f, 380.f}, false);
-        image(page, kPanelColor, 24.f);
+        // Opaque, so nothing under the help (the level's instruction panel) shows through a page.
+        image(page, {kPanelColor.x, kPanelColor.y, kPanelColor.z, 1.f}, 24.f);
         Object* title = element("Title", page, {0.5f, 1.f}, {0.f, -50.f}, {620.f, 60.f});
         label(title, "Text", pages[i][0], 40.f, UiTextAlign::Center, kGold);
         Object* body = element("Body", page, {0.5f, 0.5f}, {0.f, 10.f}, {600.f, 180.f});
         label(body, "Text", pages[i][1], 28.f).wrap = true;
         button(page, "Next", i == 3 ? "GOT IT" : "NEXT", {0.5f, 0.f}, {0.f, 60.f}, {220.f, 72.f}, *help,
-               next[i]);
+               next[i])
+            .focusRank = 1;
         tutorial.tutorials[static_cast<size_t>(i)] = page;
     }
     return help;
@@ -278,8 +325,9 @@ Object* buildHelp(bool water) {
 EndParts buildEndCanvas(Object& result) {
     EndParts end;
     Object* root = createObject(paths::kEndCanvas.name());
-    end.canvas = &root->add<Canvas>();
+    end.canvas = &levelCanvas(root);
     end.canvas->sortOrder = 30;
+    end.canvas->navigable = true;
     end.canvas->setEnabled(false);
     Object* panel = element(paths::kEndPanel.name(), root, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 440.f});
     image(panel, kPanelColor, 28.f);

@@ -62,6 +62,8 @@ Object* overlayCanvas(const char* name, int sortOrder, Vec4 dim) {
     Object* root = createObject(name);
     Canvas& c = root->add<Canvas>();
     c.sortOrder = sortOrder;
+    c.matchWidthOrHeight = 1.f;  // as every level canvas: one vertical layout at every width
+    c.navigable = true;
     c.setEnabled(false);
     Object* shade = createObject("Shade", root);
     shade->add<UiRect>().stretch();
@@ -70,6 +72,17 @@ Object* overlayCanvas(const char* name, int sortOrder, Vec4 dim) {
 }
 
 }  // namespace
+
+Button& roundButton(Object* row, const char* name, const std::string& label, Vec2 position, Vec2 size,
+                    Key key) {
+    Object* o = element(name, row, {0.5f, 0.5f}, position, size);
+    Image& face = image(o, kRound, std::min(size.x, size.y) * 0.5f);
+    Button& b = o->add<Button>();
+    b.targetGraphic = &face;
+    b.key = key;
+    caption(o, label, 22.f, kDark);
+    return b;
+}
 
 PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     PauseParts parts;
@@ -111,7 +124,11 @@ PauseParts buildPause(Object& pause, const Hud& hud, const EndParts& end) {
     for (int i = 0; i < 4; ++i) {
         Button& b = button(panel, rows[i].name, rows[i].text, {0.5f, 1.f}, {0.f, -140.f - 78.f * i},
                            {340.f, 64.f}, pause, rows[i].operation);
-        if (i == 0) b.key = Key::Escape;
+        if (i == 0) {
+            b.key = Key::Escape;
+            b.altKey = Key::GamepadStart;  // Start pauses and resumes
+            b.focusRank = 1;
+        }
     }
     // Small round buttons along the bottom: settings, rate, leave.
     Button& set = button(panel, "Settings", "SET", {0.5f, 0.f}, {-110.f, 55.f}, {84.f, 84.f}, pause,
@@ -188,7 +205,9 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
 
     // Dragging on the right half of the screen turns the camera; every control drawn above wins.
     Object* look = createObject("LookCanvas");
-    look->add<Canvas>().sortOrder = -10;
+    Canvas& lookCanvas = look->add<Canvas>();
+    lookCanvas.sortOrder = -10;
+    lookCanvas.matchWidthOrHeight = 1.f;
     Object* area = createObject("LookArea", look);
     UiRect& r = area->add<UiRect>();
     r.anchorMin = {0.5f, 0.f};
@@ -204,7 +223,8 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     mapView.depth = 10;
     mapView.orthographic = true;
     mapView.orthographicSize = water ? 30.f : 40.f;
-    mapView.viewport = {0.82f, 0.64f, 0.17f, 0.22f};
+    // In the right column under the round buttons; the enemies' health bars stand to its left.
+    mapView.viewport = {0.82f, 0.485f, 0.17f, 0.22f};
     mapView.useFog = false;
     mapView.showsMapMarkers = true;
     // The ground under the map moves little from frame to frame: it is drawn every 4th frame and
@@ -217,25 +237,16 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     // The row of round buttons under the stars: map, camera, pause (the HUD's own).
     Object* row = hud.timeButtons;
     if (!row) return;
-    row->get<UiRect>()->pin({1.f, 1.f}, {-60.f, -300.f}, {80.f, 80.f});
-    Object* camButton = element("CameraButton", row, {0.5f, 0.5f}, {-90.f, 0.f}, {72.f, 72.f});
-    Image& camFace = image(camButton, kRound, 36.f);
-    Button& camB = camButton->add<Button>();
-    camB.targetGraphic = &camFace;
-    camB.key = Key::C;
-    camB.addClick(*cam, "SU_CameraFollow.camera1rotataiononoff");
-    caption(camButton, "CAM", 22.f, kDark);
-    Object* mapButton = element("MapButton", row, {0.5f, 0.5f}, {-180.f, 0.f}, {72.f, 72.f});
-    Image& mapFace = image(mapButton, kRound, 36.f);
-    Button& mapB = mapButton->add<Button>();
-    mapB.targetGraphic = &mapFace;
-    mapB.key = Key::M;
-    caption(mapButton, "MAP", 22.f, kDark);
+    row->get<UiRect>()->pin({1.f, 1.f}, {-60.f, -166.f}, {80.f, 80.f});
+    roundButton(row, "CameraButton", "CAM", {-90.f, 0.f}, {72.f, 72.f}, Key::C)
+        .addClick(*cam, "SU_CameraFollow.camera1rotataiononoff");
+    Button& mapB = roundButton(row, "MapButton", "MAP", {-180.f, 0.f}, {72.f, 72.f}, Key::M);
+    Object* mapButton = &mapB.object();
     auto& toggle = mapButton->add<game::ParkingAnim1>();
     toggle.rccamera = &mapView;
     mapB.addClick(*mapButton, "ParkingAnim1.MapBtn");
     if (Object* hints = hud.root ? hud.root->find("CameraHints") : nullptr)
-        hints->get<UiRect>()->pin({1.f, 0.5f}, {-170.f, -50.f}, {300.f, 150.f});
+        hints->get<UiRect>()->pin({1.f, 0.5f}, {-200.f, -95.f}, {360.f, 150.f});
 }
 
 void buildPauseAndCameras(Object& pause, const Hud& hud, const EndParts& end, Canvas& controls,

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "content/scenes/level_parts.h"
+#include "engine/input/key.h"
 
 namespace engine {
+class Button;
 struct Heightfield;
-}
+}  // namespace engine
 
 namespace content::level {
 
@@ -20,6 +23,11 @@ struct PauseParts {
     engine::Object* settings = nullptr;
     engine::Object* confirm = nullptr;
 };
+
+// A round button of the row beside the pause button ("/HUD/TimeButtons"): `position` from the pause
+// button's centre, its label in dark letters, worked by `key` too.
+engine::Button& roundButton(engine::Object* row, const char* name, const std::string& label,
+                            engine::Vec2 position, engine::Vec2 size, engine::Key key);
 
 // "/PauseCanvas" (the pause panel), "/PauseWaitCanvas" (the half-second overlay), their buttons
 // bound to the scene's PauseSetting, and the HUD's pause button bound to its pause.

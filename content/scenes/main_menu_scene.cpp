@@ -32,6 +32,7 @@
 #include "game/frontend/menu_back_key.h"
 #include "game/frontend/play_screen.h"
 #include "game/frontend/state_pulse.h"
+#include "game/pause_camera/another_camera.h"
 #include "game/state/environments.h"
 #include "game/store/clrchanger.h"
 #include "game/store/crocodile_selection_manager.h"
@@ -44,6 +45,10 @@ using namespace engine;
 using namespace widgets;
 
 namespace {
+
+// The menus ask for banners in both top corners (320 x 50 reference pixels at most): the buttons and
+// coin displays of the top row sit just under them.
+constexpr float kTopRowY = -92.f;
 
 // Everything the builders of the separate screens hand each other.
 struct Menu {
@@ -100,17 +105,19 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     Object* root = &start.object();
     backdrop(root, {0.08f, 0.3f, 0.22f, 1.f}, {0.03f, 0.12f, 0.08f, 1.f});
 
-    Object* title = node("Title", root, kTop, {0.f, -150.f}, {900.f, 200.f});
-    label(title, "Name", "SNAPMIRE", 120.f, kGold);
+    // Under the top row, so that even on a 4:3 screen the coin display does not reach into it.
+    Object* title = node("Title", root, kTop, {0.f, -185.f}, {900.f, 200.f});
+    label(title, "Name", "SNAPMIRE", 96.f, kGold);
     Object* tagline = node("Tagline", title, kBottom, {0.f, -10.f}, {900.f, 50.f});
     label(tagline, "Text", "Eat. Snap. Survive.", 40.f);
     Object* hint = node("Hint", root, kBottom, {0.f, 150.f}, {900.f, 44.f});
     label(hint, "Text", "Pick a crocodile, choose a world and hunt your way through 45 levels", 28.f);
 
-    Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, -50.f});
+    Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, kTopRowY});
 
     Button& play = button(root, "Play", "PLAY", kCentre, {0.f, -30.f}, {340.f, 120.f}, kOrange,
                           {{m.root, "PlayScreen.play"}, {m.root, "Bus_Selection.playbtn"}}, 60.f);
+    play.focusRank = 1;
     Object& playObject = play.object();
     auto& swap = playObject.add<game::btnimagescrp>();
     swap.a = &play;
@@ -140,7 +147,7 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
            {{m.root, "PlayScreen.quite"}});
 
     // The sound switch with its two faces.
-    Button& sound = button(root, "Sound", "", kTopLeft, {110.f, -50.f}, {180.f, 64.f}, kSlate,
+    Button& sound = button(root, "Sound", "", kTopLeft, {110.f, kTopRowY}, {180.f, 64.f}, kSlate,
                            {{m.root, "PlayScreen.soud"}});
     Object* on = stretched("On", &sound.object());
     label(on, "Text", "Sound: on", 30.f);
@@ -202,7 +209,8 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     label(question, "Text", "Leave the swamp?", 46.f, kGold);
     button(dialog, "Yes", "Yes", kBottom, {-140.f, 70.f}, {220.f, 80.f}, kRed,
            {{m.root, "PlayScreen.YesBtn"}});
-    button(dialog, "No", "No", kBottom, {140.f, 70.f}, {220.f, 80.f}, kGreen, {{m.root, "PlayScreen.NoBtn"}});
+    button(dialog, "No", "No", kBottom, {140.f, 70.f}, {220.f, 80.f}, kGreen, {{m.root, "PlayScreen.NoBtn"}})
+        .focusRank = 1;  // a stray press of the focus keeps the game running
     // The banner the ad manager shows under the dialog keeps this strip free.
     Object* banner = node("BannerSpace", quitRoot, kBottomLeft, {250.f, 60.f}, {468.f, 90.f});
     image(banner, {1.f, 1.f, 1.f, 0.06f}, 6.f);
@@ -254,7 +262,9 @@ void buildStoreStage(Menu& m, const menu::StoreData& data, Object* stage) {
     for (int i = 0; i < 3; ++i) {
         Object* stand = createObject(paths::kStandPrefix + number(i + 1), stage);
         stand->setActive(i == 0);
-        stand->add<game::StandTurner>().degreesPerSecond = s.turnDegreesPerSecond;
+        auto& turner = stand->add<game::StandTurner>();
+        turner.degreesPerSecond = s.turnDegreesPerSecond;
+        turner.restSeconds = s.standRestSeconds;
         Object* plinth = createObject("Plinth", stand);
         plinth->transform().setLocalPosition({0.f, -0.1f, 0.f});
         plinth->transform().setLocalScale(Vec3(s.standRadius * 2.f, 0.2f, s.standRadius * 2.f));
@@ -268,9 +278,23 @@ void buildStoreStage(Menu& m, const menu::StoreData& data, Object* stage) {
         stands[static_cast<size_t>(i)] = stand;
     }
 
-    Object* cam = createObject("StoreCamera", stage);
-    cam->transform().setLocalPosition(s.cameraPosition);
-    cam->transform().setLocalEulerAngles(s.cameraEuler);
+    // The camera circles the crocodile on the stand while the player drags: the orbit is the object
+    // above the camera, so the camera's lean between two crocodiles plays inside the orbit wherever
+    // the player has turned it.
+    Object* focus = createObject("OrbitFocus", stage);
+    focus->transform().setLocalPosition(s.orbit.focus);
+    Object* pivot = createObject("StoreOrbit", stage);
+    auto& orbit = pivot->add<game::AnotherCamera>();
+    orbit.target = focus;
+    orbit.distance = s.orbit.distance;
+    orbit.xSpeed = s.orbit.xSpeed;
+    orbit.ySpeed = s.orbit.ySpeed;
+    orbit.yMinLimit = s.orbit.minPitch;
+    orbit.yMaxLimit = s.orbit.maxPitch;
+    orbit.x = s.orbit.yaw;
+    orbit.y = s.orbit.pitch;
+    orbit.placeOnOrbit();
+    Object* cam = createObject("StoreCamera", pivot);
     Camera& camera = cam->add<Camera>();
     camera.fieldOfView = 45.f;
     camera.clear = Camera::Clear::SolidColor;
@@ -315,14 +339,14 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     Object* storeTarget = m.storeObject;
     Object* root = &canvasRef.object();
 
-    Object* top = node("TopBar", root, kTop, {0.f, -50.f}, {2400.f, 100.f});
+    Object* top = node("TopBar", root, kTop, {0.f, -65.f}, {2400.f, 130.f});
     image(top, kDark);
     Object* heading = node("Heading", root, kTop, {0.f, -50.f}, {620.f, 70.f});
     label(heading, "Text", "Choose your crocodile", 36.f, kGold);
-    button(root, "Back", "Back", kTopLeft, {100.f, -50.f}, {160.f, 64.f}, kSlate,
+    button(root, "Back", "Back", kTopLeft, {100.f, kTopRowY}, {160.f, 64.f}, kSlate,
            {{m.root, "Bus_Selection.crocback"}, {m.root, "PlayScreen.TruckbackBtn"}});
-    Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, -50.f});
-    Object* stars = node("Stars", root, kTopRight, {-150.f, -130.f}, {250.f, 50.f});
+    Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, kTopRowY});
+    Object* stars = node("Stars", root, kTopRight, {-150.f, -160.f}, {250.f, 50.f});
     image(stars, kDark, 25.f);
     Object* starIcon = node("Icon", stars, kLeft, {30.f, 0.f}, {38.f, 38.f});
     image(starIcon, kGold, 0.f, "star");
@@ -337,6 +361,7 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
 
     Button& select = button(root, "Select", "SELECT", kBottomRight, {-150.f, 70.f}, {250.f, 90.f}, kGreen,
                             {{m.root, "Bus_Selection.crocselect"}}, 44.f);
+    select.focusRank = 1;
 
     // The chips of the old and the new crocodiles (hidden by the environment buttons).
     const char* oldChips[4] = {"Sprints on land", "Bites hard", "Hunts the shore", "Chases herds"};
@@ -438,9 +463,9 @@ void buildEnvironmentScreen(Menu& m, const menu::MenuData& data, Canvas& canvasR
     backdrop(root, {0.1f, 0.28f, 0.4f, 1.f}, {0.04f, 0.12f, 0.1f, 1.f});
     Object* heading = node("Heading", root, kTop, {0.f, -135.f}, {800.f, 80.f});
     Text& caption = label(heading, "Text", "Where will you hunt?", 54.f, kGold);
-    button(root, "Back", "Back", kTopLeft, {100.f, -60.f}, {160.f, 64.f}, kSlate,
+    button(root, "Back", "Back", kTopLeft, {100.f, kTopRowY}, {160.f, 64.f}, kSlate,
            {{m.root, "Bus_Selection.Envselectionback"}, {m.root, "PlayScreen.func1"}});
-    Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, -60.f});
+    Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, kTopRowY});
     for (size_t i = 0; i < data.environments.size(); ++i) {
         const menu::EnvironmentCard& card = data.environments[i];
         const std::string op = "Bus_Selection.env" + number(card.env);
@@ -448,6 +473,7 @@ void buildEnvironmentScreen(Menu& m, const menu::MenuData& data, Canvas& canvasR
             button(root, card.title.c_str(), "", kCentre, {(static_cast<float>(i) - 1.5f) * 226.f, -10.f},
                    {210.f, 340.f}, card.color, {{m.root, op}});
         if (card.env == game::state::kEnvWater) b.addClick(*m.storeObject, "clrchanger.btns");
+        if (i == 0) b.focusRank = 1;
         Object* name = node("Title", &b.object(), kTop, {0.f, -50.f}, {200.f, 60.f});
         label(name, "Text", card.title, 44.f);
         Object* about = node("Caption", &b.object(), kBottom, {0.f, 70.f}, {190.f, 90.f});
@@ -490,6 +516,7 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     Button& b = button(page, (paths::kLevelPrefix + number(level)).c_str(), "", kCentre,
                        {(slot - 2) * t.spacing, y}, t.size, {0.92f, 0.6f, 0.2f, 1.f}, {});
     b.addClick(*m.levelsObject, operation);
+    b.focusRank = level;  // the newest open level takes the focus (locked ones cannot be pressed)
     tile.button = &b.object();
     Object* num = node("Number", tile.button, kCentre, {0.f, 18.f}, t.size);
     label(num, "Text", number(level), t.size.y * 0.42f);
@@ -531,9 +558,9 @@ void buildLevelScreen(Menu& m, const menu::MenuData& data, Canvas& canvasRef, Ca
     game::Levels& lv = *m.levels;
     Object* root = &canvasRef.object();
     backdrop(root, {0.12f, 0.3f, 0.26f, 1.f}, {0.03f, 0.1f, 0.08f, 1.f});
-    button(root, "Back", "Back", kTopLeft, {100.f, -60.f}, {160.f, 64.f}, kSlate,
+    button(root, "Back", "Back", kTopLeft, {100.f, kTopRowY}, {160.f, 64.f}, kSlate,
            {{m.root, "Bus_Selection.back"}, {m.root, "PlayScreen.levelbackBtn"}});
-    Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, -60.f});
+    Text& coins = coinDisplay(root, "Coins", kTopRight, {-150.f, kTopRowY});
 
     auto& events = m.levelsObject->add<game::EventsCompleteLevel>();
     const menu::LevelTiles& t = data.tiles;
@@ -644,9 +671,10 @@ std::shared_ptr<const AnimatorController> storeCameraController(const menu::Stor
     auto c = std::make_shared<AnimatorController>("StoreCamera");
     c->addBool("left");
     TransformClip& clip = c->addClip("lean");
-    clip.addPosition(0.f, stage.cameraPosition);
-    clip.addPosition(stage.cameraMoveSeconds * 0.5f, stage.cameraPosition + stage.cameraPush);
-    clip.addPosition(stage.cameraMoveSeconds, stage.cameraPosition);
+    // In the orbit's frame: forward toward the crocodile and back.
+    clip.addPosition(0.f, Vec3(0.f));
+    clip.addPosition(stage.cameraMoveSeconds * 0.5f, stage.cameraPush);
+    clip.addPosition(stage.cameraMoveSeconds, Vec3(0.f));
     c->addState("New State", 1.f, true);
     AnimatorState& moving = c->addState("maincameraani", 0.f, false);
     moving.clip = "lean";

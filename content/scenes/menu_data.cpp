@@ -52,12 +52,23 @@ MenuData readMenu(const DataField& root) {
 StoreData readStore(const DataField& root) {
     StoreData d;
     const DataField s = root["stage"];
-    d.stage.cameraPosition = s["camera"]["position"].vec3();
-    d.stage.cameraEuler = s["camera"]["euler"].vec3();
+    const DataField o = s["orbit"];
+    o.allowOnly({"focus", "distance", "yaw", "pitch", "xSpeed", "ySpeed", "minPitch", "maxPitch"});
+    StoreOrbit& orbit = d.stage.orbit;
+    orbit.focus = o["focus"].vec3();
+    orbit.distance = o["distance"].number(1.f, 50.f);
+    orbit.yaw = o["yaw"].number(-360.f, 360.f);
+    orbit.minPitch = o["minPitch"].number(-89.f, 89.f);
+    orbit.maxPitch = o["maxPitch"].number(-89.f, 89.f);
+    if (orbit.minPitch > orbit.maxPitch) o["minPitch"].fail("expected no more than maxPitch");
+    orbit.pitch = o["pitch"].number(orbit.minPitch, orbit.maxPitch);
+    orbit.xSpeed = o["xSpeed"].number(0.f, 250.f);
+    orbit.ySpeed = o["ySpeed"].number(0.f, 250.f);
     d.stage.cameraPush = s["cameraPush"].vec3();
     d.stage.cameraMoveSeconds = s["cameraMoveSeconds"].number(0.1f, 3.f);
     d.stage.standRadius = s["standRadius"].number(0.5f, 10.f);
     d.stage.turnDegreesPerSecond = s["turnDegreesPerSecond"].number(0.f, 360.f);
+    d.stage.standRestSeconds = s["standRestSeconds"].number(0.f, 30.f);
     d.stage.modelScale = s["modelScale"].number(0.1f, 10.f);
     const DataField crocs = root["crocodiles"];
     crocs.expectSize(3);

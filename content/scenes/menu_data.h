@@ -44,13 +44,28 @@ struct StoreCrocodile {
     std::array<Scheme, 5> schemes;
 };
 
+// The store camera circles the crocodile on the stand: it looks at `focus` from `distance` away, at
+// `yaw` and `pitch` (degrees) until a drag turns it, by `xSpeed` / `ySpeed` times 0.02 degrees a pixel,
+// its pitch kept within [minPitch, maxPitch].
+struct StoreOrbit {
+    engine::Vec3 focus{0.f};
+    float distance = 8.f;
+    float yaw = 0.f;
+    float pitch = 20.f;
+    float xSpeed = 12.f;
+    float ySpeed = 8.f;
+    float minPitch = 5.f;
+    float maxPitch = 60.f;
+};
+
 struct StoreStage {
-    engine::Vec3 cameraPosition{0.f};
-    engine::Vec3 cameraEuler{0.f};
-    engine::Vec3 cameraPush{0.f};  // how far the camera leans in while the crocodiles change
+    StoreOrbit orbit;
+    // How far the camera leans in (in its own frame) while the crocodiles change.
+    engine::Vec3 cameraPush{0.f};
     float cameraMoveSeconds = 0.5f;
     float standRadius = 2.5f;
     float turnDegreesPerSecond = 20.f;
+    float standRestSeconds = 0.f;  // the stand stays still this long after a drag turned the camera
     float modelScale = 1.f;
 };
 

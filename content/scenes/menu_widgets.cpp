@@ -21,6 +21,7 @@ Canvas& canvas(const char* name, int sortOrder, bool enabled) {
     // still holds the 960 reference pixels in the middle that every screen keeps its content in.
     c.matchWidthOrHeight = 1.f;
     c.setEnabled(enabled);
+    c.navigable = true;
     return c;
 }
 

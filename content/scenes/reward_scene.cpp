@@ -2,6 +2,7 @@
 // into the balance, with a counting sound, breathing rows, coin streams and bursts over a dark
 // swamp; its buttons replay, go on to the level selection or back to the main menu.
 #include "content/effects/particle_presets.h"
+#include "content/scenes/ad_content.h"
 #include "content/scenes/level_scenes.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/scene_paths.h"
@@ -180,9 +181,12 @@ void buildRewardScene() {
     button(win, "Replay", "Replay", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kSlate,
            {{final, "finalscene.Restart1"}});
     button(win, "Next", "NEXT", kBottom, {0.f, 60.f}, {220.f, 80.f}, kGreen,
-           {{final, "finalscene.NextButton"}}, 40.f);
+           {{final, "finalscene.NextButton"}}, 40.f)
+        .focusRank = 1;
     button(win, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
            {{final, "finalscene.MainMenu"}});
+    // The win is the result players share: a picture of this panel with the game's promotion on it.
+    addScreenshotShare(*win);
 
     Object* lose = panel(root, paths::kRewardLosePanel.name(), "Level failed", kRed);
     Row levelLose = row(lose, "LevelReward", "Level reward", 100.f, false);
@@ -192,7 +196,8 @@ void buildRewardScene() {
     f.ItemReward_Loose_ = itemLose.value;
     f.TotalReward_Loose_ = totalLose.value;
     button(lose, "Retry", "Retry", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kGreen,
-           {{final, "finalscene.Restart"}});
+           {{final, "finalscene.Restart"}})
+        .focusRank = 1;
     button(lose, "Home", "Home", kBottom, {0.f, 60.f}, {200.f, 74.f}, kSlate, {{final, "finalscene.GoMain"}});
     button(lose, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
            {{final, "finalscene.MainMenu"}});

@@ -45,7 +45,9 @@ const kinds::Kind& fishKind() {
 Image* healthBar(Context& ctx, const char* caption) {
     if (!ctx.healthBars) return nullptr;
     Object* bar = createObject(std::string(caption) + "Health", ctx.healthBars);
-    bar->add<UiRect>().pin({1.f, 1.f}, {-150.f, -200.f - 44.f * ctx.bars}, {240.f, 34.f});
+    // A column of their own left of the map (which takes the right 18% of the screen), under the
+    // round buttons' row.
+    bar->add<UiRect>().pin({0.82f, 1.f}, {-130.f, -229.f - 40.f * ctx.bars}, {240.f, 34.f});
     Image& back = bar->add<Image>();
     back.color = {0.f, 0.f, 0.f, 0.5f};
     back.cornerRadius = 8.f;
@@ -60,7 +62,7 @@ Image* healthBar(Context& ctx, const char* caption) {
     label->add<UiRect>().pin({0.f, 0.5f}, {30.f, 0.f}, {60.f, 30.f});
     Text& t = label->add<Text>();
     t.text = caption;
-    t.fontSize = 18.f;
+    t.fontSize = 15.f;  // "Dolphin" fits beside the bar
     ++ctx.bars;
     return &health;
 }

@@ -140,7 +140,7 @@ void bindControls(Canvas& controls, game::ChrocodileController& croc) {
     Object* root = &controls.object();
     Object* chase = element("Chase", root, {1.f, 0.f}, {-390.f, 70.f}, {110.f, 110.f});
     Image& face = chase->add<Image>();
-    face.color = {1.f, 1.f, 1.f, 0.35f};
+    face.color = {0.1f, 0.12f, 0.12f, 0.6f};  // dark, as the other action buttons
     face.cornerRadius = 55.f;
     auto& button = chase->add<TouchButton>();
     button.targetGraphic = &face;
@@ -163,9 +163,10 @@ Bars targetBars(const level::Hud& hud) {
     auto split = [&](Object* bar, Ref<Text>& left, Ref<Text>& total) {
         if (!bar) return;
         if (Object* count = bar->find("Count")) count->setActive(false);
-        left = &text(element(paths::kRemaining, bar, {1.f, 0.5f}, {-75.f, 0.f}, {60.f, 40.f}), "0", 26.f,
+        // The count still to eat ends where the total begins: "2/3", never overprinted.
+        left = &text(element(paths::kRemaining, bar, {1.f, 0.5f}, {-88.f, 0.f}, {60.f, 40.f}), "0", 26.f,
                      UiTextAlign::Right, gold);
-        total = &text(element(paths::kTotal, bar, {1.f, 0.5f}, {-25.f, 0.f}, {50.f, 40.f}), "/0", 26.f,
+        total = &text(element(paths::kTotal, bar, {1.f, 0.5f}, {-31.f, 0.f}, {54.f, 40.f}), "/0", 26.f,
                       UiTextAlign::Left, Vec4(1.f));
     };
     split(hud.fishBar, bars.fishLeft, bars.fishTotal);

@@ -59,6 +59,7 @@ struct WaterLevelData {
     std::shared_ptr<const AnimatorController> intro;
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
+    level::ViewsData views;  // the VIEW button's views and the end views' look-around
     std::vector<water::Roster> rosters;
     std::vector<water::Mine> mines;
 };
@@ -100,6 +101,7 @@ WaterLevelData readWaterLevel() {
     d.rockSeed = static_cast<uint32_t>(root["rocks"]["seed"].integer(0, 1 << 30));
     d.intro = level::controllerFrom(root["introCamera"]);
     d.playCamera = level::readCameraPose(root["playCamera"]);
+    d.views = level::readViewsData();
     d.rigCamera = level::readCameraPose(root["rigCamera"]);
     d.deathCamera = level::readCameraPose(root["deathCamera"]);
     d.crocodile = water::swimRigController();
@@ -270,12 +272,13 @@ void buildWater(const WaterLevelData& d) {
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     water::bindControls(*controls, water::buildSwimmingCrocodile(rig, blood));
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, true);
+    level::buildViews(rig, hud, director.instructions, d.views, true);
     director.terr = seabed;
     director.levelBook = d.book;
     result.levelBook = d.book;
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
-    level::buildEndViews(rig, result);
+    level::buildEndViews(rig, result, d.views);
 }
 
 }  // namespace

@@ -170,7 +170,9 @@ void buildRoster(const Roster& r, Object& levelRoot, game::manage& director,
     ctx.blood = blood;
     ctx.director = &director;
     Object* canvasObject = child("HealthBars", &levelRoot);
-    canvasObject->add<Canvas>().sortOrder = 1;
+    Canvas& barsCanvas = canvasObject->add<Canvas>();
+    barsCanvas.sortOrder = 1;
+    barsCanvas.matchWidthOrHeight = 1.f;
     ctx.healthBars = canvasObject;
 
     Object* fishObject = child("FishManager", prey);

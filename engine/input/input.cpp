@@ -29,7 +29,42 @@ float deadZoned(float v, float zone) {
 float stronger(float a, float b) {
     return std::fabs(b) > std::fabs(a) ? b : a;
 }
+
+struct GamepadName {
+    std::string_view name;
+    Key key;
+};
+constexpr GamepadName kGamepadButtons[] = {
+    {"a", Key::GamepadA},
+    {"b", Key::GamepadB},
+    {"x", Key::GamepadX},
+    {"y", Key::GamepadY},
+    {"back", Key::GamepadBack},
+    {"start", Key::GamepadStart},
+    {"leftstick", Key::GamepadLeftStick},
+    {"rightstick", Key::GamepadRightStick},
+    {"leftshoulder", Key::GamepadLeftShoulder},
+    {"rightshoulder", Key::GamepadRightShoulder},
+    {"dpup", Key::GamepadDpadUp},
+    {"dpdown", Key::GamepadDpadDown},
+    {"dpleft", Key::GamepadDpadLeft},
+    {"dpright", Key::GamepadDpadRight},
+};
+constexpr std::array<std::string_view, static_cast<size_t>(GamepadAxis::Count)> kGamepadAxisNames = {
+    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 }  // namespace
+
+Key gamepadButtonFromName(std::string_view name) {
+    for (const GamepadName& b : kGamepadButtons)
+        if (b.name == name) return b.key;
+    return Key::None;
+}
+
+GamepadAxis gamepadAxisFromName(std::string_view name) {
+    for (size_t i = 0; i < kGamepadAxisNames.size(); ++i)
+        if (kGamepadAxisNames[i] == name) return static_cast<GamepadAxis>(i);
+    return GamepadAxis::Count;
+}
 
 Input::Input() {
     current = this;
@@ -263,6 +298,14 @@ int Input::unusedFinger(int from) {
         while (current->findTouch(id))
             ++id;
     return id;
+}
+
+float Input::gamepadAxis(GamepadAxis axis) {
+    auto a = static_cast<size_t>(axis);
+    if (!current || a >= current->gamepad_.size()) return 0.f;
+    float v = current->gamepad_[a];
+    bool trigger = axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight;
+    return trigger ? v : deadZoned(v, current->gamepadDeadZone);
 }
 
 int Input::screenWidth() {

@@ -35,6 +35,12 @@ namespace engine {
 
 enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 
+// The game-controller names of the gamepad's buttons ("a", "start", "dpup", "leftshoulder") and
+// axes ("leftx", "righttrigger"), as play scripts write them; Key::None or GamepadAxis::Count for
+// an unknown name.
+Key gamepadButtonFromName(std::string_view name);
+GamepadAxis gamepadAxisFromName(std::string_view name);
+
 class Input : public EngineSystem {
   public:
     static constexpr int kMouseFinger = 0;
@@ -71,6 +77,9 @@ class Input : public EngineSystem {
     static Vec2 mouseDelta();
     static int screenWidth();
     static int screenHeight();
+    // A gamepad axis as the game reads it: a stick with its dead zone taken off (y down positive),
+    // a trigger 0..1; 0 when no Input exists.
+    static float gamepadAxis(GamepadAxis axis);
 
     // ---- Injection (window loop, play scripts, tests). ----
     void injectKey(Key key, bool down);

@@ -1,12 +1,10 @@
 #include "engine/navigation/nav_mesh.h"
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/navigation/nav_mesh_backend.h"
 #include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/nav_mesh_cache.h"
 
@@ -22,16 +20,14 @@ struct NavMesh::Scratch {
     std::vector<float> corners = std::vector<float>(kMaxPathPolys * 3);
 };
 
-NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()), scratch_(std::make_unique<Scratch>()) {}
+NavMesh::NavMesh() : backend_(std::make_unique<Backend>()), scratch_(std::make_unique<Scratch>()) {}
 
-NavMesh::~NavMesh() {
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-}
+NavMesh::~NavMesh() = default;
 
 bool NavMesh::initQuery() {
-    query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, kMaxSearchNodes))) {
+    Backend& b = *backend_;
+    b.query = dtAllocNavMeshQuery();
+    if (!b.query || dtStatusFailed(b.query->init(b.mesh, kMaxSearchNodes))) {
         Log::error("navmesh: could not set up path queries");
         return false;
     }
@@ -40,10 +36,6 @@ bool NavMesh::initQuery() {
 
 uint64_t NavMesh::cacheKey(const NavGeometry& geometry, const NavMeshSettings& settings) {
     return NavMeshCache::key(geometry, settings);
-}
-
-bool NavMesh::canBuild() {
-    return true;
 }
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings,
@@ -79,15 +71,16 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMe
     rep.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     char secs[32];
     std::snprintf(secs, sizeof(secs), "%.3f", rep.seconds);
+    // The navigator is named, so a browser page's log shows which one built its mesh.
     Log::info("navmesh: ", loaded ? "loaded from cache" : "built", " ", rep.tiles, " tiles, ", rep.polygons,
-              " polygons in ", secs, " s");
+              " polygons in ", secs, " s (Recast/Detour)");
     if (report) *report = rep;
     return mesh;
 }
 
 int NavMesh::tileCount() const {
     int n = 0;
-    const dtNavMesh* m = mesh_;
+    const dtNavMesh* m = backend_->mesh;
     for (int i = 0; i < m->getMaxTiles(); ++i)
         if (const dtMeshTile* t = m->getTile(i); t && t->header) ++n;
     return n;
@@ -95,7 +88,7 @@ int NavMesh::tileCount() const {
 
 int NavMesh::polygonCount() const {
     int n = 0;
-    const dtNavMesh* m = mesh_;
+    const dtNavMesh* m = backend_->mesh;
     for (int i = 0; i < m->getMaxTiles(); ++i)
         if (const dtMeshTile* t = m->getTile(i); t && t->header) n += t->header->polyCount;
     return n;
@@ -104,7 +97,8 @@ int NavMesh::polygonCount() const {
 bool NavMesh::nearestPoint(Vec3 point, Vec3& out, Vec3 searchExtents) const {
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, &searchExtents.x, filter_.get(), &ref, nearest)) ||
+    if (dtStatusFailed(
+            backend_->query->findNearestPoly(&point.x, &searchExtents.x, &backend_->filter, &ref, nearest)) ||
         !ref)
         return false;
     out = Vec3(nearest[0], nearest[1], nearest[2]);
@@ -115,10 +109,12 @@ bool NavMesh::heightAt(Vec3 point, float& height, float searchHeight) const {
     Vec3 ext(0.5f * settings_.cellSize + 0.01f, searchHeight, 0.5f * settings_.cellSize + 0.01f);
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, &ext.x, filter_.get(), &ref, nearest)) || !ref)
+    if (dtStatusFailed(
+            backend_->query->findNearestPoly(&point.x, &ext.x, &backend_->filter, &ref, nearest)) ||
+        !ref)
         return false;
     float h = nearest[1];
-    if (dtStatusFailed(query_->getPolyHeight(ref, &point.x, &h))) h = nearest[1];
+    if (dtStatusFailed(backend_->query->getPolyHeight(ref, &point.x, &h))) h = nearest[1];
     height = h;
     return true;
 }
@@ -128,26 +124,38 @@ NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) 
     const Vec3 ext(2.f, 4.f, 2.f);
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (dtStatusFailed(query_->findNearestPoly(&from.x, &ext.x, filter_.get(), &startRef, start)) ||
-        !startRef || dtStatusFailed(query_->findNearestPoly(&to.x, &ext.x, filter_.get(), &endRef, end)) ||
+    if (dtStatusFailed(
+            backend_->query->findNearestPoly(&from.x, &ext.x, &backend_->filter, &startRef, start)) ||
+        !startRef ||
+        dtStatusFailed(backend_->query->findNearestPoly(&to.x, &ext.x, &backend_->filter, &endRef, end)) ||
         !endRef)
         return NavPathStatus::Failed;
     Scratch& s = *scratch_;
     int npolys = 0;
-    dtStatus st =
-        query_->findPath(startRef, endRef, start, end, filter_.get(), s.polys.data(), &npolys, kMaxPathPolys);
+    dtStatus st = backend_->query->findPath(startRef, endRef, start, end, &backend_->filter, s.polys.data(),
+                                            &npolys, kMaxPathPolys);
     if (dtStatusFailed(st) || npolys == 0) return NavPathStatus::Failed;
     bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || s.polys[npolys - 1] != endRef;
     float target[3] = {end[0], end[1], end[2]};
-    if (partial) query_->closestPointOnPoly(s.polys[npolys - 1], end, target, nullptr);
+    if (partial) backend_->query->closestPointOnPoly(s.polys[npolys - 1], end, target, nullptr);
     int ncorners = 0;
-    if (dtStatusFailed(query_->findStraightPath(start, target, s.polys.data(), npolys, s.corners.data(),
-                                                nullptr, nullptr, &ncorners, kMaxPathPolys)))
+    if (dtStatusFailed(backend_->query->findStraightPath(start, target, s.polys.data(), npolys,
+                                                         s.corners.data(), nullptr, nullptr, &ncorners,
+                                                         kMaxPathPolys)))
         return NavPathStatus::Failed;
     corners.reserve(static_cast<size_t>(ncorners));
     for (int i = 0; i < ncorners; ++i)
         corners.emplace_back(s.corners[i * 3], s.corners[i * 3 + 1], s.corners[i * 3 + 2]);
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+float NavMesh::pathLength(Vec3 from, Vec3 to) const {
+    std::vector<Vec3> corners;
+    if (findPath(from, to, corners) == NavPathStatus::Failed) return -1.f;
+    float len = 0.f;
+    for (size_t i = 1; i < corners.size(); ++i)
+        len += glm::length(corners[i] - corners[i - 1]);
+    return len;
 }
 
 }  // namespace engine

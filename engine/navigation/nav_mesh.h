@@ -2,6 +2,8 @@
 //
 // A mesh is built from NavGeometry (or loaded from a cache file written by an earlier build of the
 // same geometry and settings) and is then read-only. Queries are single-threaded, like the frame.
+// Recast/Detour builds and answers it, in every build; its objects stay behind NavMesh::Backend
+// (nav_mesh_backend.h), which only the navigation module's own files see.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +17,12 @@
 #include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/nav_mesh_settings.h"
 
-class dtNavMesh;
-class dtNavMeshQuery;
-class dtQueryFilter;
-
 namespace engine {
-
-class NavGrid;
 
 // How a path request ended.
 enum class NavPathStatus {
     Complete,  // the path reaches the goal
-    Partial,   // the goal is unreachable (or too far); the path ends at the closest reachable point
+    Partial,   // the goal is unreachable (or too far); the path ends where the search came closest to it
     Failed     // no mesh under the start or the goal
 };
 
@@ -45,9 +41,6 @@ class NavMesh {
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // True in every build: the desktop builds a polygon mesh, the browser build without Recast/Detour
-    // a walkable grid of its own (NavGrid) behind the same queries.
-    static bool canBuild();
     // Builds a mesh, or loads it from `cacheDir` when a cache file of the same geometry and settings
     // is there (an empty path means no cache). A new build is written to the cache folder. Returns
     // null, with a log line naming the problem, when nothing walkable was produced. With a `name`
@@ -76,24 +69,15 @@ class NavMesh {
     int tileCount() const;
     int polygonCount() const;
 
-    // For the agent service: the Detour objects underneath.
-    dtNavMesh* detourMesh() const { return mesh_; }
-    dtNavMeshQuery* detourQuery() const { return query_; }
-    const dtQueryFilter& detourFilter() const { return *filter_; }
-    // For the agent service of the grid build: the grid underneath (null for a polygon mesh).
-    const NavGrid* grid() const { return grid_; }
-
   private:
     NavMesh();
     friend class NavMeshBuilder;
-    friend class NavMeshCache;
+    friend class NavCrowd;  // its backend moves agents on the Backend's mesh
 
     bool initQuery();
 
-    dtNavMesh* mesh_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
-    std::unique_ptr<dtQueryFilter> filter_;
-    NavGrid* grid_ = nullptr;  // owned; only the grid build makes one
+    struct Backend;  // the library's mesh and queries (nav_mesh_backend.h)
+    std::unique_ptr<Backend> backend_;
     NavMeshSettings settings_;
     Vec3 boundsMin_{0.f}, boundsMax_{0.f};
     struct Scratch;  // path buffers reused between queries

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/navigation/nav_mesh_backend.h"
 
 namespace engine {
 
@@ -457,8 +458,9 @@ std::unique_ptr<NavMesh> NavMeshBuilder::assemble(const NavTileSet& set, const N
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (22 - tileBits);
 
-    mesh->mesh_ = dtAllocNavMesh();
-    if (!mesh->mesh_ || dtStatusFailed(mesh->mesh_->init(&params))) {
+    dtNavMesh*& tiles = mesh->backend_->mesh;
+    tiles = dtAllocNavMesh();
+    if (!tiles || dtStatusFailed(tiles->init(&params))) {
         Log::error("navmesh: could not set up the tile grid");
         return nullptr;
     }
@@ -466,8 +468,8 @@ std::unique_ptr<NavMesh> NavMeshBuilder::assemble(const NavTileSet& set, const N
         auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.bytes.size()), DT_ALLOC_PERM));
         if (!data) return nullptr;
         std::memcpy(data, t.bytes.data(), t.bytes.size());
-        if (dtStatusFailed(mesh->mesh_->addTile(data, static_cast<int>(t.bytes.size()), DT_TILE_FREE_DATA, 0,
-                                                nullptr))) {
+        if (dtStatusFailed(
+                tiles->addTile(data, static_cast<int>(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             Log::error("navmesh: tile ", t.x, ",", t.z, " was rejected");
             return nullptr;

@@ -1,10 +1,5 @@
 #include "engine/navigation/nav_mesh_system.h"
 
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,44 +7,194 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_crowd.h"
 
 namespace engine {
 
 namespace {
 
-// How far from the mesh an agent or a destination may be and still be put on it.
-const Vec3 kPlaceExtents(2.f, 4.f, 2.f);
-const Vec3 kWideExtents(8.f, 30.f, 8.f);
-
-// Avoidance tuned for many cheap agents rather than the finest sampling.
-dtObstacleAvoidanceParams avoidanceParams() {
-    dtObstacleAvoidanceParams p{};
-    p.velBias = 0.5f;
-    p.weightDesVel = 2.f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
-    p.adaptiveDivs = 5;
-    p.adaptiveRings = 2;
-    p.adaptiveDepth = 1;
+// The crowd's movement limits for an agent moving at up to `maxSpeed`, in the ranges it allows.
+NavCrowdAgentParams limitsOf(const NavAgent& a, float maxSpeed, float maxRadius) {
+    NavCrowdAgentParams p;
+    p.radius = std::clamp(a.radius, 0.05f, maxRadius);
+    p.height = std::max(0.1f, a.height);
+    p.maxAcceleration = std::max(0.f, a.acceleration);
+    p.maxSpeed = maxSpeed;
     return p;
-}
-
-// A path is checked for a straighter line of sight on one step in this many, agents taking turns
-// by their place in the crowd: the shortcut it finds comes a few steps later, for a fraction of the
-// ray casts.
-constexpr uint32_t kVisibilityEvery = 4;
-
-Vec3 v3(const float* f) {
-    return Vec3(f[0], f[1], f[2]);
 }
 
 }  // namespace
 
-void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
-    dtFreeCrowd(crowd);
+NavMeshSystem::NavMeshSystem() : NavMeshSystem(Settings{}) {}
+
+NavMeshSystem::NavMeshSystem(Settings settings) : settings_(settings) {
+    settings_.maxAgents = std::max(1, settings_.maxAgents);
+    settings_.maxAgentRadius = std::max(0.05f, settings_.maxAgentRadius);
+}
+
+NavMeshSystem::~NavMeshSystem() {
+    for (auto* list : {&slots_, &waiting_})
+        for (Ref<NavAgent>& r : *list)
+            if (NavAgent* a = r.get()) {
+                a->registered_ = false;
+                a->crowdIndex_ = -1;
+            }
+    if (Engine* e = Engine::current()) e->removeSystem(this);
+}
+
+NavMeshSystem* NavMeshSystem::current() {
+    Engine* e = Engine::current();
+    return e ? e->system<NavMeshSystem>() : nullptr;
+}
+
+void NavMeshSystem::setMesh(std::unique_ptr<NavMesh> mesh) {
+    crowd_.reset();  // it stands on the old mesh
+    mesh_ = std::move(mesh);
+    meshKey_ = 0;
+    rebuildCrowd(std::max(capacity_, settings_.maxAgents));
+}
+
+bool NavMeshSystem::buildMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
+                              const std::filesystem::path& cacheDir, NavBuildReport* report,
+                              std::string_view name) {
+    const uint64_t key = NavMesh::cacheKey(geometry, settings);
+    if (mesh_ && meshKey_ == key) {
+        if (report) {
+            *report = NavBuildReport{};
+            report->fromCache = true;
+            report->tiles = mesh_->tileCount();
+            report->polygons = mesh_->polygonCount();
+        }
+        return true;
+    }
+    auto mesh = NavMesh::build(geometry, settings, cacheDir.empty() ? cacheFolder_ : cacheDir, report, name);
+    if (!mesh) return false;
+    setMesh(std::move(mesh));
+    meshKey_ = key;
+    return true;
+}
+
+void NavMeshSystem::reserveAgents(int count) {
+    settings_.maxAgents = std::max(settings_.maxAgents, count);
+    toldFull_ = false;
+    if (count <= capacity_) return;
+    rebuildCrowd(count);
+    Log::info("navmesh: room for ", capacity_, " agents");
+}
+
+bool NavMeshSystem::nearestPoint(Vec3 point, Vec3& out, Vec3 searchExtents) const {
+    return mesh_ && mesh_->nearestPoint(point, out, searchExtents);
+}
+
+NavPathStatus NavMeshSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
+    if (!mesh_) {
+        corners.clear();
+        return NavPathStatus::Failed;
+    }
+    return mesh_->findPath(from, to, corners);
+}
+
+void NavMeshSystem::registerAgent(NavAgent& agent) {
+    if (agent.registered_) return;
+    agent.registered_ = true;
+    ++liveAgents_;
+    if (!addToCrowd(agent)) waiting_.push_back(Ref<NavAgent>(&agent));
+}
+
+void NavMeshSystem::unregisterAgent(NavAgent& agent) {
+    if (!agent.registered_) return;
+    agent.registered_ = false;
+    --liveAgents_;
+    int idx = agent.crowdIndex_;
+    agent.crowdIndex_ = -1;
+    agent.velocity_ = Vec3(0.f);
+    agent.state_ = NavAgent::State{};
+    if (idx >= 0 && idx < static_cast<int>(slots_.size()) &&
+        slots_[static_cast<size_t>(idx)].get() == &agent) {
+        if (crowd_) crowd_->remove(idx);
+        slots_[static_cast<size_t>(idx)].reset();
+        return;
+    }
+    auto it = std::find(waiting_.begin(), waiting_.end(), Ref<NavAgent>(&agent));
+    if (it != waiting_.end()) waiting_.erase(it);
+}
+
+// The crowd is full. Growing now would rebuild it mid-play (every agent re-added, their paths asked
+// for again); the agent waits for a place instead, and the log says once how to avoid it.
+bool NavMeshSystem::refuseFull(NavAgent& agent) {
+    if (!toldFull_)
+        Log::warning("navmesh: the crowd is full with ", capacity_, " agents; ", agent.object().path(),
+                     " and any further agent wait until a place frees (reserve more with "
+                     "NavMeshSystem::reserveAgents when the scene loads)");
+    toldFull_ = true;
+    return false;
+}
+
+// The agent takes place `idx` of the crowd at `onMesh`, moving at `speed`.
+bool NavMeshSystem::seat(NavAgent& agent, int idx, Vec3 onMesh, float speed) {
+    slots_[static_cast<size_t>(idx)] = Ref<NavAgent>(&agent);
+    agent.crowdIndex_ = idx;
+    agent.sentSpeed_ = speed;
+    agent.sentAcceleration_ = agent.acceleration;
+    agent.sentRadius_ = agent.radius;
+    agent.sentHeight_ = agent.height;
+    agent.velocity_ = Vec3(0.f);
+    agent.state_.onMesh = true;
+    agent.transform().setPosition(onMesh + Vec3(0.f, agent.baseOffset, 0.f));
+    return true;
+}
+
+// Agents that could not be placed before (spawned off the mesh, or before the mesh) try again.
+void NavMeshSystem::placeWaitingAgents() {
+    for (size_t i = 0; i < waiting_.size();) {
+        NavAgent* a = waiting_[i].get();
+        if (!a) {
+            waiting_[i] = waiting_.back();
+            waiting_.pop_back();
+            continue;
+        }
+        Ref<NavAgent> keep = waiting_[i];
+        if (addToCrowd(*a)) {
+            auto it = std::find(waiting_.begin(), waiting_.end(), keep);
+            if (it != waiting_.end()) waiting_.erase(it);
+            continue;
+        }
+        ++i;
+    }
+}
+
+// Every agent of the crowd and of the waiting list, which are left empty (the crowd is rebuilt).
+std::vector<Ref<NavAgent>> NavMeshSystem::takeAgents() {
+    std::vector<Ref<NavAgent>> agents;
+    for (Ref<NavAgent>& r : slots_)
+        if (r) agents.push_back(r);
+    for (Ref<NavAgent>& r : waiting_)
+        if (r) agents.push_back(r);
+    slots_.clear();
+    waiting_.clear();
+    return agents;
+}
+
+// Puts the agents of a rebuilt crowd back on it where they stand (or in the waiting list).
+void NavMeshSystem::readdAgents(std::vector<Ref<NavAgent>>& agents) {
+    for (Ref<NavAgent>& r : agents) {
+        NavAgent* a = r.get();
+        a->crowdIndex_ = -1;
+        a->sentSpeed_ = -1.f;
+        if (a->hasDestination_) a->destinationDirty_ = true;
+        if (!addToCrowd(*a)) waiting_.push_back(r);
+    }
+}
+
+// Where an agent joining the crowd goes: the nearest walkable point to where it stands, or to where
+// a warp sent it (the warp is used up).
+bool NavMeshSystem::placement(NavAgent& agent, Vec3& onMesh) {
+    Vec3 pos = agent.transform().position() - Vec3(0.f, agent.baseOffset, 0.f);
+    if (agent.warpPending_) {
+        pos = agent.warpTo_;
+        agent.warpPending_ = false;
+    }
+    return nearestPoint(pos, onMesh);
 }
 
 void NavMeshSystem::rebuildCrowd(int capacity) {
@@ -58,15 +203,11 @@ void NavMeshSystem::rebuildCrowd(int capacity) {
     crowd_.reset();
     capacity_ = capacity;
     if (mesh_) {
-        crowd_.reset(dtAllocCrowd());
-        if (!crowd_->init(capacity, settings_.maxAgentRadius, mesh_->detourMesh())) {
+        crowd_ = NavCrowd::create(*mesh_, capacity, settings_.maxAgentRadius, settings_.avoidance);
+        if (!crowd_)
             Log::error("navmesh: could not set up agents for ", capacity, " walkers");
-            crowd_.reset();
-        } else {
-            dtObstacleAvoidanceParams p = avoidanceParams();
-            crowd_->setObstacleAvoidanceParams(0, &p);
+        else
             slots_.assign(static_cast<size_t>(capacity), Ref<NavAgent>());
-        }
     }
     readdAgents(agents);
 }
@@ -75,99 +216,38 @@ bool NavMeshSystem::addToCrowd(NavAgent& agent) {
     if (!crowd_ || !mesh_) return false;
     Vec3 onMesh;
     if (!placement(agent, onMesh)) return false;
-    dtCrowdAgentParams p{};
-    p.radius = std::clamp(agent.radius, 0.05f, settings_.maxAgentRadius);
-    p.height = std::max(0.1f, agent.height);
-    p.maxAcceleration = std::max(0.f, agent.acceleration);
-    p.maxSpeed = agent.isStopped ? 0.f : std::max(0.f, agent.speed);
-    p.collisionQueryRange = p.radius * 12.f;
-    p.pathOptimizationRange = p.radius * 30.f;
-    p.separationWeight = 2.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (settings_.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    int idx = crowd_->addAgent(&onMesh.x, &p);
+    const float speed = agent.isStopped ? 0.f : std::max(0.f, agent.speed);
+    int idx = crowd_->add(onMesh, limitsOf(agent, speed, settings_.maxAgentRadius));
     if (idx < 0) return refuseFull(agent);
-    return seat(agent, idx, onMesh, p.maxSpeed);
+    return seat(agent, idx, onMesh, speed);
 }
 
 void NavMeshSystem::resetTarget(NavAgent& agent) {
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->resetMoveTarget(agent.crowdIndex_);
-}
-
-void NavMeshSystem::freePlace(int index) {
-    if (crowd_) crowd_->removeAgent(index);
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->resetTarget(agent.crowdIndex_);
 }
 
 void NavMeshSystem::syncAgent(NavAgent& a, int idx) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(idx);
-    const dtNavMeshQuery* query = mesh_->detourQuery();
-    const dtQueryFilter* filter = &mesh_->detourFilter();
-
     if (a.warpPending_) {
         a.warpPending_ = false;
-        float nearest[3];
-        dtPolyRef ref = 0;
-        query->findNearestPoly(&a.warpTo_.x, &kPlaceExtents.x, filter, &ref, nearest);
-        if (ref) {
-            ag->corridor.reset(ref, nearest);
-            ag->boundary.reset();
-            ag->partial = false;
-            ag->topologyOptTime = 0.f;
-            ag->targetReplanTime = 0.f;
-            ag->nneis = 0;
-            ag->ncorners = 0;
-            dtVcopy(ag->npos, nearest);
-            dtVset(ag->dvel, 0, 0, 0);
-            dtVset(ag->nvel, 0, 0, 0);
-            dtVset(ag->vel, 0, 0, 0);
-            ag->state = DT_CROWDAGENT_STATE_WALKING;
-            if (a.hasDestination_) a.destinationDirty_ = true;
-        }
+        if (crowd_->warp(idx, a.warpTo_) && a.hasDestination_) a.destinationDirty_ = true;
     }
 
     const bool braking = a.isStopped || a.state_.braking;
     const float maxSpeed = braking ? 0.f : std::max(0.f, a.speed);
     if (maxSpeed != a.sentSpeed_ || a.acceleration != a.sentAcceleration_ || a.radius != a.sentRadius_ ||
         a.height != a.sentHeight_) {
-        dtCrowdAgentParams p = ag->params;
-        p.maxSpeed = maxSpeed;
-        p.maxAcceleration = std::max(0.f, a.acceleration);
-        p.radius = std::clamp(a.radius, 0.05f, settings_.maxAgentRadius);
-        p.height = std::max(0.1f, a.height);
-        p.collisionQueryRange = p.radius * 12.f;
-        p.pathOptimizationRange = p.radius * 30.f;
-        crowd_->updateAgentParameters(idx, &p);
+        crowd_->setParams(idx, limitsOf(a, maxSpeed, settings_.maxAgentRadius));
         a.sentSpeed_ = maxSpeed;
         a.sentAcceleration_ = a.acceleration;
         a.sentRadius_ = a.radius;
         a.sentHeight_ = a.height;
     }
 
-    // Per-step flags: the line-of-sight shortcut on this agent's turn only, and velocity sampling only
-    // for an agent that had someone near it on the last step (alone, its corridor already keeps it
-    // clear of walls, and the sampling would only hand back the velocity it asked for).
-    if (settings_.avoidance) {
-        unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-        if ((stepCount_ + static_cast<uint32_t>(idx)) % kVisibilityEvery == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
-        if (ag->nneis > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        ag->params.updateFlags = flags;
-    } else {
-        unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
-        if ((stepCount_ + static_cast<uint32_t>(idx)) % kVisibilityEvery == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
-        ag->params.updateFlags = flags;
-    }
-
     if (a.destinationDirty_) {
         a.destinationDirty_ = false;
-        float nearest[3];
-        dtPolyRef ref = 0;
-        query->findNearestPoly(&a.destination_.x, &kPlaceExtents.x, filter, &ref, nearest);
-        if (!ref) query->findNearestPoly(&a.destination_.x, &kWideExtents.x, filter, &ref, nearest);
-        if (ref) {
-            crowd_->requestMoveTarget(idx, ref, nearest);
+        if (crowd_->requestTarget(idx, a.destination_)) {
             a.state_.requested = true;
         } else {
-            crowd_->resetMoveTarget(idx);
             a.state_ = NavAgent::State{};
             a.state_.failed = true;
         }
@@ -175,37 +255,18 @@ void NavMeshSystem::syncAgent(NavAgent& a, int idx) {
 }
 
 void NavMeshSystem::applyAgent(NavAgent& a, int idx, float step) {
-    const dtCrowdAgent* ag = crowd_->getAgent(idx);
+    NavCrowdAgentReport r;
+    crowd_->report(idx, r);
     NavAgent::State& st = a.state_;
-    st.onMesh = ag->state == DT_CROWDAGENT_STATE_WALKING;
-    st.pending = ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-                 ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-                 ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-    st.hasPath = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
-    st.partial = st.hasPath && ag->partial;
-    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) st.failed = true;
+    st.onMesh = r.walking;
+    st.pending = r.pending;
+    st.hasPath = r.hasPath;
+    st.partial = r.partial;
+    if (r.targetFailed) st.failed = true;
     if (st.hasPath || st.pending) st.failed = false;
-
-    Vec3 pos = v3(ag->npos);
-    if (st.hasPath) {
-        // Along the known corners, then straight on to the end of the corridor.
-        float d = 0.f;
-        Vec3 prev = pos;
-        bool reachedEnd = false;
-        for (int i = 0; i < ag->ncorners; ++i) {
-            Vec3 c = v3(&ag->cornerVerts[i * 3]);
-            d += glm::length(c - prev);
-            prev = c;
-            if (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) reachedEnd = true;
-        }
-        if (!reachedEnd) d += glm::length(v3(ag->corridor.getTarget()) - prev);
-        st.remaining = d;
-    } else {
-        st.remaining = std::numeric_limits<float>::infinity();
-    }
+    st.remaining = r.remaining;
     st.braking = st.hasPath && a.stoppingDistance > 0.f && st.remaining <= a.stoppingDistance;
-
-    a.follow(pos, v3(ag->vel), step);
+    a.follow(r.position, r.velocity, step);
 }
 
 void NavMeshSystem::physicsStep(float step) {
@@ -217,14 +278,13 @@ void NavMeshSystem::physicsStep(float step) {
         NavAgent* a = slots_[i].get();
         if (!a) {
             // Gone without saying goodbye: free its place.
-            crowd_->removeAgent(static_cast<int>(i));
+            crowd_->remove(static_cast<int>(i));
             slots_[i].reset();
             continue;
         }
         syncAgent(*a, static_cast<int>(i));
     }
-    crowd_->update(step, nullptr);
-    ++stepCount_;
+    crowd_->update(step);
     for (size_t i = 0; i < slots_.size(); ++i)
         if (NavAgent* a = slots_[i].get()) applyAgent(*a, static_cast<int>(i), step);
 }

@@ -1,5 +1,6 @@
 // NavMeshSystem: the navigation service of the running scene. It holds the current mesh and moves
-// every enabled NavAgent along its path on each physics step.
+// every enabled NavAgent along its path on each physics step, through the backend's crowd
+// (NavCrowd): each agent has a place in it while it stands on the mesh.
 //
 // The app adds one to the engine (engine.addSystem(&nav)); a scene builder gives it the scene's mesh
 // with setMesh() or buildMesh(). Agents register themselves when enabled and leave when disabled or
@@ -15,11 +16,10 @@
 #include "engine/core/ref.h"
 #include "engine/navigation/nav_mesh.h"
 
-class dtCrowd;
-
 namespace engine {
 
 class NavAgent;
+class NavCrowd;
 
 class NavMeshSystem : public EngineSystem {
   public:
@@ -68,14 +68,12 @@ class NavMeshSystem : public EngineSystem {
     void unregisterAgent(NavAgent& agent);
     // Drops the agent's move target in the crowd (its path was reset); it stays where it stands.
     void resetTarget(NavAgent& agent);
-    dtCrowd* crowd() const { return crowd_.get(); }
 
   private:
     void rebuildCrowd(int capacity);
     bool addToCrowd(NavAgent& agent);
     bool refuseFull(NavAgent& agent);                                 // logs once; false
     bool seat(NavAgent& agent, int index, Vec3 onMesh, float speed);  // true
-    void freePlace(int index);                                        // the crowd's own part of leaving it
     void placeWaitingAgents();
     std::vector<Ref<NavAgent>> takeAgents();
     void readdAgents(std::vector<Ref<NavAgent>>& agents);
@@ -85,10 +83,7 @@ class NavMeshSystem : public EngineSystem {
 
     Settings settings_;
     std::unique_ptr<NavMesh> mesh_;
-    struct CrowdDeleter {
-        void operator()(dtCrowd* crowd) const;
-    };
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    std::unique_ptr<NavCrowd> crowd_;  // on mesh_; null without a mesh
     int capacity_ = 0;
     std::vector<Ref<NavAgent>> slots_;    // crowd index -> agent
     std::vector<Ref<NavAgent>> waiting_;  // enabled agents not (yet) in a crowd: no mesh, or off it
@@ -96,7 +91,6 @@ class NavMeshSystem : public EngineSystem {
     std::filesystem::path cacheFolder_;
     uint64_t meshKey_ = 0;  // cache key of the mesh built by buildMesh; 0 for one set directly
     bool toldFull_ = false;
-    uint32_t stepCount_ = 0;  // crowd steps taken; picks whose path is straightened this step
 };
 
 }  // namespace engine

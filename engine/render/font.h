@@ -4,6 +4,7 @@
 // size nearest above its own and scaled, so small and large labels both stay sharp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,27 @@ class Font {
     // Width of one line of text at `pixelSize`, in pixels.
     float measure(std::string_view text, float pixelSize) const;
     float lineHeight(float pixelSize) const;
+    // The lines a text wrapped within `width` takes: words while they fit, a word longer than the
+    // line alone, a new line at '\n'. Calls line(std::string_view) for each.
+    template <class Line>
+    void wrapLines(std::string_view str, float pixelSize, float width, Line&& line) const {
+        size_t start = 0;
+        while (start < str.size()) {
+            size_t end = start, lastFit = start;
+            while (end <= str.size()) {
+                size_t next = str.find_first_of(" \n", end);
+                if (next == std::string_view::npos) next = str.size();
+                if (measure(str.substr(start, next - start), pixelSize) > width && lastFit > start) break;
+                lastFit = next;
+                if (next >= str.size() || str[next] == '\n') break;
+                end = next + 1;
+            }
+            if (lastFit == start) lastFit = std::min(str.size(), str.find_first_of(" \n", start + 1));
+            if (lastFit == std::string_view::npos) lastFit = str.size();
+            line(str.substr(start, lastFit - start));
+            start = lastFit + 1;
+        }
+    }
     float ascent(float pixelSize) const;
 
     // Decodes the next UTF-8 code point of `text` at `i` and advances `i` (bad bytes read as '?').

@@ -371,24 +371,10 @@ void UiPainter::text(std::string_view str, PixelRect r, float pixelSize, Vec4 co
 void UiPainter::textWrapped(std::string_view str, PixelRect r, float pixelSize, Vec4 color, TextAlign align) {
     float lineH = font_.lineHeight(pixelSize);
     float y = r.y;
-    size_t start = 0;
-    while (start < str.size()) {
-        // Take words while they fit; a word longer than the line goes alone.
-        size_t end = start, lastFit = start;
-        while (end <= str.size()) {
-            size_t next = str.find_first_of(" \n", end);
-            if (next == std::string_view::npos) next = str.size();
-            if (font_.measure(str.substr(start, next - start), pixelSize) > r.width && lastFit > start) break;
-            lastFit = next;
-            if (next >= str.size() || str[next] == '\n') break;
-            end = next + 1;
-        }
-        if (lastFit == start) lastFit = std::min(str.size(), str.find_first_of(" \n", start + 1));
-        if (lastFit == std::string_view::npos) lastFit = str.size();
-        text(str.substr(start, lastFit - start), {r.x, y, r.width, lineH}, pixelSize, color, align);
+    font_.wrapLines(str, pixelSize, r.width, [&](std::string_view line) {
+        text(line, {r.x, y, r.width, lineH}, pixelSize, color, align);
         y += lineH;
-        start = lastFit + 1;
-    }
+    });
 }
 
 void UiPainter::pushClip(PixelRect r) {

@@ -37,6 +37,9 @@ class Button : public UiControl {
     Key key = Key::None;
     // A second key that works it the same way (a gamepad button beside a keyboard key); None for none.
     Key altKey = Key::None;
+    // A navigable screen opens with the focus on its button of the highest rank (its main action);
+    // with no ranked button shown, on the first in reading order.
+    int focusRank = 0;
 
     void addClick(Object& target, std::string operation) {
         onClick.push_back({ObjectRef(&target), std::move(operation)});

@@ -22,6 +22,10 @@ class Canvas : public UiComponent {
     float referenceWidth = 1280.f;
     float referenceHeight = 720.f;
     float matchWidthOrHeight = 0.5f;
+    // A screen a player works with the keys or a gamepad: while it is the topmost canvas with a
+    // button to press, the arrows, Tab, the D-pad and the left stick move a focus between its
+    // buttons (UiSystem). Off for canvases of live controls, whose keys steer and bite.
+    bool navigable = false;
 
     // Screen pixels per reference pixel on a screen of the given size.
     float scaleFor(int screenWidth, int screenHeight) const;

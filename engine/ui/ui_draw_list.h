@@ -26,6 +26,7 @@
 namespace engine {
 
 class Canvas;
+class Object;
 
 // An axis-aligned rectangle in screen pixels, origin top left.
 struct ScreenRect {
@@ -79,6 +80,9 @@ struct UiDrawItem {
     // Clip rectangle (scroll views); `clipped` false means the whole screen.
     bool clipped = false;
     ScreenRect clip;
+
+    // The object whose component drew the item (checks of what covers what); valid this frame only.
+    const Object* source = nullptr;
 };
 
 // The items of one canvas, back to front.

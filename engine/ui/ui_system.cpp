@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <typeinfo>
@@ -119,6 +120,7 @@ UiSystem::UiSystem() {
     captures_.reserve(Input::kMaxTouches + 4);
     keyed_.reserve(16);
     keyedScratch_.reserve(16);
+    buttons_.reserve(256);
     devLine_.reserve(256);
 }
 
@@ -146,6 +148,7 @@ void UiSystem::layout() {
     dirty_ = false;
     hits_.clear();
     keyed_.clear();
+    buttons_.clear();
 
     // Root canvases (no canvas above them) by sort order; equal orders keep the order they were made.
     canvases_.clear();
@@ -221,6 +224,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
                 auto* button = static_cast<Button*>(control);
                 button->refreshLook();
                 if (button->key != Key::None || button->altKey != Key::None) keyed_.emplace_back(button);
+                buttons_.push_back({button, static_cast<size_t>(ctx.list - lists_.data())});
                 break;
             }
             case Role::Slider:
@@ -249,6 +253,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
             item.cornerRadius = image->cornerRadius * ctx.scale;
             item.clipped = ctx.clipped;
             item.clip = ctx.clip;
+            item.source = &o;
             hittable |= image->raycastTarget;
         } else if (part->uiKind() == UiComponent::UiKind::Text) {
             auto* text = static_cast<Text*>(part);
@@ -262,6 +267,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
             item.wrap = text->wrap;
             item.clipped = ctx.clipped;
             item.clip = ctx.clip;
+            item.source = &o;
             hittable |= text->raycastTarget;
         } else if (part->uiKind() == UiComponent::UiKind::Control) {
             size_t first = list.size();
@@ -269,6 +275,7 @@ void UiSystem::visit(Object& o, const LayoutRect& parent, WalkContext ctx) {
             for (size_t k = first; k < list.size(); ++k) {
                 list.at(k).clipped = ctx.clipped;
                 list.at(k).clip = ctx.clip;
+                list.at(k).source = &o;
             }
         }
     }
@@ -345,11 +352,14 @@ void UiSystem::beginFrame() {
     if (anyKeyChanged()) layout();
     validateCaptures();
     routePointers();
+    routeFocus();
     routeKeys();
 }
 
 void UiSystem::afterUpdate() {
     layout();
+    updateFocus();
+    if (focusVisible_ && focusedButton()) drawFocus();
     if (devVisible_) drawDevOverlay();
 }
 
@@ -360,6 +370,12 @@ void UiSystem::sceneUnloading() {
     captures_.clear();
     keyed_.clear();
     hits_.clear();
+    buttons_.clear();
+    focus_ = {};
+    focusHeld_ = {};
+    focusScreen_ = {};
+    navigating_ = false;
+    focusKey_ = Key::None;
     dirty_ = true;
 }
 
@@ -426,6 +442,8 @@ void UiSystem::routePointers() {
 }
 
 void UiSystem::routeKeys() {
+    // On a navigable screen the east button is the back key: it works the buttons keyed to Escape.
+    const bool padBack = navigating_ && Input::getKeyDown(Key::GamepadB);
     keyedScratch_.assign(keyed_.begin(), keyed_.end());
     for (const Ref<Button>& ref : keyedScratch_) {
         Button* button = ref.get();
@@ -435,8 +453,14 @@ void UiSystem::routeKeys() {
         e.rect = button->screenRect();
         e.position = e.rect.center();
         e.scale = button->canvasScale();
-        auto keyDown = [&](Key k) { return k != Key::None && Input::getKeyDown(k); };
-        auto keyUp = [&](Key k) { return k != Key::None && Input::getKeyUp(k); };
+        auto keyDown = [&](Key k) {
+            return k != Key::None && k != consumed_ &&
+                   (Input::getKeyDown(k) || (k == Key::Escape && padBack));
+        };
+        auto keyUp = [&](Key k) {
+            return k != Key::None &&
+                   (Input::getKeyUp(k) || (k == Key::Escape && Input::getKeyUp(Key::GamepadB)));
+        };
         if ((keyDown(button->key) || keyDown(button->altKey)) && !button->held() && reachable(*button)) {
             // A key works its button only when a finger could: a covered button stays untouched.
             if (hitDraw(e.position).control != button) continue;
@@ -452,6 +476,226 @@ void UiSystem::routeKeys() {
             dirty_ = true;
         }
     }
+}
+
+// ---- Focus ----
+
+namespace {
+enum Direction { kUp, kDown, kLeft, kRight, kNext, kPrevious };
+
+// Reading order: rows from the top (centres within a band count as one row), then left to right.
+bool readsBefore(const ScreenRect& a, const ScreenRect& b) {
+    constexpr float kRow = 24.f;
+    float ra = std::floor(a.center().y / kRow), rb = std::floor(b.center().y / kRow);
+    if (ra != rb) return ra < rb;
+    return a.center().x < b.center().x;
+}
+
+// Where the stick points once it is pushed past half way; it lets go below a third, so a stick
+// resting near the mark does not flicker between moves.
+int stickDirection(int held) {
+    float x = Input::gamepadAxis(GamepadAxis::LeftX), y = Input::gamepadAxis(GamepadAxis::LeftY);
+    float m = std::max(std::fabs(x), std::fabs(y));
+    if (m < (held >= 0 ? 0.33f : 0.5f)) return -1;
+    if (std::fabs(x) > std::fabs(y)) return x > 0.f ? kRight : kLeft;
+    return y > 0.f ? kDown : kUp;  // the stick's y is positive downwards
+}
+
+bool isMouseKey(Key k) {
+    return k == Key::MouseLeft || k == Key::MouseRight || k == Key::MouseMiddle;
+}
+}  // namespace
+
+bool UiSystem::backPressed() {
+    return Input::getKeyDown(Key::Escape) ||
+           (current && current->navigating_ && Input::getKeyDown(Key::GamepadB));
+}
+
+// A button the focus may rest on: one a finger could press at its centre now.
+bool UiSystem::focusable(const Button& b) {
+    if (b.destroyed() || !b.isActiveAndEnabled() || !b.interactable || b.layoutStamp() != stamp_)
+        return false;
+    const ScreenRect& r = b.screenRect();
+    Vec2 c = r.center();
+    if (r.width <= 0.f || r.height <= 0.f || c.x < 0.f || c.y < 0.f || c.x > static_cast<float>(screenW_) ||
+        c.y > static_cast<float>(screenH_))
+        return false;
+    return hitDraw(c).control == &b;
+}
+
+void UiSystem::updateFocus() {
+    ensureLayout();
+    // The screen on top is the canvas of the last laid-out button a finger could press.
+    size_t top = 0;
+    bool found = false;
+    for (size_t i = buttons_.size(); i-- > 0;)
+        if (focusable(*buttons_[i].button)) {
+            top = buttons_[i].list;
+            found = true;
+            break;
+        }
+    Canvas* screen = found ? lists_[top].canvas().get() : nullptr;
+    navigating_ = screen && screen->navigable;
+    if (!navigating_) {
+        focus_ = {};
+        focusScreen_ = {};
+        return;
+    }
+    Button* kept = focusScreen_.get() == screen ? focus_.get() : nullptr;
+    Button* best = nullptr;
+    for (const FocusEntry& e : buttons_) {
+        if (e.list != top || !focusable(*e.button)) continue;
+        if (e.button == kept) {
+            best = kept;
+            break;
+        }
+        if (!best || e.button->focusRank > best->focusRank ||
+            (e.button->focusRank == best->focusRank &&
+             readsBefore(e.button->screenRect(), best->screenRect())))
+            best = e.button;
+    }
+    focus_ = Ref<Button>(best);
+    focusScreen_ = Ref<Canvas>(screen);
+    focusList_ = top;
+}
+
+void UiSystem::moveFocus(int direction) {
+    Button* from = focus_.get();
+    if (!from) return;
+    const ScreenRect& at = from->screenRect();
+    Button* best = nullptr;
+    if (direction == kNext || direction == kPrevious) {
+        // The neighbour in reading order, round the end to the other side.
+        Button* first = nullptr;
+        for (const FocusEntry& e : buttons_) {
+            if (e.list != focusList_ || e.button == from || !focusable(*e.button)) continue;
+            const ScreenRect& r = e.button->screenRect();
+            bool after = direction == kNext ? readsBefore(at, r) : readsBefore(r, at);
+            auto nearer = [&](Button* than) {
+                return direction == kNext ? readsBefore(r, than->screenRect())
+                                          : readsBefore(than->screenRect(), r);
+            };
+            if (after && (!best || nearer(best))) best = e.button;
+            if (!first || nearer(first)) first = e.button;
+        }
+        if (!best) best = first;
+    } else {
+        // The nearest button that way, a sideways step counting twice its distance.
+        const Vec2 axis = direction == kUp     ? Vec2(0.f, -1.f)
+                          : direction == kDown ? Vec2(0.f, 1.f)
+                          : direction == kLeft ? Vec2(-1.f, 0.f)
+                                               : Vec2(1.f, 0.f);
+        float bestScore = 0.f;
+        for (const FocusEntry& e : buttons_) {
+            if (e.list != focusList_ || e.button == from || !focusable(*e.button)) continue;
+            Vec2 d = e.button->screenRect().center() - at.center();
+            float along = d.x * axis.x + d.y * axis.y;
+            if (along < 1.f) continue;
+            float score = along + 2.f * std::fabs(d.x * axis.y - d.y * axis.x);
+            if (!best || score < bestScore) {
+                best = e.button;
+                bestScore = score;
+            }
+        }
+    }
+    if (best) focus_ = Ref<Button>(best);
+}
+
+void UiSystem::routeFocus() {
+    consumed_ = Key::None;
+    // Touch and the mouse hide the outline; a key or the gamepad brings it back.
+    for (const Touch& t : Input::touches())
+        if (t.phase == TouchPhase::Began) focusVisible_ = false;
+    if (Input::mousePosition() != lastMouse_) {
+        lastMouse_ = Input::mousePosition();
+        focusVisible_ = false;
+    }
+
+    // The focused button pressed by a key goes up with that key, clicking if it is still there.
+    if (focusKey_ != Key::None && Input::getKeyUp(focusKey_)) {
+        focusKey_ = Key::None;
+        Button* b = focusHeld_.get();
+        focusHeld_ = {};
+        if (b && b->holder() == UiControl::kKeyHolder) {
+            std::erase_if(captures_, [&](const Capture& c) { return c.control.get() == b; });
+            b->setHolder(UiControl::kNone);
+            PointerEvent e;
+            e.finger = UiControl::kKeyHolder;
+            e.rect = b->screenRect();
+            e.position = e.rect.center();
+            e.scale = b->canvasScale();
+            b->pointerUp(e, reachable(*b));
+            dirty_ = true;
+        }
+    }
+
+    int direction = -1;
+    const int stick = stickDirection(stickDirection_);
+    if (stick != stickDirection_) {
+        stickDirection_ = stick;
+        direction = stick;
+    }
+    bool keyInput = direction >= 0;
+    for (int k = 1; k < kKeyCount && !keyInput; ++k)
+        keyInput = Input::getKeyDown(static_cast<Key>(k)) && !isMouseKey(static_cast<Key>(k));
+    if (!keyInput) return;
+
+    auto down = [](Key a, Key b) { return Input::getKeyDown(a) || Input::getKeyDown(b); };
+    if (down(Key::GamepadDpadUp, Key::UpArrow)) direction = kUp;
+    if (down(Key::GamepadDpadDown, Key::DownArrow)) direction = kDown;
+    if (down(Key::GamepadDpadLeft, Key::LeftArrow)) direction = kLeft;
+    if (down(Key::GamepadDpadRight, Key::RightArrow)) direction = kRight;
+    if (Input::getKeyDown(Key::Tab))
+        direction = Input::getKey(Key::LeftShift) || Input::getKey(Key::RightShift) ? kPrevious : kNext;
+    Key press = Key::None;
+    for (Key k : {Key::GamepadA, Key::Return, Key::Space})
+        if (Input::getKeyDown(k)) press = k;
+
+    updateFocus();
+    const bool wasShown = focusVisible_;
+    focusVisible_ = true;
+    if (!navigating_) return;
+    // The first move only shows where the focus is.
+    if (direction >= 0 && wasShown) moveFocus(direction);
+    Button* b = focus_.get();
+    if (press == Key::None || !b) return;
+    consumed_ = press;
+    if (b->held()) return;
+    // The press path a finger takes, held by the key until it goes up.
+    PointerEvent e;
+    e.finger = UiControl::kKeyHolder;
+    e.rect = b->screenRect();
+    e.position = e.rect.center();
+    e.scale = b->canvasScale();
+    captures_.push_back({UiControl::kKeyHolder, Ref<UiControl>(b)});
+    b->setHolder(UiControl::kKeyHolder);
+    b->pointerDown(e);
+    focusKey_ = press;
+    focusHeld_ = Ref<Button>(b);
+    dirty_ = true;
+}
+
+void UiSystem::drawFocus() {
+    if (focusList_ >= listCount_) return;
+    const ScreenRect r = focus_.get()->screenRect();
+    UiDrawList& list = lists_[focusList_];
+    // A light ring between two dark ones, so it reads on light and dark screens alike.
+    auto ring = [&](float out, float width, Vec4 color) {
+        const ScreenRect o{r.x - out, r.y - out, r.width + 2.f * out, r.height + 2.f * out};
+        const ScreenRect sides[] = {{o.x, o.y, o.width, width},
+                                    {o.x, o.bottom() - width, o.width, width},
+                                    {o.x, o.y + width, width, o.height - 2.f * width},
+                                    {o.right() - width, o.y + width, width, o.height - 2.f * width}};
+        for (const ScreenRect& side : sides) {
+            UiDrawItem& item = list.add();
+            item.kind = UiDrawKind::Quad;
+            item.rect = side;
+            item.color = color;
+        }
+    };
+    const float s = list.scale();
+    ring(11.f * s, 9.f * s, {0.05f, 0.05f, 0.1f, 0.9f});
+    ring(9.f * s, 5.f * s, {1.f, 0.86f, 0.2f, 1.f});
 }
 
 // ---- Play scripts ----

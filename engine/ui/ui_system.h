@@ -11,6 +11,15 @@
 //
 // Play scripts and bots find a button by the operation it is bound to (findButton) and then press
 // it through Input at the point returned, so they meet the same rules as a player's finger.
+//
+// Keys and the gamepad work the screens too. On the topmost canvas that has a button a finger
+// could press, when that canvas is navigable (menus, panels; not the live controls of a level), a
+// focus sits on one of its buttons: the arrows, the D-pad and the left stick move it to the
+// nearest button that way, Tab (Shift+Tab) to the next (previous) in reading order, and the south
+// button, Return and Space press it as a click does. The screen opens with the focus on its
+// button of the highest focusRank. An outline shows the focus; it hides while touch or the mouse is
+// used and shows again on the next key or gamepad input. On such a screen the east button is the
+// back key, as Escape is (backPressed, and the buttons keyed to Escape).
 #pragma once
 
 #include <functional>
@@ -84,6 +93,13 @@ class UiSystem : public EngineSystem {
     };
     Held findHeld(std::string_view operation);
 
+    // --- Focus (keys and gamepad) ---
+    // The focused button of the screen on top, or null when no navigable screen is on top.
+    Button* focusedButton() const { return navigating_ ? focus_.get() : nullptr; }
+    bool focusVisible() const { return focusVisible_; }
+    // The back key went down this frame: Escape, or the east button while the focus is live.
+    static bool backPressed();
+
     // --- Developer overlay ---
     Key devOverlayKey = Key::F1;
     bool devOverlayVisible() const { return devVisible_; }
@@ -121,6 +137,11 @@ class UiSystem : public EngineSystem {
     void routePointers();
     void routeKeys();
     void validateCaptures();
+    bool focusable(const Button& button);
+    void updateFocus();
+    void routeFocus();
+    void moveFocus(int direction);
+    void drawFocus();
     void drawDevOverlay();
     Vec2 toDraw(Vec2 inputPosition) const {
         return {inputPosition.x, static_cast<float>(screenH_) - inputPosition.y};
@@ -135,6 +156,20 @@ class UiSystem : public EngineSystem {
     std::vector<Canvas*> canvases_;
     std::vector<Capture> captures_;
     std::vector<Ref<Button>> keyed_, keyedScratch_;
+    struct FocusEntry {
+        Button* button;
+        size_t list;  // the draw list (root canvas) it is laid out in
+    };
+    std::vector<FocusEntry> buttons_;  // every button of the last layout, in layout order
+    Ref<Button> focus_, focusHeld_;
+    Ref<Canvas> focusScreen_;
+    size_t focusList_ = 0;
+    bool navigating_ = false;
+    bool focusVisible_ = false;
+    Key focusKey_ = Key::None;  // the key holding the focused button down
+    Key consumed_ = Key::None;  // the key the focus took this frame, which keyed buttons ignore
+    int stickDirection_ = -1;
+    Vec2 lastMouse_{0.f};
     uint64_t stamp_ = 0;
     uint64_t layoutFrame_ = ~0ull;
     const void* layoutEngine_ = nullptr;

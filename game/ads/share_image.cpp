@@ -78,12 +78,22 @@ void ShareImage::shareScreenshot(const std::string& path) {
     request.putExtra(engine::kExtraText, std::string(kShareText) + "Link: \n" + links.SharePromoPage);
     request.putExtra(engine::kExtraSubject, links.SharePromoTitle);
     request.setType("image/png");
-    engine::ShareService::start(request);
+    if (!engine::ShareService::start(request)) return;
+    if (engine::Object* n = note.get()) {
+        n->setActive(true);
+        cancelInvoke("hideNote");
+        invoke("hideNote", noteSeconds);
+    }
+}
+
+void ShareImage::hideNote() {
+    if (engine::Object* n = note.get()) n->setActive(false);
 }
 
 void ShareImage::registerOperations() {
     engine::OperationRegistry::add<ShareImage>(
-        "ShareImage", {{"takeScreenShotAndShare", &ShareImage::takeScreenShotAndShare}});
+        "ShareImage", {{"takeScreenShotAndShare", &ShareImage::takeScreenShotAndShare},
+                       {"hideNote", &ShareImage::hideNote}});
 }
 
 }  // namespace game

@@ -20,6 +20,10 @@ class ShareImage : public engine::Component {
   public:
     // The promotional overlay, shown only while the screenshot is taken.
     engine::ObjectRef promos;
+    // Shown for `noteSeconds` of game time once the platform took the share (after the picture was
+    // taken, so it is never in it); may be empty.
+    engine::ObjectRef note;
+    float noteSeconds = 2.5f;
 
     static constexpr char kFolder[] = "Kestrivo";
     static constexpr char kFileName[] = "GamePromo.png";
@@ -31,6 +35,8 @@ class ShareImage : public engine::Component {
     engine::Sequence takeScreenshotAndSave();
     // Shares the saved picture at `path`.
     void shareScreenshot(const std::string& path);
+    // Hides the note again.
+    void hideNote();
 
     // <persistent data folder>/Kestrivo/GamePromo.png.
     static std::filesystem::path sharePath();

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "game/frontend/bus_selection.h"
 #include "game/frontend/menu_helpers.h"
 #include "game/frontend/play_screen.h"
@@ -10,7 +11,7 @@
 namespace game {
 
 void MenuBackKey::update() {
-    if (engine::Input::getKeyDown(engine::Key::Escape)) goBack();
+    if (engine::UiSystem::backPressed()) goBack();
 }
 
 void MenuBackKey::goBack() {

@@ -1,6 +1,6 @@
-// MenuBackKey: Escape (the phone's back button) goes back one screen in the main menu: it closes
-// the quit dialog or a settings panel, steps back from the level selection, the environment choice
-// and the crocodile choice, and on the start screen opens the quit dialog. Each step is the back
+// MenuBackKey: Escape (the phone's back button, and a gamepad's east button) goes back one screen in the main
+// menu: it closes the quit dialog or a settings panel, steps back from the level selection, the environment
+// choice and the crocodile choice, and on the start screen opens the quit dialog. Each step is the back
 // button of that screen, pressed by its operation, so the key and the button never disagree.
 #pragma once
 

@@ -23,6 +23,12 @@ void AnotherCamera::update() {
         y -= touch.deltaPosition.y * ySpeed * 0.02f;
     }
     y = ClampAngle(y, yMinLimit, yMaxLimit);
+    placeOnOrbit();
+}
+
+void AnotherCamera::placeOnOrbit() {
+    engine::Object* t = target.get();
+    if (!t) return;
     engine::Quat rotation = engine::fromEuler({y, x, 0.f});
     engine::Vec3 position = rotation * engine::Vec3(0.f, 0.f, -distance) + t->transform().position();
     transform().setPositionAndRotation(position, rotation);

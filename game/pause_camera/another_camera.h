@@ -19,6 +19,10 @@ class AnotherCamera : public engine::Component {
     float y = 0.f;
 
     void update() override;
+    // Puts the camera at yaw `x` and pitch `y`, `distance` from the target, looking at it: the
+    // pose every drag ends in. A scene author calls it once to start the camera where its first drag
+    // would put it; nothing without a target.
+    void placeOnOrbit();
 
     // Wraps once into -360..360 and clamps into [min, max].
     static float ClampAngle(float angle, float min, float max);

@@ -23,12 +23,27 @@ void swipe::start() {
     }
 }
 
+void swipe::update() {
+    // A frame can pass without a physics step (frames come faster than the steps); the finger that
+    // went down or lifted in it is still taken, so the next drag turns from where it went down.
+    for (const engine::Touch& t : engine::Input::touches())
+        takeDownOrUp(t);
+}
+
+void swipe::takeDownOrUp(const engine::Touch& t) {
+    if (t.phase == engine::TouchPhase::Began)
+        intiTouch = t;
+    else if (t.phase == engine::TouchPhase::Ended)
+        intiTouch = engine::Touch{0, engine::Vec2(0.f), engine::Vec2(0.f), engine::TouchPhase::Began};
+}
+
 void swipe::physicsStep() {
     const float dt = engine::Time::deltaTime();
     for (const engine::Touch& t : engine::Input::touches()) {
         switch (t.phase) {
             case engine::TouchPhase::Began:
-                intiTouch = t;
+            case engine::TouchPhase::Ended:
+                takeDownOrUp(t);
                 break;
             case engine::TouchPhase::Moved: {
                 engine::Vec2 start = intiTouch.position;
@@ -38,9 +53,6 @@ void swipe::physicsStep() {
                 if (engine::Object* c = cam.get()) c->transform().setEulerAngles({rotX, rotY, 0.f});
                 break;
             }
-            case engine::TouchPhase::Ended:
-                intiTouch = engine::Touch{0, engine::Vec2(0.f), engine::Vec2(0.f), engine::TouchPhase::Began};
-                break;
             default:
                 break;
         }

@@ -1,5 +1,7 @@
 // swipe: turns a camera in place while a finger is held away from where it went down; the further
-// away, the faster. Pitch stays within -45..45 degrees, yaw is free.
+// away, the faster. Pitch stays within -45..45 degrees, yaw is free. The turning runs on the
+// physics steps; where the finger went down is taken every frame as well, so a finger that goes
+// down in a frame without a step is not measured from the corner of the screen.
 #pragma once
 
 #include "engine/core/component.h"
@@ -19,7 +21,12 @@ class swipe : public engine::Component {
     float dir = -1.f;
 
     void start() override;
+    // Takes a finger going down or lifting in a frame that has no physics step.
+    void update() override;
     void physicsStep() override;
+
+  private:
+    void takeDownOrUp(const engine::Touch& t);
 };
 
 }  // namespace game

@@ -23,7 +23,9 @@ bool ScreenCapture::hasProvider() {
 }
 
 bool ScreenCapture::capture(RgbaImage& out) {
-    Provider& p = provider();
+    // A copy runs, so a provider may install another while it works (one that starts a renderer,
+    // whose own reader replaces it).
+    const Provider p = provider();
     if (!p) return false;
     return p(out) && out.valid();
 }

@@ -18,6 +18,7 @@ class ScreenCapture {
   public:
     using Provider = std::function<bool(RgbaImage& out)>;
 
+    // May be called from inside a provider's own call (that call finishes as it began).
     static void setProvider(Provider provider);
     static bool hasProvider();
     // The whole screen, from the top-left corner; false when nothing could be read.

@@ -141,6 +141,18 @@ TEST_F(NavAgentTest, AgentsMeetingHeadOnStepAsideAndBothArrive) {
     }
 }
 
+TEST_F(NavAgentTest, TwoAgentsSentToOnePointDoNotEndOnTopOfEachOther) {
+    NavAgent& a = spawn(Vec3(5.f, 0.f, 5.f), "a");
+    NavAgent& b = spawn(Vec3(5.f, 0.f, 35.f), "b");
+    for (NavAgent* n : {&a, &b})
+        n->setDestination(Vec3(10.f, 0.f, 20.f));
+    runUntil([] { return false; }, 15.f);
+    Vec3 pa = a.transform().position(), pb = b.transform().position();
+    EXPECT_GT(glm::distance(Vec2(pa.x, pa.z), Vec2(pb.x, pb.z)), 0.8f);  // radius 0.5 each, nearly apart
+    for (Vec3 p : {pa, pb})
+        EXPECT_LT(glm::distance(Vec2(p.x, p.z), Vec2(10.f, 20.f)), 2.f);
+}
+
 TEST_F(NavAgentTest, SpeedZeroAndStoppingDistanceHaltTheAgent) {
     NavAgent& a = spawn(Vec3(5.f, 0.f, 5.f), "a");
     NavAgent& b = spawn(Vec3(35.f, 0.f, 5.f), "b");

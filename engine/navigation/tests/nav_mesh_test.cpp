@@ -1,10 +1,13 @@
-// Building navigation meshes, querying them, and reusing the build cache.
+// Building navigation meshes, querying them (paths around obstacles, goals out of reach, points and
+// heights on the walkable ground), and reusing the build cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/navigation/nav_mesh.h"
@@ -17,6 +20,26 @@ namespace {
 
 bool insideBlock(Vec3 p, float margin = 0.f) {
     return std::abs(p.x - 20.f) < 2.f + margin && std::abs(p.z - 20.f) < 2.f + margin;
+}
+
+// Flat ground `size` metres a side at height `y`, rising `rise` metres per metre along X.
+NavGeometry flat(float size, float y = 0.f, float rise = 0.f) {
+    NavGeometry g;
+    Heightfield& hf = g.terrain;
+    hf.cellSize = 1.f;
+    hf.countX = hf.countZ = static_cast<int>(size) + 1;
+    hf.heights.resize(static_cast<size_t>(hf.countX * hf.countZ));
+    for (int z = 0; z < hf.countZ; ++z)
+        for (int x = 0; x < hf.countX; ++x)
+            hf.heights[static_cast<size_t>(z * hf.countX + x)] = y + rise * static_cast<float>(x);
+    return g;
+}
+
+// The distance from `p` to the segment a-b, on the ground plane.
+float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float t = glm::dot(ab, ab) > 0.f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f) : 0.f;
+    return glm::length(p - (a + ab * t));
 }
 
 class NavMeshTest : public ::testing::Test {
@@ -37,6 +60,7 @@ TEST_F(NavMeshTest, BuildsTilesAndLogsTheBuildTime) {
     EXPECT_GT(mesh->tileCount(), 1);
     EXPECT_GT(mesh->polygonCount(), 0);
     EXPECT_TRUE(Log::contains("navmesh: built"));
+    EXPECT_TRUE(Log::contains("(Recast/Detour)"));  // the log names the navigator that built it
 }
 
 TEST_F(NavMeshTest, NearestPointFollowsTheTerrainAndAvoidsTheBlock) {
@@ -73,6 +97,109 @@ TEST_F(NavMeshTest, PathGoesAroundTheBlock) {
 
     EXPECT_EQ(mesh->findPath(Vec3(10.f, 0.f, 20.f), Vec3(300.f, 0.f, 20.f), corners), NavPathStatus::Failed);
     EXPECT_TRUE(corners.empty());
+}
+
+TEST(NavMeshPaths, PathsKeepClearOfTrunksAndWalls) {
+    // A trunk, and a wall of blocking triangles at x = 30 between z 2 and 15: a path past either
+    // turns round it, keeping the agent's radius clear of the trunk and never crossing the wall.
+    NavGeometry g = flat(40.f);
+    g.cylinders.push_back({Vec3(10.f, 0.f, 30.f), 1.5f, 3.f});
+    for (Vec3 v :
+         {Vec3(30, 0, 2), Vec3(30, 0, 15), Vec3(30, 3, 15), Vec3(30, 0, 2), Vec3(30, 3, 15), Vec3(30, 3, 2)})
+        g.blockingTriangles.push_back(v);
+    NavMeshSettings settings;
+    auto mesh = NavMesh::build(g, settings);
+    ASSERT_NE(mesh, nullptr);
+    struct Case {
+        const char* name;
+        Vec3 from, to;
+        bool (*crosses)(Vec2 a, Vec2 b, float radius);  // whether leg a-b runs into the obstacle
+    };
+    const Case cases[] = {
+        {"trunk", Vec3(4, 0, 30), Vec3(16, 0, 30),
+         [](Vec2 a, Vec2 b, float radius) {
+             return segmentDistance(Vec2(10, 30), a, b) < 1.5f + radius - 0.1f;
+         }},
+        {"wall", Vec3(25, 0, 8), Vec3(36, 0, 8),
+         [](Vec2 a, Vec2 b, float) {
+             if ((a.x - 30.f) * (b.x - 30.f) >= 0.f) return false;
+             float z = a.y + (b.y - a.y) * (30.f - a.x) / (b.x - a.x);
+             return z > 1.5f && z < 15.5f;
+         }},
+    };
+    std::vector<Vec3> corners;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mesh->findPath(c.from, c.to, corners), NavPathStatus::Complete);
+        ASSERT_GE(corners.size(), 3u);  // it turns at least once
+        EXPECT_NEAR(corners.front().x, c.from.x, 0.3f);
+        EXPECT_NEAR(corners.back().x, c.to.x, 0.3f);
+        EXPECT_NEAR(corners.back().z, c.to.z, 0.3f);
+        for (size_t i = 1; i < corners.size(); ++i) {
+            Vec2 a(corners[i - 1].x, corners[i - 1].z), b(corners[i].x, corners[i].z);
+            EXPECT_FALSE(c.crosses(a, b, settings.agentRadius))
+                << "leg " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+        EXPECT_GT(mesh->pathLength(c.from, c.to), glm::length(c.to - c.from));
+    }
+}
+
+TEST(NavMeshPaths, UnreachableGoalsArePartialAndGoalsOffTheMeshFail) {
+    // Two plateaus with a 3 m cliff between them (far above the climb): a goal on the other one is
+    // partial, ending on this side at the foot of the cliff (where along it is the search's choice:
+    // the polygon it reached closest to the goal); a goal far off the ground fails.
+    NavGeometry g = flat(40.f);
+    for (int z = 0; z < g.terrain.countZ; ++z)
+        for (int x = 21; x < g.terrain.countX; ++x)
+            g.terrain.heights[static_cast<size_t>(z * g.terrain.countX + x)] = 3.f;
+    NavMeshSettings s;
+    s.agentMaxSlope = 30.f;
+    auto mesh = NavMesh::build(g, s);
+    ASSERT_NE(mesh, nullptr);
+    std::vector<Vec3> corners;
+    EXPECT_EQ(mesh->findPath(Vec3(5, 0, 20), Vec3(35, 3, 20), corners), NavPathStatus::Partial);
+    ASSERT_FALSE(corners.empty());
+    EXPECT_LT(corners.back().x, 20.5f);
+    EXPECT_GT(corners.back().x, 17.f);
+    EXPECT_EQ(mesh->findPath(Vec3(5, 0, 20), Vec3(5, 0, 90), corners), NavPathStatus::Failed);
+    EXPECT_TRUE(corners.empty());
+    EXPECT_LT(mesh->pathLength(Vec3(5, 0, 20), Vec3(5, 0, 90)), 0.f);
+}
+
+TEST(NavMeshQueries, NearestPointAndHeightFollowTheWalkableGround) {
+    NavGeometry g = flat(40.f, 1.f, 0.25f);  // 14 degrees, rising along X
+    g.cylinders.push_back({Vec3(20.f, 0.f, 20.f), 2.f, 30.f});
+    NavMeshSettings settings;
+    auto mesh = NavMesh::build(g, settings);
+    ASSERT_NE(mesh, nullptr);
+    // The mesh's heights are as fine as its voxels.
+    const float heightError = settings.cellHeight;
+    struct Case {
+        Vec3 at;
+        bool found;
+        Vec3 expect;   // where it lands (y on the slope)
+        float within;  // on the ground plane
+    };
+    const Case cases[] = {
+        {Vec3(10.3f, 9.f, 10.6f), true, Vec3(10.3f, 1.f + 0.25f * 10.3f, 10.6f), 0.05f},  // above the slope
+        // Inside the trunk: out to its side, the agent's radius (in whole voxels) from it.
+        {Vec3(20.f, 6.f, 18.5f), true, Vec3(20.f, 6.f, 17.5f), 1.f},
+        {Vec3(10.f, 3.5f, -1.5f), true, Vec3(10.f, 3.5f, 0.8f), 0.5f},  // beyond the edge: back on
+        {Vec3(10.f, 3.5f, -8.f), false, Vec3(0.f), 0.f},                // too far off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << "," << c.at.z);
+        Vec3 out;
+        ASSERT_EQ(mesh->nearestPoint(c.at, out, Vec3(2.f, 8.f, 2.f)), c.found);
+        if (!c.found) continue;
+        EXPECT_LT(glm::distance(Vec2(out.x, out.z), Vec2(c.expect.x, c.expect.z)), c.within);
+        EXPECT_NEAR(out.y, 1.f + 0.25f * out.x, heightError);
+    }
+    float h = 0.f;
+    ASSERT_TRUE(mesh->heightAt(Vec3(7.3f, 3.f, 30.2f), h));
+    EXPECT_NEAR(h, 1.f + 0.25f * 7.3f, heightError);
+    EXPECT_FALSE(mesh->heightAt(Vec3(20.f, 6.f, 20.f), h));    // inside the trunk
+    EXPECT_FALSE(mesh->heightAt(Vec3(7.3f, 30.f, 30.2f), h));  // far above the search height
 }
 
 TEST(NavMeshBuild, BadInputStopsWithAMessageNamingTheProblem) {
@@ -124,14 +251,19 @@ TEST(NavMeshBuild, BadInputStopsWithAMessageNamingTheProblem) {
 
 TEST(NavMeshBuild, WalkableTrianglesAloneMakeAMesh) {
     NavGeometry g;
-    // A 10 x 10 m floor in either winding, and a roof-steep slab that must not be walked.
-    g.walkableTriangles = {Vec3(0, 0, 0), Vec3(0, 0, 10), Vec3(10, 0, 10),
-                           Vec3(0, 0, 0), Vec3(10, 0, 0), Vec3(10, 0, 10)};
+    // A 10 x 10 m floor in either winding, and beside it a ramp steeper than the limit (63 degrees)
+    // that must not be walked.
+    g.walkableTriangles = {Vec3(0, 0, 0),   Vec3(0, 0, 10),  Vec3(10, 0, 10), Vec3(0, 0, 0),
+                           Vec3(10, 0, 0),  Vec3(10, 0, 10), Vec3(10, 0, 0),  Vec3(10, 0, 10),
+                           Vec3(14, 8, 10), Vec3(10, 0, 0),  Vec3(14, 8, 10), Vec3(14, 8, 0)};
     auto mesh = NavMesh::build(g, NavMeshSettings{});
     ASSERT_NE(mesh, nullptr);
     Vec3 p;
     EXPECT_TRUE(mesh->nearestPoint(Vec3(5.f, 0.5f, 5.f), p));
     EXPECT_NEAR(p.y, 0.f, 0.25f);
+    std::vector<Vec3> corners;
+    EXPECT_EQ(mesh->findPath(Vec3(1, 0, 1), Vec3(9, 0, 9), corners), NavPathStatus::Complete);
+    EXPECT_FALSE(mesh->nearestPoint(Vec3(12.5f, 5.f, 5.f), p, Vec3(0.5f, 2.f, 0.5f)));
 }
 
 class NavMeshCacheTest : public ::testing::Test {

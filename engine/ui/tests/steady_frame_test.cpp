@@ -17,14 +17,22 @@
 namespace engine {
 namespace {
 
-TEST(UiSteadyFrame, MakesNoHeapAllocations) {
+// Runs `body` on an engine with the input and UI services, taking them off again before it goes.
+template <class Body>
+void withUi(Body body) {
     resetProcessState();
     Input input;
     UiSystem ui;
-    {
-        Engine engine;
-        engine.addSystem(&input);
-        engine.addSystem(&ui);
+    Engine engine;
+    engine.addSystem(&input);
+    engine.addSystem(&ui);
+    body(engine, input, ui);
+    engine.removeSystem(&ui);
+    engine.removeSystem(&input);
+}
+
+TEST(UiSteadyFrame, MakesNoHeapAllocations) {
+    withUi([](Engine& engine, Input& input, UiSystem&) {
         Object& hud = engine.world().create("Hud");
         hud.add<Canvas>();
         for (int i = 0; i < 20; ++i) {
@@ -52,9 +60,35 @@ TEST(UiSteadyFrame, MakesNoHeapAllocations) {
         }
         EXPECT_EQ(engine::testing::allocationCount() - before, 0);
         EXPECT_GT(Input::getAxis("Horizontal"), 0.f);
-        engine.removeSystem(&ui);
-        engine.removeSystem(&input);
-    }
+    });
+}
+
+// The focus moving between the buttons of a menu, with its outline drawn, allocates nothing either.
+TEST(UiSteadyFrame, FocusMovingOnAMenuMakesNoHeapAllocations) {
+    withUi([](Engine& engine, Input& input, UiSystem& ui) {
+        Object& menu = engine.world().create("Menu");
+        menu.add<Canvas>().navigable = true;
+        for (int i = 0; i < 20; ++i) {
+            Object& b = engine.world().create("Button", &menu);
+            b.add<UiRect>().pin({0.1f + 0.04f * i, 0.5f}, {0.f, 0.f}, {40.f, 40.f});
+            b.add<Image>();
+            b.add<Button>();
+        }
+        auto tap = [&](Key key) {
+            input.injectKey(key, true);
+            engine.frame(1.f / 60.f);
+            input.injectKey(key, false);
+            engine.frame(1.f / 60.f);
+        };
+        for (int i = 0; i < 3; ++i)
+            tap(Key::GamepadDpadRight);
+        const long before = engine::testing::allocationCount();
+        for (int i = 0; i < 10; ++i)
+            tap(i % 2 ? Key::GamepadDpadLeft : Key::Tab);
+        EXPECT_EQ(engine::testing::allocationCount() - before, 0);
+        EXPECT_NE(ui.focusedButton(), nullptr);
+        EXPECT_TRUE(ui.focusVisible());
+    });
 }
 
 }  // namespace

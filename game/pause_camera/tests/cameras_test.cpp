@@ -274,6 +274,24 @@ TEST_F(CamerasTest, SwipePitchStaysWithinFortyFiveDegreesYawIsFree) {
     EXPECT_EQ(s.intiTouch.position, Vec2(0.f));
 }
 
+TEST_F(CamerasTest, SwipeMeasuresFromWhereTheFingerWentDownEvenInAFrameWithoutAPhysicsStep) {
+    Object* cam = createObject("SwipeCam");
+    auto& s = cam->add<game::swipe>();
+    s.cam = cam;
+    engine.frame(0.02f);
+    engine.frame(0.02f);  // one step each: nothing owed
+    input.injectPointer(TouchPhase::Began, {600.f, 300.f}, 1);
+    engine.frame(0.01f);  // half a step: no physics step sees the finger go down
+    input.injectPointer(TouchPhase::Moved, {610.f, 300.f}, 1);
+    engine.frame(0.01f);  // one step: 10 pixels right of where it went down
+    EXPECT_NEAR(s.rotY, 10.f * 0.02f * 0.3f, 1e-5f);
+    EXPECT_NEAR(s.rotX, 0.f, 1e-5f);
+    // Lifted in a frame without a step: the record is cleared all the same.
+    input.injectPointer(TouchPhase::Ended, {610.f, 300.f}, 1);
+    engine.frame(0.01f);
+    EXPECT_EQ(s.intiTouch.position, Vec2(0.f));
+}
+
 TEST_F(CamerasTest, SwitcherCyclesThreeCamerasAndDoesNothingWithNoneActive) {
     Object* a = createObject("Cam1");
     Object* b = createObject("Cam2");

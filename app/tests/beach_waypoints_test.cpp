@@ -1,5 +1,5 @@
-// Beach 1 on the browser build's grid navigator, run on the desktop: the grid is built from the
-// level's own geometry, and every civilian can walk its loop of four waypoints on it.
+// Beach 1's navigation mesh, built from the level's own geometry: every civilian can walk its loop
+// of four waypoints on it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,9 +8,6 @@
 #include "app/tests/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-// Counts heap allocations for the steady-frame test that runs in this binary too.
-#include "engine/core/testing/allocation_count.h"
-#include "engine/navigation/nav_grid.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/prefs/prefs.h"
@@ -22,20 +19,19 @@ namespace {
 using namespace engine;
 namespace keys = game::state::keys;
 
-class BeachGridTest : public HeadlessGame {};
+class BeachWaypointsTest : public HeadlessGame {};
 
 }  // namespace
 
-TEST_F(BeachGridTest, EveryCivilianReachesItsFourWaypoints) {
+TEST_F(BeachWaypointsTest, EveryCivilianReachesItsFourWaypoints) {
     Log::clear();
     Prefs::setInt(keys::kEnv, 1);
     Prefs::setInt(keys::kLevelNumber, 1);
     startScene("Game4");
-    ASSERT_TRUE(Log::contains("navmesh: grid navigator built"));
+    ASSERT_TRUE(Log::contains("(Recast/Detour)"));
     NavMeshSystem* nav = NavMeshSystem::current();
     ASSERT_NE(nav, nullptr);
     ASSERT_NE(nav->mesh(), nullptr);
-    ASSERT_NE(nav->mesh()->grid(), nullptr);
     int civilians = 0;
     std::vector<Vec3> corners;
     game_->engine().world().forEachActive([&](Object& o) {
