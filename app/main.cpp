@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -17,11 +19,14 @@
 #include "app/replay/recording.h"
 #include "app/replay/session_recorder.h"
 #include "app/replay/session_replay.h"
+#include "app/session_log.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/prefs/data_folder.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
+#include "engine/render/font.h"
 
 namespace {
 // A desktop session to open a window on. Without one the game runs headless instead of failing.
@@ -29,6 +34,18 @@ bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+// The session log's first line: the version, the wall-clock time and the command line.
+std::string sessionHeader(const std::vector<std::string>& args) {
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    if (std::tm utc{}; gmtime_r(&now, &utc)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    std::string line = std::string("snapmire ") + app::versionText() + ", session started " + when;
+    if (!args.empty()) line += "; options:";
+    for (const std::string& a : args)
+        line += " " + a;
+    return line;
 }
 }  // namespace
 
@@ -82,6 +99,19 @@ int main(int argc, char** argv) {
         options.log = true;
         options.headless = true;
         options.realtime = true;
+    }
+
+    // Without its font the game has no texts: say which package brings it before anything starts.
+    if (const std::string font = engine::Font::defaultPath(); !std::filesystem::is_regular_file(font)) {
+        std::fprintf(stderr, "snapmire: the UI font %s is missing; install the fonts-dejavu-core package\n",
+                     font.c_str());
+        return 1;
+    }
+    // A session on the player's own progress keeps its log for a bug report; test runs (a fresh or
+    // named store, a script, a replay) leave the player's logs alone.
+    if (!options.fresh && options.prefsPath.empty() && options.script.empty() && options.replay.empty()) {
+        if (!app::startSessionLog(engine::stateFolder(), sessionHeader(args), error))
+            std::fprintf(stderr, "snapmire: %s; playing without a log file\n", error.c_str());
     }
 
     app::GameApp game(options);
@@ -203,6 +233,7 @@ int main(int argc, char** argv) {
         window.width = options.width;
         window.height = options.height;
         window.fullscreen = options.fullscreen;
+        window.fitToScreen = !options.sizeGiven;
         window.dt = options.dt;
         window.frames = options.frames;
         window.seconds = options.seconds;

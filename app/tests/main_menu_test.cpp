@@ -382,6 +382,11 @@ TEST_F(MainMenuTest, StoreBrowsingWritesMyPlayerAndBuysCrocodileTwoWithAnExactBa
     press("clrchanger.right");
     EXPECT_EQ(Prefs::getInt(keys::kMyPlayer), 2);  // even for a crocodile not owned
     EXPECT_TRUE(active("/StoreStage/Stand2"));
+    // Each crocodile shows traits of its own under its name.
+    EXPECT_TRUE(active("/CrocodileCanvas/Schemes/Row2/Trait1"));
+    EXPECT_FALSE(active("/CrocodileCanvas/Schemes/Row1/Trait1"));
+    EXPECT_NE(text("/CrocodileCanvas/Schemes/Row2/Trait1/Text"),
+              text("/CrocodileCanvas/Schemes/Row1/Trait1/Text"));
     EXPECT_FALSE(active("/CrocodileCanvas/Select"));
     EXPECT_TRUE(active("/CrocodileCanvas/Croc2Price"));
     // A press while the camera still moves changes neither the crocodile nor "MyPlayer".
@@ -539,11 +544,12 @@ TEST_F(MainMenuTest, ChoosingAnotherEnvironmentMovesTheHighlightAndKeepsTheOldOn
 TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
     const std::string scheme =
         R"({"name": "Moss", "pattern": "scales", "base": [0.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})";
-    auto store = [&](const std::string& firstScheme, const std::string& stage) {
+    auto store = [&](const std::string& firstScheme, const std::string& stage,
+                     const std::string& traits = R"(["Long snout", "Slender", "Whip tail"])") {
         std::string schemes = firstScheme;
         for (int i = 0; i < 4; ++i)
             schemes += ", " + scheme;
-        std::string croc = R"({"name": "Croc", "schemes": [)" + schemes + "]}";
+        std::string croc = R"({"name": "Croc", "traits": )" + traits + R"(, "schemes": [)" + schemes + "]}";
         return R"({"stage": )" + stage + R"(, "crocodiles": [)" + croc + ", " + croc + ", " + croc + "]}";
     };
     const std::string stage =
@@ -568,6 +574,11 @@ TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
         {store(R"({"name": "X", "pattern": "spots", "base": [0.3, 0.5], "accent": [0.2, 0.3, 0.1]})", stage),
          "store.json: crocodiles[0].schemes[0].base"},
         {R"({"stage": {}, "crocodiles": []})", "store.json: stage"},
+        // Each crocodile has three traits of its own, short enough for their chips.
+        {store(scheme, stage, R"(["Long snout", "Slender"])"), "store.json: crocodiles[0].traits"},
+        {store(scheme, stage, R"(["Long snout", "", "Whip tail"])"), "store.json: crocodiles[0].traits[1]"},
+        {store(scheme, stage, R"(["Long snout", "Slender", "A tail as long as a river"])"),
+         "store.json: crocodiles[0].traits[2]: expected a label of 1 to 18 characters"},
         // The first pitch of the orbit lies within its limits, or the first drag would jump.
         {store(scheme, std::string(stage).replace(stage.find("\"pitch\": 10"), 11, "\"pitch\": 70")),
          "store.json: stage.orbit.pitch"},
