@@ -197,7 +197,9 @@ Object& person(Builder& b, const Person& p) {
 void crocodile(Builder& b, const MaterialPtr& skin, Vec4 belly) {
     Object& body = b.group(b.root, "Body", {0.f, 0.42f, 0.f});
     b.part(body, "Trunk", meshes::sphere(), skin, {0.f, 0.f, 0.f}, {0.95f, 0.45f, 2.2f});
-    b.part(body, "Belly", meshes::sphere(), belly, {0.f, -0.08f, 0.05f}, {0.85f, 0.32f, 2.f});
+    // The belly shows as a pale band under the trunk; a belly that only grazed the trunk's underside
+    // drew as a hairline beside the body.
+    b.part(body, "Belly", meshes::sphere(), belly, {0.f, -0.14f, 0.05f}, {0.8f, 0.36f, 1.9f});
     for (int i = 0; i < 5; ++i)
         b.detail(body, "Ridge", meshes::cone(), skin, {0.f, 0.18f, 0.8f - i * 0.4f}, {0.12f, 0.14f, 0.16f});
     b.joint(body, Role::Body);
@@ -205,7 +207,8 @@ void crocodile(Builder& b, const MaterialPtr& skin, Vec4 belly) {
     Object& head = b.group(body, "Head", {0.f, 0.05f, 1.05f});
     b.part(head, "Skull", meshes::box(), skin, {0.f, 0.06f, 0.2f}, {0.55f, 0.26f, 0.5f});
     b.part(head, "Snout", meshes::box(), skin, {0.f, 0.02f, 0.75f}, {0.4f, 0.16f, 0.75f});
-    b.detail(head, "UpperTeeth", meshes::box(), kWhite, {0.f, -0.08f, 0.72f}, {0.42f, 0.05f, 0.7f});
+    // Inside the snout's width, so they show in the open mouth and not as a white line along its side.
+    b.detail(head, "UpperTeeth", meshes::box(), kWhite, {0.f, -0.08f, 0.72f}, {0.36f, 0.05f, 0.7f});
     b.detail(head, "Palate", meshes::box(), kMouthRed, {0.f, -0.06f, 0.6f}, {0.34f, 0.04f, 0.8f});
     for (float side : {-1.f, 1.f}) {
         b.detail(head, "Eye", meshes::sphere(), kEyeYellow, {side * 0.17f, 0.24f, 0.22f}, Vec3(0.13f));
