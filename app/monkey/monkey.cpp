@@ -32,6 +32,7 @@
 #include "app/game_app.h"
 #include "app/headless_loop.h"
 #include "app/monkey/key_ranges.h"
+#include "content/scenes/level_records.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -45,7 +46,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using app::monkey::rangeOf;
+using app::monkey::outOfRange;
 
 constexpr char kMarkerFrame[] = "MonkeyFrame";
 constexpr char kMarkerCheck[] = "MonkeyCheck";
@@ -104,16 +105,6 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// A value the game wrote outside its key's range, or nothing.
-std::string outOfRange(const std::string& key, const engine::PrefValue& v) {
-    std::optional<app::monkey::KeyRange> range = rangeOf(key);
-    if (!range) return {};
-    const double value = v.kind == engine::PrefKind::Int ? v.intValue : v.floatValue;
-    if (value >= range->min && value <= range->max) return {};
-    return "\"" + key + "\" is " + std::to_string(value) + ", outside " + std::to_string(range->min) +
-           " to " + std::to_string(range->max);
-}
-
 // A store a run left behind (killed or not): the database's own integrity check, then every key's
 // range and, for marker runs, one whole frame. Prints "frame N" for the soak.
 int checkStore(const Options& o) {
@@ -142,6 +133,13 @@ int checkStore(const Options& o) {
     if (!store) {
         std::fprintf(stderr, "check: %s\n", error.c_str());
         return 1;
+    }
+    // The level keys' ranges follow the levels the content holds.
+    try {
+        content::level::installLevelCounts();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "check: the level files cannot be read: %s\n", e.what());
+        return 2;
     }
     for (const auto& [key, value] : store->entries())
         if (std::string problem = outOfRange(key, value); !problem.empty()) {
@@ -228,14 +226,20 @@ class Monkey {
         std::string visited;
         for (const std::string& s : scenes_)
             visited += " " + s;
-        std::fprintf(
-            stderr,
-            "monkey: %d frames in %.0f s, seed %llu, %s store: %d button taps, %d taps, %d drags, %d keys,"
-            " %d axes, %d holds, %d scene loads; slowest frame without a load %.1f ms; scenes:%s\n",
-            frame, o_.seconds, static_cast<unsigned long long>(o_.seed), o_.store.c_str(), counts_[0],
-            counts_[1], counts_[2], counts_[3], counts_[4], counts_[5], counts_[6], slowest_,
-            visited.c_str());
-        return 0;
+        const double ran = std::chrono::duration<double>(Clock::now() - start).count();
+        // A run cut short by a signal checked less than it was asked to: it says so and fails.
+        if (app::interrupted())
+            std::fprintf(stderr, "monkey: stopped by %s after %.1f s of the %.0f s asked; ",
+                         app::interruptName(), ran, o_.seconds);
+        else
+            std::fprintf(stderr, "monkey: ");
+        std::fprintf(stderr,
+                     "%d frames in %.0f s, seed %llu, %s store: %d button taps, %d taps, %d drags, %d keys,"
+                     " %d axes, %d holds, %d scene loads; slowest frame without a load %.1f ms; scenes:%s\n",
+                     frame, ran, static_cast<unsigned long long>(o_.seed), o_.store.c_str(), counts_[0],
+                     counts_[1], counts_[2], counts_[3], counts_[4], counts_[5], counts_[6], slowest_,
+                     visited.c_str());
+        return app::interrupted() ? app::interruptExitCode() : 0;
     }
 
   private:

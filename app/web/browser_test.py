@@ -307,7 +307,7 @@ def main(argv):
         # A setting the player changes with a finger is kept across a reload: the menu's sound
         # button (top left) turns the sound off.
         sound_before = browser.eval("snapmire.prefInt('SoundOnOff')")
-        browser.tap(110, 50)
+        browser.tap(110, 92)  # the sound switch, under the top-left banner
         answered = browser.wait_for("snapmire.prefInt('SoundOnOff') === 1", 5)
         sound_after = browser.eval("snapmire.prefInt('SoundOnOff')")
         check("the menu's sound button answers a tap", answered, f"SoundOnOff {sound_before} -> {sound_after}")

@@ -29,6 +29,8 @@
 #include "game/levels/water/parking_anim.h"
 #include "game/outcome/game_point.h"
 #include "game/pause_camera/pause_setting.h"
+#include "game/state/environment_progress.h"
+#include "game/state/scene_names.h"
 
 namespace content::level {
 
@@ -130,6 +132,22 @@ Hud buildHud(bool water) {
     hud.health->setValue(1.f);
     hud.health->backgroundColor = {0.f, 0.f, 0.f, 0.55f};
     hud.health->fillColor = {0.85f, 0.15f, 0.12f, 1.f};
+
+    // The coin numbers of meals, placed over the meal by the feedback rig while they rise.
+    for (size_t i = 0; i < hud.coinLabels.size(); ++i) {
+        Object* l = element(("CoinGain" + std::to_string(i + 1)).c_str(), hud.root, {0.f, 0.f}, {0.f, 0.f},
+                            {160.f, 50.f}, false);
+        Text& shade = l->add<Text>();
+        shade.fontSize = 40.f;
+        shade.alignment = UiTextAlign::Center;
+        shade.color = {0.f, 0.f, 0.f, 0.8f};
+        Object* face = element("Face", l, {0.5f, 0.5f}, {-2.f, 2.f}, {160.f, 50.f});
+        Text& gold = face->add<Text>();
+        gold.fontSize = 40.f;
+        gold.alignment = UiTextAlign::Center;
+        gold.color = kGold;
+        hud.coinLabels[i] = l;
+    }
 
     hud.lowHealth =
         element(paths::kHudLowHealth.name(), hud.root, {0.f, 1.f}, {200.f, -198.f}, {360.f, 36.f}, false);
@@ -494,14 +512,31 @@ void wire(game::manage& d, game::GamePoint& r, const Hud& hud, Canvas& controls,
     }
 }
 
+namespace {
+// What the player was going to: the menu, or the level of the chosen environment.
+std::string whatCouldNotLoad(const std::string& scene) {
+    namespace scenes = game::state::scenes;
+    if (scene == scenes::kMainMenu) return "The menu";
+    if (scene == scenes::kLandLevel || scene == scenes::kWaterLevel) {
+        const auto progress = game::state::EnvironmentProgress::chosen();
+        if (progress && progress->currentLevel() > 0)
+            return std::string(progress->environment().name) + " level " +
+                   std::to_string(progress->currentLevel());
+        return "This level";
+    }
+    return "The scene " + scene;
+}
+}  // namespace
+
 void buildErrorScene(const std::string& scene, const std::string& message) {
     Log::error("scene ", scene, " could not be built: ", message);
     Object* root = createObject(paths::kErrorCanvas.name());
     root->add<Canvas>();
     image(root, {0.12f, 0.04f, 0.04f, 1.f});
     Object* text = element(paths::kErrorMessage.name(), root, {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 500.f});
-    label(text, paths::kErrorMessageText.name(), "This level could not be loaded:\n" + message, 28.f).wrap =
-        true;
+    label(text, paths::kErrorMessageText.name(),
+          whatCouldNotLoad(scene) + " could not be loaded:\n" + message, 28.f)
+        .wrap = true;
 }
 
 Object* element(const char* name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size, bool active) {

@@ -33,6 +33,7 @@
 #include "game/frontend/menu_back_key.h"
 #include "game/frontend/play_screen.h"
 #include "game/frontend/state_pulse.h"
+#include "game/frontend/vibration_switch.h"
 #include "game/pause_camera/another_camera.h"
 #include "game/state/environments.h"
 #include "game/store/clrchanger.h"
@@ -177,8 +178,21 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
         button(row, "Plus", "+", kCentre, {300.f, 0.f}, {64.f, 64.f}, kOrange, {{m.root, plus}}, 44.f);
         return &bar;
     };
-    ps.SpeakerBar_ = volumeRow("Speaker", "Sound", 60.f, "PlayScreen.SpeakerMinus", "PlayScreen.SpeakerPlus");
-    ps.MusicBar_ = volumeRow("Music", "Music", -50.f, "PlayScreen.MusicMinus", "PlayScreen.MusicPlus");
+    ps.SpeakerBar_ = volumeRow("Speaker", "Sound", 95.f, "PlayScreen.SpeakerMinus", "PlayScreen.SpeakerPlus");
+    ps.MusicBar_ = volumeRow("Music", "Music", 10.f, "PlayScreen.MusicMinus", "PlayScreen.MusicPlus");
+    // The buzz at meals and hits, on or off.
+    Object* vibrationRow = node("Vibration", settings, kCentre, {0.f, -75.f}, {700.f, 80.f});
+    Object* vibrationCaption = node("Caption", vibrationRow, kLeft, {90.f, 0.f}, {180.f, 60.f});
+    label(vibrationCaption, "Text", "Vibration", 32.f, kCream, UiTextAlign::Left);
+    auto& vibration = vibrationRow->add<game::VibrationSwitch>();
+    Button& vibrationButton = button(vibrationRow, "Switch", "", kCentre, {120.f, 0.f}, {240.f, 64.f}, kSlate,
+                                     {{vibrationRow, "VibrationSwitch.toggle"}});
+    Object* vibrationOn = stretched("On", &vibrationButton.object());
+    label(vibrationOn, "Text", "On", 30.f);
+    Object* vibrationOff = stretched("Off", &vibrationButton.object());
+    label(vibrationOff, "Text", "Off", 30.f, {1.f, 0.6f, 0.55f, 1.f});
+    vibration.on = vibrationOn;
+    vibration.off = vibrationOff;
     button(settings, "Back", "Back", kBottom, {0.f, 60.f}, {220.f, 70.f}, kSlate,
            {{m.root, "PlayScreen.setingback"}});
 
@@ -385,6 +399,13 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
         rowObjects[static_cast<size_t>(c - 1)] = row;
         Object* name = node("Name", row, kTop, {0.f, 30.f}, {700.f, 50.f});
         label(name, "Text", croc.name, 36.f, kGold);
+        // Its traits in a line between the name and the swatches.
+        for (size_t t = 0; t < croc.traits.size(); ++t) {
+            Object* trait = node(("Trait" + number(static_cast<int>(t) + 1)).c_str(), row, kCentre,
+                                 {(static_cast<float>(t) - 1.f) * 230.f, 45.f}, {210.f, 34.f});
+            image(trait, {0.1f, 0.22f, 0.12f, 0.85f}, 14.f);
+            label(trait, "Text", croc.traits[t], 20.f, kCream);
+        }
         Object* owned = node("Owned", row, kTopRight, {-40.f, 30.f}, {130.f, 40.f});
         image(owned, kGreen, 16.f);
         label(owned, "Text", "OWNED", 24.f);

@@ -378,6 +378,14 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
     }
     sqlite3_finalize(rows);
     if (rc != SQLITE_DONE) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    // Anything beside our table (a trigger that deletes on update, a view, another table) would act
+    // on the game's writes: such a file is kept aside and its values, all read, go to a fresh one.
+    std::optional<std::string> extra = firstText(
+        db_,
+        "SELECT type || ' ' || quote(name) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs')",
+        rc);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    if (extra) return OpenFailure{true, "it holds more than the prefs table (" + *extra + ")", true};
     // Only now that the file is known to be ours may it be changed.
     if (!readOnly_)
         if (auto failure = useWriteAheadLog()) return failure;

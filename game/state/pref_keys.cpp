@@ -30,6 +30,7 @@ std::vector<KeyInfo> buildKeyList(std::vector<std::string>& starKeys) {
     ints({kOnlyOnce, kSoundOnOff});
     list.push_back({kSpeakerVolume, PrefKind::Float});
     list.push_back({kMusicVolume, PrefKind::Float});
+    ints({kVibrationOff});
     ints({kEnv, kLevelNumber, kLevelNumber1, kLevelNumber2, kLevelNumber3, kLockNumb, kLockNumb1, kLockNumb2,
           kLockNumb3});
     starKeys.clear();

@@ -20,6 +20,8 @@ inline constexpr char kSoundOnOff[] = "SoundOnOff";
 inline constexpr char kSpeakerVolume[] = "SpeakerVolume";
 // Float, 0.0 to 1.0 in steps of 0.25: menu music volume.
 inline constexpr char kMusicVolume[] = "MusicVolume";
+// 0 = meals and hits buzz the phone or rumble the gamepad (the default), 1 = no vibration.
+inline constexpr char kVibrationOff[] = "VibrationOff";
 
 // ---- Environment and level progress (see environments.h for the per-environment keys)
 // 1 Beach, 2 Forest, 3 Water, 4 Jungle; 0 before the player has ever chosen.

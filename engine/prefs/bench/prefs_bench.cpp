@@ -12,6 +12,7 @@
 
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/snapshot_pref_store.h"
 #include "engine/prefs/sqlite_pref_store.h"
 
 using namespace engine;
@@ -129,5 +130,22 @@ void BM_FlushWithNothingChanged(benchmark::State& state) {
         benchmark::DoNotOptimize(store->flush());
 }
 BENCHMARK(BM_FlushWithNothingChanged);
+
+// The browser store reads its whole snapshot at start: N integer and N float keys. The time grows
+// with N, not N squared.
+void BM_SnapshotDecode(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    SnapshotPrefStore::Entries entries;
+    for (int i = 0; i < keys; ++i) {
+        entries.emplace_back("i" + std::to_string(i), PrefValue::ofInt(i));
+        entries.emplace_back("f" + std::to_string(i), PrefValue::ofFloat(0.5f));
+    }
+    const std::string text = SnapshotPrefStore::encode(entries);
+    std::string error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SnapshotPrefStore::decode(text, entries, error));
+    state.SetComplexityN(keys);
+}
+BENCHMARK(BM_SnapshotDecode)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -83,6 +83,44 @@ TEST(StoreFaults, AForeignLayoutIsKeptAsideAndItsValuesCarriedIntoAFreshStore) {
     EXPECT_EQ(reopened->getFloat("MusicVolume"), 0.5f);
 }
 
+TEST(StoreFaults, AStoreWithMoreThanOurTableIsKeptAsideAndItsValuesCarriedIntoAFreshStore) {
+    const char* extras[] = {
+        "CREATE TRIGGER wipe AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END;",
+        "CREATE TRIGGER wipe2 AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key <> new.key; END;",
+        "CREATE VIEW everything AS SELECT * FROM prefs;",
+        "CREATE TABLE notes(text TEXT);",
+        "CREATE INDEX by_value ON prefs(value);",
+    };
+    for (const char* extra : extras) {
+        testing::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        {
+            auto store = SqlitePrefStore::open(path);
+            ASSERT_TRUE(store);
+            store->setInt("TotalCoins", 4200);
+            store->setInt("lockNumb", 6);
+        }
+        runSql(path, extra);
+        std::string error;
+        {
+            auto store = SqlitePrefStore::open(path, &error);
+            ASSERT_TRUE(store) << extra << ": " << error;
+            EXPECT_FALSE(store->setAsidePath().empty()) << extra;
+            EXPECT_TRUE(fs::exists(store->setAsidePath())) << extra;
+            // The game's first writes (an update and an insert) keep every other key.
+            store->setInt("TotalCoins", 4300);
+            store->setInt("LevelNumber", 2);
+            EXPECT_TRUE(store->flush()) << extra;
+        }
+        auto reopened = SqlitePrefStore::open(path, &error);
+        ASSERT_TRUE(reopened) << error;
+        EXPECT_TRUE(reopened->setAsidePath().empty()) << extra;
+        EXPECT_EQ(reopened->getInt("TotalCoins"), 4300) << extra;
+        EXPECT_EQ(reopened->getInt("lockNumb"), 6) << extra;
+        EXPECT_EQ(reopened->getInt("LevelNumber"), 2) << extra;
+    }
+}
+
 TEST(StoreFaults, AStoreThatCannotBeWrittenIsUsedReadOnlyAndSaysSo) {
     testing::TempDir dir;
     const fs::path path = dir / "prefs.db";
