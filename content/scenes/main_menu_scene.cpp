@@ -399,10 +399,11 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
         rowObjects[static_cast<size_t>(c - 1)] = row;
         Object* name = node("Name", row, kTop, {0.f, 30.f}, {700.f, 50.f});
         label(name, "Text", croc.name, 36.f, kGold);
-        // Its traits in a line between the name and the swatches.
+        // Its traits in a line between the name and the swatches, over the swatches so that the last
+        // stays clear of SELECT on a 4:3 screen too.
         for (size_t t = 0; t < croc.traits.size(); ++t) {
             Object* trait = node(("Trait" + number(static_cast<int>(t) + 1)).c_str(), row, kCentre,
-                                 {(static_cast<float>(t) - 1.f) * 230.f, 45.f}, {210.f, 34.f});
+                                 {(static_cast<float>(t) - 1.f) * 200.f - 100.f, 45.f}, {190.f, 34.f});
             image(trait, {0.1f, 0.22f, 0.12f, 0.85f}, 14.f);
             label(trait, "Text", croc.traits[t], 20.f, kCream);
         }
