@@ -61,6 +61,9 @@ Game& runningGame() {
         if (made.renderer) made.renderer->finishEachFrame = true;
         // SNAPMIRE_BENCH_SMALL=1 draws at 320 x 180: what of a pass shrinks with it is pixel work.
         if (made.renderer && getenv("SNAPMIRE_BENCH_SMALL")) made.renderer->resize(320, 180);
+        // SNAPMIRE_BENCH_DRAW=0 keeps the renderer but draws nothing: the same frames' logic alone.
+        const char* draw = getenv("SNAPMIRE_BENCH_DRAW");
+        if (made.renderer && draw && std::string(draw) == "0") made.renderer->drawEnabled = false;
         return made;
     }());
     return *g;
@@ -110,14 +113,16 @@ void BM_LevelFrame(benchmark::State& state) {
     e.frame(1.f / 60.f);
     g.renderer->measureOverdraw = false;
     const engine::RenderStats measured = g.renderer->stats();
-    std::vector<double> logic, draw;
+    std::vector<double> logic, draw, whole;
     logic.reserve(kFrames);
     draw.reserve(kFrames);
+    whole.reserve(kFrames);
     const double cpuStart = processCpuMs();
     for (auto _ : state) {
         e.frame(1.f / 60.f);
         logic.push_back(e.time().logicSeconds * 1000.0);
         draw.push_back(e.time().drawSeconds * 1000.0);
+        whole.push_back(logic.back() + draw.back());
     }
     const double cpuPerFrame = (processCpuMs() - cpuStart) / static_cast<double>(logic.size());
     const engine::RenderStats stats = g.renderer->stats();
@@ -141,6 +146,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["logic_p99_ms"] = percentile(logic, 0.99);
     state.counters["draw_med_ms"] = percentile(draw, 0.5);
     state.counters["draw_p99_ms"] = percentile(draw, 0.99);
+    state.counters["frame_med_ms"] = percentile(whole, 0.5);
+    state.counters["frame_p99_ms"] = percentile(whole, 0.99);
     state.counters["cpu_ms"] = cpuPerFrame;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.drawCalls;
