@@ -32,7 +32,7 @@ namespace {
 
 using game::state::Environment;
 
-constexpr int kFrames = 400;
+constexpr int kFrames = 400;  // SNAPMIRE_BENCH_FRAMES=N times N instead (a run under callgrind)
 constexpr int kPassFrames = 60;  // frames timed pass by pass, after the timed ones
 
 struct Game {
@@ -92,6 +92,43 @@ double percentile(std::vector<double>& v, double p) {
     return v[i];
 }
 
+int timedFrames() {
+    const char* n = getenv("SNAPMIRE_BENCH_FRAMES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : kFrames;
+}
+
+// SNAPMIRE_BENCH_BETWEEN: what the main thread does between two timed frames, to tell apart why a
+// frame's logic costs more when it is drawn. "thrash" walks 32 MB (the caches hold nothing of the
+// game when the next frame starts), "sleep" sleeps 7 ms (as the thread does while the rasteriser
+// finishes), "spin" stays busy for 7 ms of CPU on the same core touching nothing. Unset: nothing.
+class Between {
+public:
+    Between() {
+        const char* m = getenv("SNAPMIRE_BENCH_BETWEEN");
+        mode_ = m ? m : "";
+        if (mode_ == "thrash") junk_.assign(32u << 20, 1);
+    }
+    void run() {
+        if (mode_ == "thrash") {
+            for (size_t i = 0; i < junk_.size(); i += 64)
+                sink_ += junk_[i]++;
+        } else if (mode_ == "sleep") {
+            timespec t{0, 7'000'000};
+            nanosleep(&t, nullptr);
+        } else if (mode_ == "spin") {
+            const double start = processCpuMs();
+            while (processCpuMs() - start < 7.0) {
+            }
+        }
+        benchmark::DoNotOptimize(sink_);
+    }
+
+private:
+    std::string mode_;
+    std::vector<unsigned char> junk_;
+    unsigned sink_ = 0;
+};
+
 void BM_LevelFrame(benchmark::State& state) {
     const Environment* env = game::state::environmentFor(static_cast<int>(state.range(0)));
     const int level = static_cast<int>(state.range(1));
@@ -114,11 +151,13 @@ void BM_LevelFrame(benchmark::State& state) {
     g.renderer->measureOverdraw = false;
     const engine::RenderStats measured = g.renderer->stats();
     std::vector<double> logic, draw, whole;
-    logic.reserve(kFrames);
-    draw.reserve(kFrames);
-    whole.reserve(kFrames);
+    logic.reserve(static_cast<size_t>(state.max_iterations));
+    draw.reserve(static_cast<size_t>(state.max_iterations));
+    whole.reserve(static_cast<size_t>(state.max_iterations));
+    Between between;
     const double cpuStart = processCpuMs();
     for (auto _ : state) {
+        between.run();
         e.frame(1.f / 60.f);
         logic.push_back(e.time().logicSeconds * 1000.0);
         draw.push_back(e.time().drawSeconds * 1000.0);
@@ -209,7 +248,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame)
         ->Apply(levels)
         ->ArgNames({"env", "level"})
-        ->Iterations(kFrames)
+        ->Iterations(timedFrames())
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     held().reset();
