@@ -2,7 +2,8 @@
 // through its stored progress, the instruction panel dismissed and play running for six seconds (the
 // intro camera has handed over). Then every frame is timed in two parts, measured by the engine: the
 // logic (everything but drawing) and the drawing to completion (offscreen, 1280 x 720, each frame
-// finished before the next). Median and 99th percentile over 400 frames, and the CPU time of all the
+// finished before the next). Median and 99th percentile over 400 frames, of each part and of the
+// whole frame (frame_*_ms, which ./x bench divides by its anchor's frame), and the CPU time of all the
 // process's threads per frame (cpu_ms: logic and drawing together, less disturbed by a busy machine).
 // After them, 60 untimed frames drawn pass by pass, each pass waited for, give the median of each
 // (pass_*_ms: clear, culling and sorting, opaque, sky, transparent, UI).
@@ -32,7 +33,7 @@ namespace {
 
 using game::state::Environment;
 
-constexpr int kFrames = 400;  // SNAPMIRE_BENCH_FRAMES=N times N instead (a run under callgrind)
+constexpr int kFrames = 400;     // SNAPMIRE_BENCH_FRAMES=N times N instead (a run under callgrind)
 constexpr int kPassFrames = 60;  // frames timed pass by pass, after the timed ones
 
 struct Game {
@@ -102,7 +103,7 @@ int timedFrames() {
 // game when the next frame starts), "sleep" sleeps 7 ms (as the thread does while the rasteriser
 // finishes), "spin" stays busy for 7 ms of CPU on the same core touching nothing. Unset: nothing.
 class Between {
-public:
+  public:
     Between() {
         const char* m = getenv("SNAPMIRE_BENCH_BETWEEN");
         mode_ = m ? m : "";
@@ -123,7 +124,7 @@ public:
         benchmark::DoNotOptimize(sink_);
     }
 
-private:
+  private:
     std::string mode_;
     std::vector<unsigned char> junk_;
     unsigned sink_ = 0;
