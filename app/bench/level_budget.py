@@ -63,6 +63,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "levels.json")
         # The benchmark's own table still prints as it runs; the JSON copy is read for the ratios.
+        sys.stdout.flush()
         code = subprocess.run([bench, *args, f"--benchmark_out={out}", "--benchmark_out_format=json"],
                               env=env).returncode
         try:
