@@ -66,4 +66,16 @@ const KeyInfo* keyInfo(std::string_view key) {
     return nullptr;
 }
 
+bool marksProgress(std::string_view key) {
+    for (const char* k :
+         {kLevelNumber, kLevelNumber1, kLevelNumber2, kLevelNumber3, kLockNumb, kLockNumb1, kLockNumb2,
+          kLockNumb3, kLevelReward, kItemReward, kScore, kCrocodile2, kCrocodile3})
+        if (key == k) return true;
+    for (const auto& colours : kCrocColorKeys)
+        for (const char* k : colours)
+            if (key == k) return true;
+    // The star keys: "L" + level + "Star", "1Star" or "MineStar".
+    return key.size() > 5 && key.front() == 'L' && key.ends_with("Star");
+}
+
 }  // namespace game::state::keys

@@ -129,4 +129,9 @@ std::span<const KeyInfo> allKeys();
 // installed counts included).
 const KeyInfo* keyInfo(std::string_view key);
 
+// Keys written when a level is won, a reward is paid out or something is bought: the store makes
+// a frame that writes one of them safe against a power cut before the frame ends, since the
+// screen that follows tells the player it is theirs.
+bool marksProgress(std::string_view key);
+
 }  // namespace game::state::keys

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -212,18 +213,37 @@ TEST(StoreFaults, NonRegularFilesAreRefusedWithoutFilesBesideThem) {
     testing::TempDir dir;
     const fs::path fifo = dir / "prefs.db";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const fs::path& path : {fs::path("/dev/null"), fifo}) {
+    fs::create_directory(dir / "folder");
+    for (const fs::path& path : {fs::path("/dev/null"), fifo, dir / "folder"}) {
         SCOPED_TRACE(path.string());
         std::string error;
         EXPECT_FALSE(SqlitePrefStore::open(path, &error));
         EXPECT_EQ(error, "the preference store " + path.string() + " is not a regular file");
         Log::clear();
-        EXPECT_EQ(SqlitePrefStore::openForGame(path)->describe(), "memory");
+        std::unique_ptr<PrefStore> store = SqlitePrefStore::openForGame(path);
+        EXPECT_EQ(store->describe(), "memory");
         EXPECT_TRUE(Log::contains("in memory only"));
+        // Progress would look reset next time: the player is told.
+        EXPECT_EQ(store->notice(),
+                  "Progress cannot be saved: " + error + "; this run keeps it in memory only");
+        EXPECT_EQ(store->noticeSerial(), 1u);
     }
     EXPECT_FALSE(fs::exists("/dev/null-wal"));
     EXPECT_FALSE(fs::exists("/dev/null-journal"));
-    EXPECT_EQ(filesIn(dir.path()), 1u);
+    EXPECT_EQ(filesIn(dir.path()), 2u);
+}
+
+TEST(StoreFaults, AStoreThatCannotBeMadeKeepsTheRunInMemoryAndSaysSo) {
+    testing::TempDir dir;
+    { std::ofstream file(dir / "file"); }
+    // A folder that cannot be made, since a file holds its name.
+    const fs::path path = dir / "file" / "prefs.db";
+    Log::clear();
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::openForGame(path);
+    EXPECT_EQ(store->describe(), "memory");
+    EXPECT_EQ(store->notice().rfind("Progress cannot be saved: the preference store " + path.string(), 0), 0u)
+        << store->notice();
+    EXPECT_TRUE(Log::contains(path.string()));
 }
 
 }  // namespace engine
