@@ -163,6 +163,10 @@ PIXEL_SUMMARY = """
 """
 
 
+# After a reload or a navigation (with window.beforeReload set before it): the new page draws.
+STARTED_AGAIN = "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0"
+
+
 def push_joystick(browser, dx, dy, axis, seconds=30):
     """Holds the on-screen joystick pushed (dx, dy) pixels from its knob and returns the axis the
     game reads. The stick is there once the level's intro camera has handed over, which a loaded
@@ -352,8 +356,7 @@ def main(argv):
         check("the preference reaches local storage within a frame", '"SoundOnOff":1' in stored, stored[:120])
         browser.eval("window.beforeReload = true")
         browser.call("Page.reload")
-        again = browser.wait_for(
-            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        again = browser.wait_for(STARTED_AGAIN, 60)
         check("the game starts again after a reload", again)
         kept = browser.eval("snapmire.prefInt('SoundOnOff')") if again else None
         first_run = browser.eval("snapmire.prefInt('OnlyOnce')") if again else None
@@ -366,8 +369,7 @@ def main(argv):
                           ints: {env: 1, LevelNumber: 6, insone: 1}, floats: {}}))""")
         browser.eval("window.beforeReload = true")
         browser.call("Page.navigate", url=base + "?scene=Game4" + ("&finish" if figures else ""))
-        level = browser.wait_for(
-            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        level = browser.wait_for(STARTED_AGAIN, 60)
         check("a land level starts from the stored progress", level and browser.eval("snapmire.scene()") == "Game4")
         time.sleep(1.0)
         browser.tap(640, 500)  # the instruction panel's Play button
@@ -399,8 +401,7 @@ def main(argv):
         browser.eval("window.beforeReload = true")
         browser.console.clear()
         browser.call("Page.navigate", url=base + "?scene=Game4&log")  # the log tells the mesh's build time
-        level = browser.wait_for(
-            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        level = browser.wait_for(STARTED_AGAIN, 60)
         # Agents step onto the mesh with the first physics steps.
         browser.wait_for("snapmire.walkers().walkers.some(w => w.onMesh)", 10 if level else 0)
         walkers = browser.eval("snapmire.walkers()") if level else {"mesh": False, "walkers": []}
@@ -454,8 +455,7 @@ def main(argv):
         check("the server is gone", gone)
         browser.eval("window.beforeReload = true")
         browser.call("Page.navigate", url=base)
-        offline = browser.wait_for(
-            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        offline = browser.wait_for(STARTED_AGAIN, 60)
         check("with the server gone the game starts again", offline and browser.eval("snapmire.scene()") == "Splash",
               browser.eval("snapmire.scene()") if offline else "no frame drawn")
         time.sleep(0.5)
@@ -464,8 +464,7 @@ def main(argv):
               browser.wait_for("snapmire.scene() === 'PlayScreen1'", 15), browser.eval("snapmire.scene()"))
         browser.eval("window.beforeReload = true")
         browser.call("Page.navigate", url=base + "?scene=Game4")
-        level = browser.wait_for(
-            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        level = browser.wait_for(STARTED_AGAIN, 60)
         frames = browser.eval("snapmire.stats().frames") if level else 0
         check("offline, a land level starts and plays",
               level and browser.eval("snapmire.scene()") == "Game4"
