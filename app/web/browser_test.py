@@ -446,6 +446,14 @@ def main(argv):
                                     .then(c => c.keys()).then(keys => ({{names, files: keys.length}})))""")
         check("a service worker keeps this build's files", controlled and cached["names"] == [stamp]
               and cached["files"] == 7, f"caches {cached['names']}, {cached['files']} files in {stamp}")
+        # With its worker in control, Chromium's own install criteria (manifest, icons, worker) hold.
+        try:
+            install = browser.call("Page.getInstallabilityErrors").get("installabilityErrors")
+        except RuntimeError as e:  # the call is experimental; a Chromium without it checks less
+            install = None
+            print(f"note: installability not checked ({e})")
+        if install is not None:
+            check("Chromium finds the page installable", install == [], f"{install}")
         stop_server(server)
         try:
             urllib.request.urlopen(base, timeout=5)
