@@ -315,8 +315,10 @@ void crocodile(Builder& b, const MaterialPtr& skin, Vec4 belly, const CrocodileB
     const float height = std::sqrt(g);
     Object& body = b.group(b.root, "Body", {0.f, 0.42f, 0.f});
     b.part(body, "Trunk", meshes::sphere(), skin, {0.f, 0.f, 0.f}, {0.95f * g, 0.45f * height, 2.2f * l});
-    b.part(body, "Belly", meshes::sphere(), belly, {0.f, -0.08f, 0.05f},
-           {0.85f * g, 0.32f * height, 2.f * l});
+    // The belly shows as a pale band under the trunk; a belly that only grazed the trunk's underside
+    // drew as a hairline beside the body.
+    b.part(body, "Belly", meshes::sphere(), belly, {0.f, -0.14f * height, 0.05f},
+           {0.8f * g, 0.36f * height, 1.9f * l});
     // Scutes along the back: one row, or two (an armoured back).
     const float rows[2] = {c.doubleRow ? -0.16f * g : 0.f, 0.16f * g};
     for (int row = 0; row < (c.doubleRow ? 2 : 1); ++row)
@@ -332,8 +334,9 @@ void crocodile(Builder& b, const MaterialPtr& skin, Vec4 belly, const CrocodileB
     const float snoutStart = 0.375f, snout = 0.75f * sl;
     b.part(head, "Snout", meshes::box(), skin, {0.f, 0.02f, snoutStart + snout * 0.5f},
            {0.4f * sw, 0.16f, snout});
+    // Inside the snout's width, so they show in the open mouth and not as a white line along its side.
     b.detail(head, "UpperTeeth", meshes::box(), kWhite, {0.f, -0.08f, snoutStart + snout * 0.46f},
-             {0.42f * sw, 0.05f, snout * 0.93f});
+             {0.36f * sw, 0.05f, snout * 0.93f});
     b.detail(head, "Palate", meshes::box(), kMouthRed, {0.f, -0.06f, snoutStart + snout * 0.3f},
              {0.34f * sw, 0.04f, snout * 1.05f});
     for (float side : {-1.f, 1.f}) {

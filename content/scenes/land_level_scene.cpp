@@ -315,14 +315,14 @@ void buildLand(const LandLevelData& d) {
         director.Intr_text.push_back(t);
     }
     Object* hints = createObject("CameraHints", hud.root);
-    hints->add<UiRect>().pin({1.f, 0.5f}, {-200.f, 60.f}, {360.f, 150.f});
+    hints->add<UiRect>().pin({1.f, 0.5f}, {-202.f, 60.f}, {384.f, 150.f});
     auto& hintScript = hints->add<game::instructionscript>();
     // The view follows the crocodile from the start; the first two hints come back with free look.
     const char* hintTexts[] = {"Drag on the right to look around", "CAM turns free look on or off",
                                "Tap MAP for the map, VIEW for other views"};
     for (int i = 0; i < 3; ++i) {
         Object* h = createObject("Hint" + std::to_string(i + 1), hints);
-        h->add<UiRect>().pin({0.5f, 1.f}, {0.f, -25.f - 50.f * i}, {360.f, 44.f});
+        h->add<UiRect>().pin({0.5f, 1.f}, {0.f, -25.f - 50.f * i}, {384.f, 44.f});
         // A dark backing: the hints read on pale sand and bright sky.
         Image& backing = h->add<Image>();
         backing.color = {0.f, 0.f, 0.f, 0.55f};

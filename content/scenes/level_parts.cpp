@@ -1,5 +1,6 @@
 #include "content/scenes/level_parts.h"
 
+#include "content/scenes/loss_reason_view.h"
 #include "content/scenes/scene_paths.h"
 
 #include "content/effects/particle_presets.h"
@@ -353,6 +354,9 @@ EndParts buildEndCanvas(Object& result) {
     end.failed = element(paths::kEndFailed.name(), panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f}, false);
     image(end.failed, {0.7f, 0.12f, 0.1f, 1.f}, 16.f);
     label(end.failed, "Text", "LEVEL FAILED", 44.f);
+    // Why the level was lost, where a win shows its stars (below the title, which hides with it).
+    Object* reason = element("Reason", end.failed, {0.5f, 0.5f}, {0.f, -110.f}, {560.f, 60.f});
+    reason->add<LossReasonView>().text = &label(reason, "Text", "", 36.f, UiTextAlign::Center, kGold);
     end.complete = element(paths::kEndComplete.name(), panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f});
     image(end.complete, {0.15f, 0.55f, 0.2f, 1.f}, 16.f);
     label(end.complete, "Text", "LEVEL COMPLETE", 44.f);
@@ -365,6 +369,12 @@ EndParts buildEndCanvas(Object& result) {
         image(s, kGold, 45.f);
         end.stars[static_cast<size_t>(i)] = s;
     }
+    // The star score and, on a win, the stars this win adds to it, each under its caption.
+    Object* scoreCaption = element("ScoreCaption", panel, {0.5f, 0.f}, {-120.f, 160.f}, {220.f, 36.f});
+    label(scoreCaption, "Text", "Star score", 26.f, UiTextAlign::Center);
+    Object* bonusCaption =
+        element("BonusCaption", end.complete, {0.5f, 0.5f}, {120.f, -220.f}, {220.f, 36.f});
+    label(bonusCaption, "Text", "Star bonus", 26.f, UiTextAlign::Center, kGold);
     Object* score = element("Score", panel, {0.5f, 0.f}, {-120.f, 120.f}, {220.f, 50.f});
     end.score = &score->add<Text>();
     end.score->fontSize = 32.f;
@@ -376,7 +386,8 @@ EndParts buildEndCanvas(Object& result) {
     end.bonus->color = kGold;
     end.success = element(paths::kEndSuccess.name(), panel, {0.5f, 0.f}, {0.f, 50.f}, {520.f, 56.f}, false);
     label(end.success, "Text", "Well hunted!", 34.f, UiTextAlign::Center, kGold);
-    button(panel, "Menu", "MENU", {1.f, 0.f}, {-90.f, 50.f}, {140.f, 60.f}, result, "GamePoint.lastLevel");
+    button(panel, "Menu", "MAIN MENU", {1.f, 0.f}, {-120.f, 50.f}, {200.f, 60.f}, result,
+           "GamePoint.lastLevel");
     return end;
 }
 

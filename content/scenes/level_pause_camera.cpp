@@ -254,8 +254,9 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     auto& toggle = mapButton->add<game::ParkingAnim1>();
     toggle.rccamera = &mapView;
     mapB.addClick(*mapButton, "ParkingAnim1.MapBtn");
+    // Wide enough for the longest hint at 4:3, with the right edge a little in from the screen's.
     if (Object* hints = hud.root ? hud.root->find("CameraHints") : nullptr)
-        hints->get<UiRect>()->pin({1.f, 0.5f}, {-200.f, -95.f}, {360.f, 150.f});
+        hints->get<UiRect>()->pin({1.f, 0.5f}, {-202.f, -95.f}, {384.f, 150.f});
 }
 
 void buildPauseAndCameras(Object& pause, const Hud& hud, const EndParts& end, Canvas& controls,

@@ -153,6 +153,7 @@ bool SnapshotPrefStore::persist(std::span<const PrefChange>) {
         notice_ = "Progress cannot be saved: " + slot_->describe() +
                   " refused the write (storage full or switched off)";
         Log::warning("preferences: ", notice_, "; retrying");
+        ++noticeSerial_;
     }
     if (ok) notice_.clear();
     failing_ = !ok;

@@ -40,6 +40,8 @@ class SnapshotPrefStore : public PrefStore {
     std::string describe() const override { return slot_->describe(); }
     // Set once a write is refused (the storage quota): the player is told progress is not saved.
     std::string notice() const override { return notice_; }
+    // One more for every refusal that follows a write that worked, so the player is told again.
+    uint64_t noticeSerial() const override { return noticeSerial_; }
     // Where an unreadable snapshot was kept aside (empty when none was).
     const std::string& setAsideSuffix() const { return setAside_; }
 
@@ -59,6 +61,7 @@ class SnapshotPrefStore : public PrefStore {
     std::unique_ptr<Slot> slot_;
     std::string setAside_;
     std::string notice_;
+    uint64_t noticeSerial_ = 0;
     bool failing_ = false;
 };
 

@@ -179,9 +179,17 @@ TEST(SnapshotPrefStore, ARefusedWriteTellsThePlayerUntilAWriteGoesThroughAgain) 
     store->setInt("TotalCoins", 10);
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(store->notice().rfind("Progress cannot be saved: test storage", 0), 0u) << store->notice();
+    EXPECT_EQ(store->noticeSerial(), 1u);
+    EXPECT_FALSE(store->flush());  // still failing: the same notice
+    EXPECT_EQ(store->noticeSerial(), 1u);
     storage.refuse = false;
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(store->notice(), "");
+    // Failing again after it had recovered tells the player again.
+    storage.refuse = true;
+    store->setInt("TotalCoins", 11);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->noticeSerial(), 2u);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void LandPredator::update() {
             CountTime_ = 0.f;
             play(0);
             attackAnimation();
+            contracts::LossCause::noteHarm(harm());
             if (thirdpe* croc = player->get<thirdpe>()) croc->HealthDamageBySnake(DamageToPlayer_);
         }
         crocanicontrol* rig = crocanicontrol::cro.get();

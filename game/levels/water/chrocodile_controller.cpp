@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
 #include "game/contracts/level_result.h"
+#include "game/contracts/loss_cause.h"
 #include "game/contracts/play_feedback.h"
 #include "game/contracts/player_crocodile.h"
 #include "game/levels/water/prey_counter.h"
@@ -228,6 +229,7 @@ void ChrocodileController::onTriggerEnter(engine::Collider& other) {
         eat(o, *hold);
     } else if (o.compareTag("GlassCage")) {
         MakeBloodGeneral();
+        contracts::LossCause::noteHarm(contracts::Harm::GlassCage);
         if (contracts::PlayerCrocodile* p = playerOf(object())) p->HealthDamage();
     }
 }
