@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Draws the game's icon, a crocodile's head rising from swamp water inside a rounded square, as
-RGBA PNGs of the sizes the desktop's icon theme uses: packaging/icons/snapmire-SIZE.png. The
+RGBA PNGs of the sizes the desktop's icon theme uses, and the 192 px a phone's home screen asks of
+the web app (which also takes the 512 px): packaging/icons/snapmire-SIZE.png. The
 drawing is made of shapes in a 256-unit square, evaluated at each size's own pixels, so every size
 is sharp. Plain Python (zlib only), so anyone can redraw them:
 
-    python3 packaging/draw_icon.py [FOLDER] [SIZE...]    (packaging/icons; 48 64 128 256 512)
+    python3 packaging/draw_icon.py [FOLDER] [SIZE...]    (packaging/icons; 48 64 128 192 256 512)
 """
 import math
 import os
@@ -12,7 +13,7 @@ import struct
 import sys
 import zlib
 
-SIZES = (48, 64, 128, 256, 512)
+SIZES = (48, 64, 128, 192, 256, 512)
 UNITS = 256  # the drawing's own square
 
 

@@ -73,6 +73,16 @@ def main():
     for host in ["evil.example", f"evil.example:{port}", "127.0.0.1", f"127.0.0.1:{port + 1}",
                  f"127.0.0.1.evil.example:{port}", None]:
         expect("/index.html", 403, host=host)
+    # The types the browser insists on: WebAssembly streams only as application/wasm, and a manifest
+    # is read as one by its own type.
+    for path, kind in [("/snapmire.wasm", "application/wasm"), ("/app.webmanifest", "application/manifest+json"),
+                       ("/snapmire.js", "text/javascript; charset=utf-8"), ("/icon-192.png", "image/png")]:
+        conn = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+        conn.request("HEAD", path)
+        got = conn.getresponse().getheader("Content-Type")
+        conn.close()
+        if got != kind:
+            failures.append(f"{path}: served as {got}, expected {kind}")
     server.shutdown()
     for f in failures:
         print("FAILED " + f, file=sys.stderr)
