@@ -43,7 +43,7 @@ for tool in apt-get sudo cmake; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/called"\nexit 1\n' "$tool" "$work" >"$work/bin/$tool"
 done
 chmod +x "$work/bin/"*
-for pair in play:play install:play bot:play build:build bench:build monkey:build shots:build soak:soak fuzz:fuzz web:web format:format test:test; do
+for pair in play:play install:play bot:play build:build bench:bench monkey:build shots:build soak:soak fuzz:fuzz web:web format:format test:test; do
   cmd="${pair%%:*}" want="${pair#*:}"
   args=("$cmd")
   [ "$cmd" = install ] && args+=("$work/prefix")

@@ -2,7 +2,8 @@
 // through its stored progress, the instruction panel dismissed and play running for six seconds (the
 // intro camera has handed over). Then every frame is timed in two parts, measured by the engine: the
 // logic (everything but drawing) and the drawing to completion (offscreen, 1280 x 720, each frame
-// finished before the next). Median and 99th percentile over 400 frames, and the CPU time of all the
+// finished before the next). Median and 99th percentile over 400 frames, of each part and of the
+// whole frame (frame_*_ms, which ./x bench divides by its anchor's frame), and the CPU time of all the
 // process's threads per frame (cpu_ms: logic and drawing together, less disturbed by a busy machine).
 // After them, 60 untimed frames drawn pass by pass, each pass waited for, give the median of each
 // (pass_*_ms: clear, culling and sorting, opaque, sky, transparent, UI).
@@ -32,7 +33,7 @@ namespace {
 
 using game::state::Environment;
 
-constexpr int kFrames = 400;
+constexpr int kFrames = 400;     // SNAPMIRE_BENCH_FRAMES=N times N instead (a run under callgrind)
 constexpr int kPassFrames = 60;  // frames timed pass by pass, after the timed ones
 
 struct Game {
@@ -61,6 +62,9 @@ Game& runningGame() {
         if (made.renderer) made.renderer->finishEachFrame = true;
         // SNAPMIRE_BENCH_SMALL=1 draws at 320 x 180: what of a pass shrinks with it is pixel work.
         if (made.renderer && getenv("SNAPMIRE_BENCH_SMALL")) made.renderer->resize(320, 180);
+        // SNAPMIRE_BENCH_DRAW=0 keeps the renderer but draws nothing: the same frames' logic alone.
+        const char* draw = getenv("SNAPMIRE_BENCH_DRAW");
+        if (made.renderer && draw && std::string(draw) == "0") made.renderer->drawEnabled = false;
         return made;
     }());
     return *g;
@@ -89,6 +93,43 @@ double percentile(std::vector<double>& v, double p) {
     return v[i];
 }
 
+int timedFrames() {
+    const char* n = getenv("SNAPMIRE_BENCH_FRAMES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : kFrames;
+}
+
+// SNAPMIRE_BENCH_BETWEEN: what the main thread does between two timed frames, to tell apart why a
+// frame's logic costs more when it is drawn. "thrash" walks 32 MB (the caches hold nothing of the
+// game when the next frame starts), "sleep" sleeps 7 ms (as the thread does while the rasteriser
+// finishes), "spin" stays busy for 7 ms of CPU on the same core touching nothing. Unset: nothing.
+class Between {
+  public:
+    Between() {
+        const char* m = getenv("SNAPMIRE_BENCH_BETWEEN");
+        mode_ = m ? m : "";
+        if (mode_ == "thrash") junk_.assign(32u << 20, 1);
+    }
+    void run() {
+        if (mode_ == "thrash") {
+            for (size_t i = 0; i < junk_.size(); i += 64)
+                sink_ += junk_[i]++;
+        } else if (mode_ == "sleep") {
+            timespec t{0, 7'000'000};
+            nanosleep(&t, nullptr);
+        } else if (mode_ == "spin") {
+            const double start = processCpuMs();
+            while (processCpuMs() - start < 7.0) {
+            }
+        }
+        benchmark::DoNotOptimize(sink_);
+    }
+
+  private:
+    std::string mode_;
+    std::vector<unsigned char> junk_;
+    unsigned sink_ = 0;
+};
+
 void BM_LevelFrame(benchmark::State& state) {
     const Environment* env = game::state::environmentFor(static_cast<int>(state.range(0)));
     const int level = static_cast<int>(state.range(1));
@@ -110,14 +151,18 @@ void BM_LevelFrame(benchmark::State& state) {
     e.frame(1.f / 60.f);
     g.renderer->measureOverdraw = false;
     const engine::RenderStats measured = g.renderer->stats();
-    std::vector<double> logic, draw;
-    logic.reserve(kFrames);
-    draw.reserve(kFrames);
+    std::vector<double> logic, draw, whole;
+    logic.reserve(static_cast<size_t>(state.max_iterations));
+    draw.reserve(static_cast<size_t>(state.max_iterations));
+    whole.reserve(static_cast<size_t>(state.max_iterations));
+    Between between;
     const double cpuStart = processCpuMs();
     for (auto _ : state) {
+        between.run();
         e.frame(1.f / 60.f);
         logic.push_back(e.time().logicSeconds * 1000.0);
         draw.push_back(e.time().drawSeconds * 1000.0);
+        whole.push_back(logic.back() + draw.back());
     }
     const double cpuPerFrame = (processCpuMs() - cpuStart) / static_cast<double>(logic.size());
     const engine::RenderStats stats = g.renderer->stats();
@@ -141,6 +186,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["logic_p99_ms"] = percentile(logic, 0.99);
     state.counters["draw_med_ms"] = percentile(draw, 0.5);
     state.counters["draw_p99_ms"] = percentile(draw, 0.99);
+    state.counters["frame_med_ms"] = percentile(whole, 0.5);
+    state.counters["frame_p99_ms"] = percentile(whole, 0.99);
     state.counters["cpu_ms"] = cpuPerFrame;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.drawCalls;
@@ -202,7 +249,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame)
         ->Apply(levels)
         ->ArgNames({"env", "level"})
-        ->Iterations(kFrames)
+        ->Iterations(timedFrames())
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     held().reset();
