@@ -133,6 +133,7 @@ RenderSystem::~RenderSystem() {
     if (currentRenderSystem == this) currentRenderSystem = nullptr;
     if (!context_) return;
     context_->makeCurrent();
+    deleteRetiredGpuNames();
     if (painter_) painter_->releaseGpu();
     if (stages_) {
         stages_->target.release();
@@ -141,7 +142,8 @@ RenderSystem::~RenderSystem() {
         stages_->sky.release();
         stages_->overdraw.release();
     }
-    // Shared meshes and textures keep their names; the epoch tells them these are gone.
+    // Meshes and textures still alive (shared primitives) keep their names; the epoch tells them
+    // these are gone, and their later release forgets them instead of deleting.
     nextGpuEpoch();
 }
 
@@ -170,6 +172,8 @@ void RenderSystem::render() {
     drewLast_ = false;
     if (!context_ || !drawEnabled) return;
     context_->makeCurrent();
+    // What the scenes unloaded since the last drawn frame gave back: their meshes and textures.
+    deleteRetiredGpuNames();
     if (onScreen_) {
         int w = 0, h = 0;
         context_->drawableSize(w, h);
