@@ -113,6 +113,19 @@ TEST_F(RecordReplayTest, AGamepadRunThroughTheMenusReplaysToTheSameState) {
     EXPECT_NE(replayed.log.find("match the recording"), std::string::npos) << replayed.log;
 }
 
+// A paused level: its recording draws every frame (the paused ones from the kept view), its
+// replay none, and the two end in the same state.
+TEST_F(RecordReplayTest, APausedLevelReplaysToTheSameStateWhetherItsFramesWereDrawnOrNot) {
+    GameRun recorded = snapmire(dir, "--headless --fresh --script '" +
+                                         scriptPath("beach1_paused.txt").string() + "' --record paused.rec");
+    if (recorded.status != 0 && recorded.log.find("renderer") != std::string::npos)
+        GTEST_SKIP() << recorded.log;
+    ASSERT_EQ(recorded.status, 0) << recorded.log;
+    GameRun replayed = snapmire(dir, "--replay paused.rec");
+    EXPECT_EQ(replayed.status, 0) << replayed.log;
+    EXPECT_NE(replayed.log.find("match the recording"), std::string::npos) << replayed.log;
+}
+
 // A small recording: events before frame 0, ten frames, a checkpoint, events before frame 10,
 // five frames, the end.
 app::Recording sampleRecording() {

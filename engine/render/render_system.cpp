@@ -32,6 +32,7 @@ RenderSystem* currentRenderSystem = nullptr;
 // the frame's buffers (or a camera's kept view); then the UI goes on top.
 struct RenderSystem::Stages {
     FrameTarget target;
+    FrameTarget held;  // the 3D view kept while the game is paused
     ViewCaches viewCaches;
     RenderQueue queue;
     SceneDrawer scene;
@@ -137,6 +138,7 @@ RenderSystem::~RenderSystem() {
     if (painter_) painter_->releaseGpu();
     if (stages_) {
         stages_->target.release();
+        stages_->held.release();
         stages_->viewCaches.release();
         stages_->scene.release();
         stages_->sky.release();
@@ -180,9 +182,9 @@ void RenderSystem::render() {
         if (w > 0 && h > 0 && (w != width_ || h != height_)) resize(w, h);
     }
     Stages& st = *stages_;
-    st.target.ensure(width_, height_,
-                     depthPrecision == DepthPrecision::Bits16 ||
-                         (depthPrecision == DepthPrecision::Automatic && software_));
+    const bool lowDepth = depthPrecision == DepthPrecision::Bits16 ||
+                          (depthPrecision == DepthPrecision::Automatic && software_);
+    st.target.ensure(width_, height_, lowDepth);
     stats_ = RenderStats{};
     st.passes.start(measurePasses);
     glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());
@@ -194,26 +196,27 @@ void RenderSystem::render() {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
-    // Always a full clear, even when the first camera paints every pixel: the rasteriser then
-    // starts each tile from the clear value instead of reading the last frame back. It is the colour
-    // of the first camera's horizon, as its sky leaves out what lies under the horizon.
-    Vec3 bg = RenderSettings::active().skyHorizon * 0.35f;
-    if (!cameras_.empty() && cameras_[0]->clear == Camera::Clear::Sky) {
-        const Vec4 tint = cameraTint(*cameras_[0]);
-        bg = glm::mix(RenderSettings::active().skyHorizon, Vec3(tint), tint.w);
-    }
-    glClearColor(bg.x, bg.y, bg.z, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    st.passes.lap(stats_.passMs.clear);
-    double time = Engine::current() ? Engine::current()->time().time : 0.0;
-    st.overdraw.beginScene(measureOverdraw);
-    ++frameCount_;
-    for (Camera* camera : cameras_) {
-        if (camera->redrawEvery > 1 && camera->clear != Camera::Clear::DepthOnly)
-            drawCached(*camera, time);
-        else
-            drawCamera(*camera, time);
-        ++stats_.cameras;
+    // Paused, nothing in the 3D view moves: it is drawn once, kept, and copied under the UI of the
+    // frames that follow (the pause panel and its dimming), until the game runs again, a camera
+    // moves or the frame changes size.
+    const bool paused = holdViewWhenPaused && Time::timeScale() <= kHeldTimeScale;
+    const uint64_t views = cameraSignature();
+    if (paused && heldValid_ && views == heldViews_ && heldWidth_ == width_ && heldHeight_ == height_) {
+        FrameTarget::copyColor(st.held.framebuffer(), st.target.framebuffer(), width_, height_);
+        st.passes.lap(stats_.passMs.clear);
+        st.overdraw.beginScene(measureOverdraw);
+    } else {
+        drawCameras();
+        heldValid_ = false;
+        if (paused) {
+            st.held.ensure(width_, height_, lowDepth);
+            FrameTarget::copyColor(st.target.framebuffer(), st.held.framebuffer(), width_, height_);
+            glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());  // the UI goes on the frame
+            heldValid_ = true;
+            heldViews_ = views;
+            heldWidth_ = width_;
+            heldHeight_ = height_;
+        }
     }
     st.overdraw.beginUi();
 
@@ -236,6 +239,49 @@ void RenderSystem::render() {
         glFinish();
     else if (!onScreen_)
         st.target.limitFramesInFlight();
+}
+
+void RenderSystem::drawCameras() {
+    Stages& st = *stages_;
+    // Always a full clear, even when the first camera paints every pixel: the rasteriser then
+    // starts each tile from the clear value instead of reading the last frame back. It is the colour
+    // of the first camera's horizon, as its sky leaves out what lies under the horizon.
+    Vec3 bg = RenderSettings::active().skyHorizon * 0.35f;
+    if (!cameras_.empty() && cameras_[0]->clear == Camera::Clear::Sky) {
+        const Vec4 tint = cameraTint(*cameras_[0]);
+        bg = glm::mix(RenderSettings::active().skyHorizon, Vec3(tint), tint.w);
+    }
+    glClearColor(bg.x, bg.y, bg.z, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    st.passes.lap(stats_.passMs.clear);
+    double time = Engine::current() ? Engine::current()->time().time : 0.0;
+    st.overdraw.beginScene(measureOverdraw);
+    ++frameCount_;
+    for (Camera* camera : cameras_) {
+        if (camera->redrawEvery > 1 && camera->clear != Camera::Clear::DepthOnly)
+            drawCached(*camera, time);
+        else
+            drawCamera(*camera, time);
+        ++stats_.cameras;
+    }
+}
+
+uint64_t RenderSystem::cameraSignature() const {
+    // FNV-1a over each enabled camera's identity, view and viewport, in drawing order.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    for (const Camera* camera : cameras_) {
+        mix(&camera, sizeof camera);
+        const Mat4 view = camera->viewMatrix();
+        mix(&view, sizeof view);
+        mix(&camera->viewport, sizeof camera->viewport);
+        mix(&camera->fieldOfView, sizeof camera->fieldOfView);
+    }
+    return h;
 }
 
 bool RenderSystem::pixelRect(const Camera& camera, int& x, int& y, int& w, int& h) const {
