@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -201,7 +202,31 @@ void RenderSystem::render() {
     // moves or the frame changes size.
     const bool paused = holdViewWhenPaused && Time::timeScale() <= kHeldTimeScale;
     const uint64_t views = cameraSignature();
-    if (paused && heldValid_ && views == heldViews_ && heldWidth_ == width_ && heldHeight_ == height_) {
+    const bool viewKept =
+        paused && heldValid_ && views == heldViews_ && heldWidth_ == width_ && heldHeight_ == height_;
+    // The UI is laid out first, on the CPU alone: a frame whose view is kept (or that has none) and
+    // whose UI is the last drawn frame's to the vertex shows nothing new, and is not drawn at all.
+    painter_->begin(width_, height_);
+    for (OverlayEntry& o : overlays_)
+        if (o.layer == OverlayLayer::UnderUi) o.draw(*painter_);
+    drawCanvases(*painter_);
+    for (OverlayEntry& o : overlays_)
+        if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
+    stats_.uiQuads = static_cast<int>(painter_->quadCount());
+    st.passes.lap(stats_.passMs.ui);
+    const uint64_t still = viewKept ? views : cameras_.empty() ? clearSignature() : 0;
+    const std::vector<UiPainter::Vertex>& ui = painter_->vertices();
+    if (still != 0 && still == lastStill_ && drewFrame_ && !redrawRequested_ && lastWidth_ == width_ &&
+        lastHeight_ == height_ && ui.size() == lastUi_.size() &&
+        std::memcmp(ui.data(), lastUi_.data(), ui.size() * sizeof(UiPainter::Vertex)) == 0)
+        return;
+    lastStill_ = still;
+    lastWidth_ = width_;
+    lastHeight_ = height_;
+    lastUi_ = ui;  // keeps its capacity: a steady UI copies without allocating
+    redrawRequested_ = false;
+
+    if (viewKept) {
         FrameTarget::copyColor(st.held.framebuffer(), st.target.framebuffer(), width_, height_);
         st.passes.lap(stats_.passMs.clear);
         st.overdraw.beginScene(measureOverdraw);
@@ -211,7 +236,6 @@ void RenderSystem::render() {
         if (paused) {
             st.held.ensure(width_, height_, lowDepth);
             FrameTarget::copyColor(st.target.framebuffer(), st.held.framebuffer(), width_, height_);
-            glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());  // the UI goes on the frame
             heldValid_ = true;
             heldViews_ = views;
             heldWidth_ = width_;
@@ -220,15 +244,9 @@ void RenderSystem::render() {
     }
     st.overdraw.beginUi();
 
+    glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
-    painter_->begin(width_, height_);
-    for (OverlayEntry& o : overlays_)
-        if (o.layer == OverlayLayer::UnderUi) o.draw(*painter_);
-    drawCanvases(*painter_);
-    for (OverlayEntry& o : overlays_)
-        if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
-    stats_.uiQuads = static_cast<int>(painter_->quadCount());
     painter_->flush();
     st.passes.lap(stats_.passMs.ui);
     st.overdraw.end(width_, height_, stats_);
@@ -264,6 +282,16 @@ void RenderSystem::drawCameras() {
             drawCamera(*camera, time);
         ++stats_.cameras;
     }
+}
+
+uint64_t RenderSystem::clearSignature() const {
+    // A frame without cameras shows the clear colour of the running scene's look under its UI.
+    const Vec3 bg = RenderSettings::active().skyHorizon;
+    uint64_t h = 1469598103934665603ull;
+    const auto* p = reinterpret_cast<const unsigned char*>(&bg);
+    for (size_t i = 0; i < sizeof bg; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h | 1;  // never 0, which means "something moves"
 }
 
 uint64_t RenderSystem::cameraSignature() const {

@@ -117,6 +117,10 @@ class RenderSystem : public EngineSystem {
     // a camera moves or the frame changes size. stats().cameras is 0 on a frame that copied it.
     bool holdViewWhenPaused = true;
     static constexpr float kHeldTimeScale = 0.0001f;
+    // A frame that would show what the last one showed (a kept paused view or no 3D view at all,
+    // under the same UI to the vertex) is not drawn: drewLastFrame() is false and the last frame
+    // stays on screen. This draws the next frame whatever it shows (the window was uncovered).
+    void requestRedraw() { redrawRequested_ = true; }
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
 
@@ -132,6 +136,7 @@ class RenderSystem : public EngineSystem {
     void drawCameras();
     // What the enabled cameras show from where: a kept view is stale once it changes.
     uint64_t cameraSignature() const;
+    uint64_t clearSignature() const;
 
     class OffscreenScreen;
     std::unique_ptr<OffscreenScreen> offscreenScreen_;
@@ -154,6 +159,11 @@ class RenderSystem : public EngineSystem {
     std::vector<OverlayEntry> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
+    // What the last drawn frame showed, to find a frame that shows nothing new.
+    uint64_t lastStill_ = 0;  // 0: a view drawn afresh
+    int lastWidth_ = 0, lastHeight_ = 0;
+    std::vector<UiPainter::Vertex> lastUi_;
+    bool redrawRequested_ = false;
     bool heldValid_ = false;
     uint64_t heldViews_ = 0;
     int heldWidth_ = 0, heldHeight_ = 0;

@@ -389,6 +389,60 @@ TEST_F(RenderScene, ThePausedViewIsDrawnOnceAndKeptUnderTheUi) {
     EXPECT_EQ(render_->stats().cameras, 1) << "running, every frame draws the view";
 }
 
+// A still screen (a kept paused view, or no 3D view, under a UI that does not change) draws no new
+// frames and keeps the last one; anything that changes draws at once.
+TEST_F(RenderScene, AStillScreenDrawsNoNewFramesUntilSomethingChanges) {
+    buildGroundScene();
+    Vec4 uiColor{1.f, 0.f, 1.f, 1.f};
+    render_->addOverlay([&](UiPainter& p) { p.rect({0.f, 0.f, 10.f, 10.f}, uiColor); });
+    auto corner = [&](const RgbaImage& img) { return pixel(img, 2, 2); };
+
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame());
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "a running 3D view draws every frame";
+
+    Time::setTimeScale(0.000001f);
+    frame();
+    frame();
+    RgbaImage img = frame();
+    EXPECT_FALSE(render_->drewLastFrame()) << "paused under a still UI";
+    EXPECT_GT(corner(img).r, 200) << "the last frame stays";
+    frame();
+    EXPECT_FALSE(render_->drewLastFrame());
+
+    uiColor = {0.f, 1.f, 0.f, 1.f};
+    img = frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "a UI change draws at once";
+    EXPECT_GT(corner(img).g, 200);
+    EXPECT_LT(corner(img).r, 100);
+    frame();
+    EXPECT_FALSE(render_->drewLastFrame());
+    render_->requestRedraw();
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "asked for (the window was uncovered)";
+    camera_->object().transform().setPosition({0.f, 5.f, -30.f});
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "a camera that moves";
+    render_->resize(kWidth / 2, kHeight / 2);
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "a new size";
+    render_->resize(kWidth, kHeight);
+    frame();
+    Time::setTimeScale(1.f);
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "running again";
+
+    // Without any camera the UI alone decides.
+    camera_->setEnabled(false);
+    frame();
+    frame();
+    EXPECT_FALSE(render_->drewLastFrame()) << "a menu that does not move";
+    uiColor = {0.f, 0.f, 1.f, 1.f};
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame());
+}
+
 // The sky is drawn from just under the horizon up; the rest of the view, where no ground covers it,
 // shows the frame's clear in the horizon's colour. Whichever way the camera turns, nothing above
 // the horizon is left without its sky and nothing under it is darker than the horizon.
