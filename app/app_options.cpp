@@ -41,7 +41,7 @@ const char* usageText() {
            "options:\n"
            "  --headless          run without a window or sound, at a fixed frame time\n"
            "  --dt SECONDS        frame time of the headless loop (default 1/60; 0.0001 to 1)\n"
-           "  --realtime          pace the headless loop to real time\n"
+           "  --realtime          pace the headless loop (and a play script) to real time\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --frames N          stop after N frames\n"
            "  --scene NAME        start from this scene instead of the splash\n"
@@ -62,14 +62,29 @@ const char* usageText() {
            "  --fresh             start from an empty, temporary preference store\n"
            "  --offline           behave as if there were no internet connection\n"
            "  --fullscreen        open the window in full screen\n"
-           "  --size WxH          window size (default 1280x720)\n"
+           "  --size WxH          window size (default 1280x720, made smaller to fit the screen)\n"
            "  --autoplay [SCOPE]  the autoplay bot plays the game through its menus and levels, as a\n"
            "                      player would, and logs each level; SCOPE is all (default), beach,\n"
            "                      forest, jungle, water, or one with a level or range (water:5,\n"
            "                      beach:1-3); exits 0 when every level of the scope was won\n"
            "  --bot-seed N        varies the autoplay bot's choices (default 1)\n"
            "  --version           print the game's version\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "environment:\n"
+           "  SNAPMIRE_CONTENT_DIR  read the level and game data from this folder instead of the\n"
+           "                      installed share/snapmire/data\n"
+           "  XDG_DATA_HOME       where progress and settings are kept (default ~/.local/share)\n"
+           "  XDG_STATE_HOME      where the session logs are kept (default ~/.local/state)\n"
+           "files:\n"
+           "  $XDG_DATA_HOME/snapmire/prefs.db\n"
+           "                      progress, coins and settings (~/.local/share/snapmire/prefs.db);\n"
+           "                      the screenshot a share sends, GamePromo.png, goes in a folder beside it\n"
+           "  $XDG_STATE_HOME/snapmire/snapmire.log, snapmire.log.1\n"
+           "                      the debug log of this session and the one before\n"
+           "                      (~/.local/state/snapmire/), written when a session plays on your own\n"
+           "                      progress (not with --fresh, --prefs, --script or --replay)\n"
+           "  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
+           "                      the font of the texts (Debian's fonts-dejavu-core)\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -177,6 +192,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else if (a == "--checkpoint-every") {
             const std::string* v = value(a);
             uint64_t n;

@@ -34,6 +34,7 @@ struct AppOptions {
     uint64_t seed = 1;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;             // --size: the window keeps it even where it does not fit the screen
     std::vector<std::string> toolArgs;  // "prefs ..." subcommand
     bool help = false;
     bool version = false;

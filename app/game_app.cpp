@@ -1,11 +1,17 @@
 #include "app/game_app.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/engine_services.h"
 #include "app/game_store.h"
+#include "content/scenes/data_file.h"
 #include "content/scenes/scene_list.h"
+#include "content/scenes/scene_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -13,6 +19,7 @@
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/text.h"
 #include "game/state/pref_keys.h"
 
 namespace app {
@@ -27,6 +34,16 @@ struct GameApp::Services {
     EngineServices engine;
     std::unique_ptr<engine::RenderSystem> offscreen;  // made on the first headless screenshot
 };
+
+std::string sceneErrorMessage(const engine::World& world) {
+    const engine::Object* message = world.findPath(content::paths::kErrorMessageText.c_str());
+    const engine::Text* text = message ? message->get<engine::Text>() : nullptr;
+    if (!text) return {};
+    std::string out = text->text;
+    for (char& c : out)
+        if (c == '\n') c = ' ';
+    return out;
+}
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
@@ -44,6 +61,19 @@ GameApp::~GameApp() {
 
 bool GameApp::init(std::string& error) {
     engine::Log::setEcho(options_.log);
+    // Every scene is built from the content's data: without it the game has nothing to show.
+    const std::filesystem::path content = content::contentDir();
+    std::error_code ec;
+    const char* named = std::getenv("SNAPMIRE_CONTENT_DIR");
+    const std::string where = content.string() + (named && *named ? " (SNAPMIRE_CONTENT_DIR)" : "");
+    if (!std::filesystem::is_directory(content, ec)) {
+        error = "the content folder " + where + " is missing or not a folder";
+        return false;
+    }
+    if (::access(content.c_str(), R_OK | X_OK) != 0) {
+        error = "the content folder " + where + " cannot be read: " + std::strerror(errno);
+        return false;
+    }
     engine::Random::seed(options_.seed);
 
     if (options_.fresh) {

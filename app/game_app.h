@@ -21,12 +21,17 @@ namespace app {
 // The kind the game keeps `key` in, from its key table; nullopt for a key the game does not use.
 std::optional<engine::PrefKind> gameKindOf(std::string_view key);
 
+// The message of the error screen that stands in for a scene whose data could not be read ("Beach
+// level 3 could not be loaded: .../land_level.json: terrain.undulation: ..."), or empty.
+std::string sceneErrorMessage(const engine::World& world);
+
 class GameApp {
   public:
     explicit GameApp(AppOptions options);
     ~GameApp();
 
-    // Opens the preference store and builds the services. False with a message on failure.
+    // Opens the preference store and builds the services. False with a message on failure (the
+    // content folder is missing or unreadable).
     bool init(std::string& error);
     // Loads the first scene: --scene, or the splash at build position 0.
     bool startFirstScene(std::string& error);

@@ -46,10 +46,27 @@ const char* interruptName() {
     }
 }
 
+int interruptExitCode() {
+    const int signal = stopSignal.load();
+    return 128 + (signal > 0 ? signal : SIGINT);
+}
+
+FramePacer::FramePacer(float dt)
+    : step_(
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt))),
+      next_(std::chrono::steady_clock::now()) {}
+
+void FramePacer::wait() {
+    next_ += step_;
+    const auto now = std::chrono::steady_clock::now();
+    if (next_ > now)
+        std::this_thread::sleep_until(next_);
+    else if (now - next_ > std::chrono::seconds(1))
+        next_ = now;
+}
+
 uint64_t runHeadlessLoop(engine::Engine& engine, const HeadlessLoopOptions& options) {
-    using Clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.dt));
-    auto next = Clock::now();
+    FramePacer pacer(options.dt);
     uint64_t frames = 0;
     const double startTime = engine::Time::unscaledTime();
     while (!interrupted() && !engine.quitRequested()) {
@@ -58,14 +75,7 @@ uint64_t runHeadlessLoop(engine::Engine& engine, const HeadlessLoopOptions& opti
         if (options.beforeFrame && !options.beforeFrame()) break;
         engine.frame(options.dt);
         ++frames;
-        if (options.realtime) {
-            next += step;
-            auto now = Clock::now();
-            if (next > now)
-                std::this_thread::sleep_until(next);
-            else if (now - next > std::chrono::seconds(1))
-                next = now;  // fell far behind (a debugger stop): do not try to catch up
-        }
+        if (options.realtime) pacer.wait();
     }
     return frames;
 }

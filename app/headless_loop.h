@@ -2,6 +2,7 @@
 // allows or paced to real time, until a stop condition or Ctrl-C.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,18 @@ struct HeadlessLoopOptions {
     std::function<bool()> beforeFrame;
 };
 
+// Paces frames of a fixed frame time to real time: wait() after each frame sleeps until the next
+// one is due. A loop that fell far behind (a debugger stop) starts over instead of catching up.
+class FramePacer {
+  public:
+    explicit FramePacer(float dt);
+    void wait();
+
+  private:
+    std::chrono::steady_clock::duration step_;
+    std::chrono::steady_clock::time_point next_;
+};
+
 // Returns the number of frames run.
 uint64_t runHeadlessLoop(engine::Engine& engine, const HeadlessLoopOptions& options);
 
@@ -28,5 +41,7 @@ void installInterruptHandler();
 bool interrupted();
 // "SIGINT" or "SIGTERM": the signal that asked to stop, for messages.
 const char* interruptName();
+// The exit status of a run the signal stopped early, as a shell reports one: 128 + the signal.
+int interruptExitCode();
 
 }  // namespace app

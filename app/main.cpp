@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -17,11 +19,14 @@
 #include "app/replay/recording.h"
 #include "app/replay/session_recorder.h"
 #include "app/replay/session_replay.h"
+#include "app/session_log.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/prefs/data_folder.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_pref_store.h"
+#include "engine/render/font.h"
 
 namespace {
 // A desktop session to open a window on. Without one the game runs headless instead of failing.
@@ -29,6 +34,18 @@ bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+// The session log's first line: the version, the wall-clock time and the command line.
+std::string sessionHeader(const std::vector<std::string>& args) {
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    if (std::tm utc{}; gmtime_r(&now, &utc)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    std::string line = std::string("snapmire ") + app::versionText() + ", session started " + when;
+    if (!args.empty()) line += "; options:";
+    for (const std::string& a : args)
+        line += " " + a;
+    return line;
 }
 }  // namespace
 
@@ -84,10 +101,23 @@ int main(int argc, char** argv) {
         options.realtime = true;
     }
 
+    // Without its font the game has no texts: say which package brings it before anything starts.
+    if (const std::string font = engine::Font::defaultPath(); !std::filesystem::is_regular_file(font)) {
+        std::fprintf(stderr, "snapmire: the UI font %s is missing; install the fonts-dejavu-core package\n",
+                     font.c_str());
+        return 1;
+    }
+    // A session on the player's own progress keeps its log for a bug report; test runs (a fresh or
+    // named store, a script, a replay) leave the player's logs alone.
+    if (!options.fresh && options.prefsPath.empty() && options.script.empty() && options.replay.empty()) {
+        if (!app::startSessionLog(engine::stateFolder(), sessionHeader(args), error))
+            std::fprintf(stderr, "snapmire: %s; playing without a log file\n", error.c_str());
+    }
+
     app::GameApp game(options);
     if (!game.init(error)) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
-        return 1;
+        return 2;
     }
     app::installInterruptHandler();
     if (replay) replay->attach(game.engine());
@@ -134,6 +164,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::ScriptHooks hooks;
+        hooks.realtime = options.realtime;
         hooks.screenshot = [&game](const std::string& path, std::string& why) {
             return game.screenshot(path, why);
         };
@@ -187,8 +218,16 @@ int main(int argc, char** argv) {
                     wall > 0.0 ? played / wall : 0.0);
         return bot->exitCode();
     };
+    // A run a signal ended says how far it got and fails, so a stopped run never passes for a whole one.
+    auto stoppedBySignal = [&](uint64_t frames) {
+        std::fprintf(stderr, "snapmire: stopped by %s after %llu frames (%.1f s of game time)\n",
+                     app::interruptName(), static_cast<unsigned long long>(frames),
+                     engine::Time::unscaledTime() - gameStart);
+        return app::interruptExitCode();
+    };
     // The replay's verdict: 0 when it ended in the recorded state, 1 where it diverged.
     auto finishReplay = [&] {
+        if (app::interrupted()) return stoppedBySignal(static_cast<uint64_t>(engine::Time::frameCount()));
         std::string report;
         const bool same = replay->finish(report);
         std::fprintf(same ? stdout : stderr, "%s\n", report.c_str());
@@ -203,6 +242,7 @@ int main(int argc, char** argv) {
         window.width = options.width;
         window.height = options.height;
         window.fullscreen = options.fullscreen;
+        window.fitToScreen = !options.sizeGiven;
         window.dt = options.dt;
         window.frames = options.frames;
         window.seconds = options.seconds;
@@ -223,6 +263,8 @@ int main(int argc, char** argv) {
         // The loop fails only when no window or GPU context can be had.
         if (app::runWindowLoop(game.engine(), window, &windowError) == 0) {
             if (replay) return finishReplay();
+            if (app::interrupted() && !bot)
+                return finishRecording(stoppedBySignal(static_cast<uint64_t>(engine::Time::frameCount())));
             return finishRecording(botExit());
         }
         // No screen here: the game still runs, headless and in real time, like ./x play does.
@@ -242,8 +284,31 @@ int main(int argc, char** argv) {
     loop.seconds = options.seconds;
     loop.frames = options.frames;
     loop.beforeFrame = beforeFrame;
-    app::runHeadlessLoop(game.engine(), loop);
-    if (!options.screenshot.empty() && !game.screenshot(options.screenshot, error)) {
+    // Without the bot (which gives up on an error screen itself), a scene that could not be built
+    // ends the run with its message: a headless run that showed nothing is no success.
+    std::string sceneError;
+    if (!bot) {
+        loop.beforeFrame = [&game, &sceneError, scene = std::string("\n")]() mutable {
+            // One frame on the error screen, so that a screenshot shows it, then the run ends.
+            if (!sceneError.empty()) return false;
+            const std::string& now = game.engine().scenes().activeName();
+            if (now == scene) return true;
+            scene = now;
+            sceneError = app::sceneErrorMessage(game.engine().world());
+            return true;
+        };
+    }
+    const uint64_t frames = app::runHeadlessLoop(game.engine(), loop);
+    if (!bot && sceneError.empty()) sceneError = app::sceneErrorMessage(game.engine().world());
+    // The picture is taken in any case: of an error screen too, which shows what went wrong.
+    const bool pictured = options.screenshot.empty() || game.screenshot(options.screenshot, error);
+    if (!sceneError.empty()) {
+        std::fprintf(stderr, "snapmire: scene %s: %s\n", game.engine().scenes().activeName().c_str(),
+                     sceneError.c_str());
+        return finishRecording(2);
+    }
+    if (app::interrupted() && !bot) return finishRecording(stoppedBySignal(frames));
+    if (!pictured) {
         std::fprintf(stderr, "snapmire: %s\n", error.c_str());
         return finishRecording(1);
     }

@@ -239,6 +239,7 @@ bool PlayScript::frames(long count) {
         if (interrupted() || framesRun_ >= frameBudget_ || engine_->quitRequested()) return false;
         engine_->frame(dt_);
         ++framesRun_;
+        if (pacer_) pacer_->wait();
     }
     return !interrupted();
 }
@@ -280,6 +281,8 @@ bool PlayScript::run(engine::Engine& engine, float dt, const ScriptHooks& hooks,
     engine_ = &engine;
     dt_ = dt;
     hooks_ = &hooks;
+    pacer_.reset();
+    if (hooks.realtime) pacer_.emplace(dt);
     engine.addSystem(this);
     quitLine_ = 0;
     linesNotRun_ = 0;
@@ -400,7 +403,10 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
              // One frame for the load to take effect, one for the new scene's components to start.
              recordAction(RecordedEvent::of(RecordedEvent::Kind::LoadScene, a[0]));
              s.engine_->scenes().load(a[0]);
-             return s.frames(2) || !s.stopped(why);
+             if (!s.frames(2)) return !s.stopped(why);
+             // A scene whose data could not be read stands in as an error screen: the load failed.
+             why = sceneErrorMessage(s.engine_->world());
+             return why.empty();
          }},
         {"frames", "N", 1, 1, "run N frames (a whole number, at most 10000000)",
          [](PlayScript& s, Args a, std::string& why) {
@@ -584,9 +590,16 @@ const std::vector<ScriptCommand>& PlayScript::commands() {
         {"expect scene", "NAME", 1, 1, "the running scene",
          [](PlayScript& s, Args a, std::string& why) {
              const std::string& name = s.engine_->scenes().activeName();
-             if (name == a[0]) return true;
-             why = "the scene is " + name;
-             return false;
+             if (name != a[0]) {
+                 why = "the scene is " + name;
+                 return false;
+             }
+             // The name alone would pass a scene that could only show its error screen.
+             if (std::string error = sceneErrorMessage(s.engine_->world()); !error.empty()) {
+                 why = "the scene is " + name + ", shown as an error screen: " + error;
+                 return false;
+             }
+             return true;
          }},
         {"expect timescale", "VALUE", 1, 1, "the time scale (to within 1e-6)",
          [](PlayScript&, Args a, std::string& why) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_loop.h"
 #include "app/script_command.h"
 #include "engine/core/engine.h"
 
@@ -24,6 +25,8 @@ struct ScriptHooks {
     std::function<bool(const std::string& path, std::string& error)> screenshot;
     // Takes each line a script prints ("show ..."); empty: standard output.
     std::function<void(const std::string& line)> print;
+    // Paces the frames to real time (--realtime), so a person can watch a script play.
+    bool realtime = false;
 };
 
 class PlayScript : public engine::EngineSystem {
@@ -87,6 +90,7 @@ class PlayScript : public engine::EngineSystem {
     int quitLine_ = 0;
     int linesNotRun_ = 0;
     const ScriptHooks* hooks_ = nullptr;
+    std::optional<FramePacer> pacer_;  // with ScriptHooks::realtime
     struct Deferred {
         Line line;
         size_t at;

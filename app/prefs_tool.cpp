@@ -85,7 +85,12 @@ std::unique_ptr<engine::SqlitePrefStore> openStore(const std::filesystem::path& 
 
 int dump(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return kOk;  // nothing stored yet
+    // An empty listing would look like a store that holds nothing; a missing one is said so.
+    if (!std::filesystem::exists(path, ec)) {
+        err << "snapmire prefs: there is no preference store at " << path.string()
+            << " (nothing was saved there yet; --prefs PATH names another)\n";
+        return kFailed;
+    }
     auto store = openStore(path, false, err);
     if (!store) return kFailed;
     for (const auto& [key, value] : store->entries())

@@ -1,6 +1,7 @@
-// The store notice: a band over the top of the screen, for the first seconds of a run, that tells
-// the player the preference store's problem (progress cannot be saved because the store is
-// read-only). Nothing is drawn when the store has nothing to say.
+// The store notice: a band over the top of the screen that tells the player the preference store's
+// problem (progress cannot be saved: the store cannot be opened or written, the disk is full or
+// failing), for some seconds from the frame after the problem began, and again each time saving
+// fails anew after it had worked again. Nothing is drawn when the store has nothing to say.
 #pragma once
 
 namespace engine {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "app/headless_loop.h"
 #include "app/replay/session_recorder.h"
+#include "app/window_fit.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -207,9 +209,39 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
+// Where the window goes on its display: the wanted size, made smaller to fit the usable area with
+// the window's frame, and centred there frame and all. The frame is known only once the window
+// manager has framed the window; before that a title bar of `kTitleBarGuess` is assumed.
+struct Placement {
+    WindowSize size;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+};
+Placement placeOnScreen(SDL_Window* window, const WindowLoopOptions& options) {
+    constexpr int kTitleBarGuess = 40;
+    Placement place;
+    place.size = {std::max(options.width, 320), std::max(options.height, 200)};
+    SDL_Rect usable{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return place;
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        frame.top + frame.left + frame.bottom + frame.right == 0)
+        frame = WindowFrame{0, 0, kTitleBarGuess, 0};
+    place.size = fitWindow(place.size, usable.w, usable.h, frame);
+    place.x = usable.x + std::max(0, usable.w - place.size.width - frame.left - frame.right) / 2 + frame.left;
+    place.y = usable.y + std::max(0, usable.h - place.size.height - frame.top - frame.bottom) / 2 + frame.top;
+    return place;
+}
+
 }  // namespace
 
 int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std::string* error) {
+    // SDL reads the class and id from the environment when video starts; a player's own setting wins.
+    if (!options.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         fail(error, std::string("cannot open a window (no display? try --headless): ") + SDL_GetError());
         return 1;
@@ -221,6 +253,9 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool fit = options.fitToScreen && !options.fullscreen;
+    // A window to be fitted is made hidden and shown at its size, so it never flashes too large.
+    if (fit) flags |= SDL_WINDOW_HIDDEN;
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(options.width, 320), std::max(options.height, 200), flags);
@@ -230,6 +265,22 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 320, 200);
+    WindowSize size{std::max(options.width, 320), std::max(options.height, 200)};
+    if (fit) {
+        Placement place = placeOnScreen(window, options);
+        SDL_SetWindowSize(window, place.size.width, place.size.height);
+        SDL_SetWindowPosition(window, place.x, place.y);
+        SDL_ShowWindow(window);
+        // Framed now: with the real frame the window may need to shrink a little more or move.
+        SDL_PumpEvents();
+        const Placement framed = placeOnScreen(window, options);
+        if (framed.size.width < place.size.width) place.size = framed.size;
+        SDL_SetWindowSize(window, place.size.width, place.size.height);
+        SDL_SetWindowPosition(window, framed.x, framed.y);
+        size = place.size;
+        if (size.width != options.width || size.height != options.height)
+            engine::Log::info("window: ", size.width, " x ", size.height, " to fit the screen");
+    }
     int result = 0;
     {
         std::string why;
@@ -241,7 +292,7 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
             return 1;
         }
-        WindowScreen screen(window, options.width, options.height);
+        WindowScreen screen(window, size.width, size.height);
         engine::Screen::setBackend(&screen);
         // A player at a window: the store and share links open in the desktop's browser.
         engine::UrlOpener::useSystemOpener();

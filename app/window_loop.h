@@ -31,6 +31,12 @@ struct WindowLoopOptions {
     std::optional<double> seconds;   // or after this much simulated (unscaled) time
     std::string screenshot;          // PNG of the last frame, written when the loop ends
     std::string title = "Snapmire";
+    // The window's class (X11) and application id (Wayland): the desktop entry's id, so the desktop
+    // shows the entry's name and icon for the window (the entry's StartupWMClass is the same).
+    std::string appId = "io.snapmire.Snapmire";
+    // Shrinks the window, keeping its shape, until it fits the screen's usable area with its title
+    // bar (off when the player asked for a size).
+    bool fitToScreen = true;
     // F5 and F11 switch between full screen and the window at the size it had. Turn off once a
     // game component handles the keys itself through the Screen operations, so they do not
     // toggle twice.

@@ -27,7 +27,8 @@ function(snapmire_module name)
   endif()
 endfunction()
 
-# The UI font the game ships with its data (installed and packed beside it).
+# The system's UI font (fonts-dejavu-core): the desktop game reads it there, the browser build packs
+# a copy into its data file.
 set(SNAPMIRE_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 
 # The SDL library on the desktop; nothing in the browser, where the web platform files stand in.

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Draws the game's icon, packaging/snapmire.png (256 x 256, RGBA): a crocodile's head rising from
-swamp water inside a rounded square. Plain Python (zlib only), so anyone can redraw it:
+"""Draws the game's icon, a crocodile's head rising from swamp water inside a rounded square, as
+RGBA PNGs of the sizes the desktop's icon theme uses, and the 192 px a phone's home screen asks of
+the web app (which also takes the 512 px): packaging/icons/snapmire-SIZE.png. The
+drawing is made of shapes in a 256-unit square, evaluated at each size's own pixels, so every size
+is sharp. Plain Python (zlib only), so anyone can redraw them:
 
-    python3 packaging/draw_icon.py packaging/snapmire.png
+    python3 packaging/draw_icon.py [FOLDER] [SIZE...]    (packaging/icons; 48 64 128 192 256 512)
 """
 import math
+import os
 import struct
 import sys
 import zlib
 
-SIZE = 256
+SIZES = (48, 64, 128, 192, 256, 512)
+UNITS = 256  # the drawing's own square
 
 
 def clamp(x, lo=0.0, hi=1.0):
@@ -26,9 +31,12 @@ def ellipse(px, py, cx, cy, rx, ry):
     return (d - 1.0) * min(rx, ry)
 
 
+EDGE = 1.0  # the width of an anti-aliased edge in drawing units: one pixel of the size drawn
+
+
 def coverage(d):
     """Anti-aliased coverage of a signed distance (negative inside)."""
-    return clamp(0.5 - d)
+    return clamp(0.5 - d / EDGE)
 
 
 def over(dst, colour, alpha):
@@ -79,26 +87,46 @@ def pixel(x, y):
     return p
 
 
-def write_png(path, rows):
+def write_png(path, size, rows):
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
     chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(
         ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
 
 
-def main(path):
+def draw(path, size):
+    """Each pixel is sampled at four points of the 256-unit drawing, so edges stay smooth at any size."""
+    global EDGE
+    scale = UNITS / size
+    EDGE = scale
+    offsets = ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))
     rows = []
-    for y in range(SIZE):
+    for y in range(size):
         row = []
-        for x in range(SIZE):
-            r, g, b, a = pixel(x, y)
+        for x in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for ox, oy in offsets:
+                r, g, b, a = pixel((x + ox) * scale - 0.5, (y + oy) * scale - 0.5)
+                acc[0] += r * a
+                acc[1] += g * a
+                acc[2] += b * a
+                acc[3] += a
+            a = acc[3] / len(offsets)
+            r, g, b = ((c / acc[3]) if acc[3] > 0 else 0.0 for c in acc[:3])
             row += [round(clamp(r) * 255), round(clamp(g) * 255), round(clamp(b) * 255), round(clamp(a) * 255)]
         rows.append(row)
-    write_png(path, rows)
+    write_png(path, size, rows)
+
+
+def main(folder, sizes):
+    os.makedirs(folder, exist_ok=True)
+    for size in sizes:
+        draw(os.path.join(folder, "snapmire-%d.png" % size), size)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "packaging/snapmire.png")
+    main(sys.argv[1] if len(sys.argv) > 1 else "packaging/icons",
+         [int(s) for s in sys.argv[2:]] or SIZES)

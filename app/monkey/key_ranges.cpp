@@ -1,5 +1,6 @@
 #include "app/monkey/key_ranges.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "game/state/environments.h"
@@ -20,8 +21,8 @@ std::optional<KeyRange> rangeOf(std::string_view key) {
             if (key == e.starKey(level)) return KeyRange{0, 3};
     }
     for (std::string_view flag :
-         {keys::kOnlyOnce, keys::kSoundOnOff, keys::kInsone, keys::kInstwo, keys::kInsthree,
-          keys::kCrocodile2, keys::kCrocodile3, keys::kModeoneselection, keys::kSelection})
+         {keys::kOnlyOnce, keys::kSoundOnOff, keys::kVibrationOff, keys::kInsone, keys::kInstwo,
+          keys::kInsthree, keys::kCrocodile2, keys::kCrocodile3, keys::kModeoneselection, keys::kSelection})
         if (key == flag) return KeyRange{0, 1};
     for (const auto& row : keys::kCrocColorKeys)
         for (std::string_view colour : row)
@@ -35,6 +36,34 @@ std::optional<KeyRange> rangeOf(std::string_view key) {
     for (std::string_view eaten : keys::kJungleAnimalKeys)
         if (key == eaten) return KeyRange{0, kMaxInt};
     return std::nullopt;
+}
+
+namespace {
+// Whole numbers without a fraction, others with the digits that read back as the same float.
+std::string numberText(double value) {
+    char text[40];
+    if (value == static_cast<double>(static_cast<int64_t>(value)))
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+    else
+        std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+}  // namespace
+
+std::string outOfRange(std::string_view key, const engine::PrefValue& v) {
+    std::optional<KeyRange> range = rangeOf(key);
+    if (!range) return {};
+    // Each kind on its own: one conditional over both would turn the integer into a float first.
+    double value = 0;
+    if (v.kind == engine::PrefKind::Int)
+        value = v.intValue;
+    else
+        value = v.floatValue;
+    if (value >= range->min && value <= range->max) return {};
+    const std::string stored =
+        v.kind == engine::PrefKind::Int ? std::to_string(v.intValue) : numberText(v.floatValue);
+    return "\"" + std::string(key) + "\" is " + stored + ", outside " + numberText(range->min) + " to " +
+           numberText(range->max);
 }
 
 }  // namespace app::monkey

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "engine/prefs/pref_value.h"
 
 namespace app::monkey {
 
@@ -17,5 +20,9 @@ struct KeyRange {
 // The range of `key`; nullopt for keys without one (counters the game keeps without a limit, keys
 // it does not use).
 std::optional<KeyRange> rangeOf(std::string_view key);
+
+// Why `value` does not belong under `key` ("\"lockNumb\" is 2147483647, outside 0 to 11"), or
+// empty when it is in range or the key has none. The value is printed exactly as stored.
+std::string outOfRange(std::string_view key, const engine::PrefValue& value);
 
 }  // namespace app::monkey

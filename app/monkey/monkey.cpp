@@ -1,6 +1,7 @@
 // snapmire_monkey: plays the game headless with random input and checks it every frame.
 //
 //   snapmire_monkey --seconds 60 --seed 7 --store fresh|odd [--max-frame-ms 100] [--marker]
+//                   [--commits] [--bot] [--realtime]
 //   snapmire_monkey --check-store PATH [--marker]
 //
 // Input comes through the real input path: taps anywhere and on the buttons on screen (which walks
@@ -12,7 +13,12 @@
 // 0.000001); with --max-frame-ms, no frame without a scene load took longer (in processor time). A crash or
 // sanitizer report ends the process. --marker writes a frame number and its check value into the store every
 // frame and prints "saved N" once frame N is on disk, for the kill soak; --check-store checks a store
-// left by a killed run: integrity, ranges and, with --marker, one whole frame.
+// left by a killed run: integrity, ranges and, with --marker, one whole frame. --commits prints the
+// store's values at start ("start") and every batch as it is about to be saved ("commit SECONDS
+// PROGRESS", the monotonic clock, 1 when a key of a won level, a reward or a purchase is in it), each value
+// on a line "KEY<tab>int|float<tab>VALUE" as `snapmire prefs dump` prints it, for the power-cut harness.
+// --bot lets the autoplay bot play (it wins levels) instead of random input. --realtime paces the
+// frames to 60 a second, as a player's game runs, instead of as fast as the machine allows.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -27,11 +33,16 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <charconv>
+
+#include "app/bot/autoplay_bot.h"
 #include "app/game_app.h"
 #include "app/headless_loop.h"
 #include "app/monkey/key_ranges.h"
+#include "content/scenes/level_records.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -45,7 +56,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using app::monkey::rangeOf;
+using app::monkey::outOfRange;
 
 constexpr char kMarkerFrame[] = "MonkeyFrame";
 constexpr char kMarkerCheck[] = "MonkeyCheck";
@@ -59,6 +70,9 @@ struct Options {
     std::string store = "fresh";  // fresh, odd, or a path to use as it is
     double maxFrameMs = 0;        // 0: not checked
     bool marker = false;
+    bool commits = false;
+    bool bot = false;
+    bool realtime = false;
     std::string checkStore;
 };
 
@@ -66,7 +80,8 @@ struct Options {
     std::fprintf(
         stderr,
         "snapmire_monkey: %s\nusage: snapmire_monkey [--seconds S] [--seed N] [--store fresh|odd|PATH]"
-        " [--max-frame-ms MS] [--marker]\n       snapmire_monkey --check-store PATH [--marker]\n",
+        " [--max-frame-ms MS] [--marker] [--commits] [--bot] [--realtime]\n       snapmire_monkey "
+        "--check-store PATH [--marker]\n",
         problem);
     std::exit(2);
 }
@@ -96,6 +111,12 @@ Options parse(int argc, char** argv) {
             o.maxFrameMs = number(0);
         else if (a == "--marker")
             o.marker = true;
+        else if (a == "--commits")
+            o.commits = true;
+        else if (a == "--bot")
+            o.bot = true;
+        else if (a == "--realtime")
+            o.realtime = true;
         else if (a == "--check-store")
             o.checkStore = value();
         else
@@ -104,19 +125,11 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// A value the game wrote outside its key's range, or nothing.
-std::string outOfRange(const std::string& key, const engine::PrefValue& v) {
-    std::optional<app::monkey::KeyRange> range = rangeOf(key);
-    if (!range) return {};
-    const double value = v.kind == engine::PrefKind::Int ? v.intValue : v.floatValue;
-    if (value >= range->min && value <= range->max) return {};
-    return "\"" + key + "\" is " + std::to_string(value) + ", outside " + std::to_string(range->min) +
-           " to " + std::to_string(range->max);
-}
-
 // A store a run left behind (killed or not): the database's own integrity check, then every key's
 // range and, for marker runs, one whole frame. Prints "frame N" for the soak.
 int checkStore(const Options& o) {
+    // The level keys' ranges come from the level files, as in the game.
+    content::level::installLevelCounts();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(o.checkStore.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "check: %s cannot be opened\n", o.checkStore.c_str());
@@ -143,6 +156,13 @@ int checkStore(const Options& o) {
         std::fprintf(stderr, "check: %s\n", error.c_str());
         return 1;
     }
+    // The level keys' ranges follow the levels the content holds.
+    try {
+        content::level::installLevelCounts();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "check: the level files cannot be read: %s\n", e.what());
+        return 2;
+    }
     for (const auto& [key, value] : store->entries())
         if (std::string problem = outOfRange(key, value); !problem.empty()) {
             std::fprintf(stderr, "check: %s\n", problem.c_str());
@@ -163,6 +183,51 @@ int checkStore(const Options& o) {
         std::printf("frame %d\n", frame->intValue);
     }
     return 0;
+}
+
+// One value as `snapmire prefs dump` prints it.
+void appendValue(std::string& out, std::string_view key, const engine::PrefValue& v) {
+    char number[32];
+    auto [end, ec] = v.kind == engine::PrefKind::Int
+                         ? std::to_chars(number, number + sizeof number, v.intValue)
+                         : std::to_chars(number, number + sizeof number, v.floatValue);
+    (void)ec;
+    out.append(key).append(v.kind == engine::PrefKind::Int ? "\tint\t" : "\tfloat\t");
+    out.append(number, end).append("\n");
+}
+
+void writeOut(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(1, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Prints the store's values, then every batch it saves, just before it saves it.
+void printCommits() {
+    std::string out = "start\n";
+    for (const auto& [key, value] : engine::Prefs::store().entries())
+        appendValue(out, key, value);
+    writeOut(out);
+    engine::Prefs::store().onSave([](std::span<const engine::PrefChange> batch) {
+        bool progress = false;
+        std::string lines;
+        for (const engine::PrefChange& change : batch) {
+            progress = progress || game::state::keys::marksProgress(change.key);
+            appendValue(lines, change.key, change.value);
+        }
+        char head[64];
+        std::snprintf(head, sizeof head, "commit %.6f %d\n", monotonicSeconds(), progress ? 1 : 0);
+        writeOut(head + lines);
+    });
 }
 
 // Odd values a player's store may hold after other builds, tools or hand edits.
@@ -195,13 +260,26 @@ class Monkey {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         int32_t frame = 0;
+        std::unique_ptr<app::bot::AutoplayBot> bot;
+        if (o_.bot) {
+            app::bot::BotOptions botOptions;
+            std::string error;
+            botOptions.scope = *app::bot::parseBotScope("all", error);
+            botOptions.seed = o_.seed;
+            bot = std::make_unique<app::bot::AutoplayBot>(engine_, 1.f / 60.f, std::move(botOptions));
+        }
         while (!app::interrupted() &&
                std::chrono::duration<double>(Clock::now() - start).count() < o_.seconds) {
-            act();
+            if (bot) {
+                if (!bot->step()) break;
+            } else {
+                act();
+            }
             if (o_.marker) {
                 engine::Prefs::setInt(kMarkerFrame, frame + 1);
                 engine::Prefs::setInt(kMarkerCheck, markerCheckOf(frame + 1));
             }
+            if (o_.realtime) std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 16667));
             const std::string before = engine_.scenes().activeName();
             // The frame's logic is timed in processor time of this thread, so a busy machine that
             // holds the process back does not count.
@@ -228,14 +306,20 @@ class Monkey {
         std::string visited;
         for (const std::string& s : scenes_)
             visited += " " + s;
-        std::fprintf(
-            stderr,
-            "monkey: %d frames in %.0f s, seed %llu, %s store: %d button taps, %d taps, %d drags, %d keys,"
-            " %d axes, %d holds, %d scene loads; slowest frame without a load %.1f ms; scenes:%s\n",
-            frame, o_.seconds, static_cast<unsigned long long>(o_.seed), o_.store.c_str(), counts_[0],
-            counts_[1], counts_[2], counts_[3], counts_[4], counts_[5], counts_[6], slowest_,
-            visited.c_str());
-        return 0;
+        const double ran = std::chrono::duration<double>(Clock::now() - start).count();
+        // A run cut short by a signal checked less than it was asked to: it says so and fails.
+        if (app::interrupted())
+            std::fprintf(stderr, "monkey: stopped by %s after %.1f s of the %.0f s asked; ",
+                         app::interruptName(), ran, o_.seconds);
+        else
+            std::fprintf(stderr, "monkey: ");
+        std::fprintf(stderr,
+                     "%d frames in %.0f s, seed %llu, %s store: %d button taps, %d taps, %d drags, %d keys,"
+                     " %d axes, %d holds, %d scene loads; slowest frame without a load %.1f ms; scenes:%s\n",
+                     frame, ran, static_cast<unsigned long long>(o_.seed), o_.store.c_str(), counts_[0],
+                     counts_[1], counts_[2], counts_[3], counts_[4], counts_[5], counts_[6], slowest_,
+                     visited.c_str());
+        return app::interrupted() ? app::interruptExitCode() : 0;
     }
 
   private:
@@ -432,6 +516,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::installInterruptHandler();
+        if (o.commits) printCommits();
         status = Monkey(game, o).run();
     }
     if (!temp.empty()) {

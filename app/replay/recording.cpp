@@ -1,10 +1,14 @@
 #include "app/replay/recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "app/app_options.h"
 #include "engine/input/input.h"
@@ -390,19 +394,46 @@ bool Recording::write(const std::filesystem::path& path, std::string& error) con
 }
 
 std::optional<Recording> Recording::read(const std::filesystem::path& path, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // Opened without blocking, so a pipe with no writer cannot hang the game, and checked on the
+    // open file itself: only a regular file of a bounded size is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path.string() + ": cannot read the recording (" + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::string bytes;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && S_ISDIR(st.st_mode)) {
         error = path.string() + ": is a folder, not a recording";
-        return std::nullopt;
+        ok = false;
+    } else if (ok && !S_ISREG(st.st_mode)) {
+        error = path.string() + ": is not a regular file (a device, pipe or socket), not a recording";
+        ok = false;
+    } else if (ok && static_cast<uint64_t>(st.st_size) > kMaxRecordingBytes) {
+        error = path.string() + ": is " + std::to_string(st.st_size / (1024 * 1024)) +
+                " MB, more than a recording may be (" + std::to_string(kMaxRecordingBytes >> 20) + " MB)";
+        ok = false;
+    } else if (ok) {
+        // A file that grows while it is read is cut at the bound and fails its checks.
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (got < bytes.size()) {
+            error = path.string() + ": cannot read the recording (it ended early)";
+            ok = false;
+        }
+    } else {
+        error = path.string() + ": cannot read the recording (" + std::strerror(errno) + ")";
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot read the recording";
-        return std::nullopt;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return decode(buffer.str(), path.string(), error);
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return decode(bytes, path.string(), error);
 }
 
 std::optional<Recording> Recording::decode(const std::string& bytes, const std::string& name,

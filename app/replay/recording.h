@@ -114,11 +114,14 @@ struct RecordingChunk {
 
 struct Recording {
     static constexpr uint32_t kFormatVersion = 1;
+    // The largest file `read` takes, far above what a session records (700 frames take 60 KB).
+    static constexpr uint64_t kMaxRecordingBytes = 256ull << 20;
     RecordingHeader header;
     std::vector<RecordingChunk> chunks;  // ends with the End chunk
     uint32_t frames = 0;                 // frames in all
 
-    // Reads and checks a whole file: another format version or build, a truncated or damaged
+    // Reads and checks a whole file: anything but a regular file, a file over kMaxRecordingBytes,
+    // another format version or build, a truncated or damaged
     // chunk, frames out of order, a value out of its range are refused with a message naming the
     // file and the frame.
     static std::optional<Recording> read(const std::filesystem::path& path, std::string& error);

@@ -99,9 +99,9 @@ TEST(AppOptions, RefusesValuesThatCannotWork) {
 
 TEST(AppOptions, AcceptsTheValuesItDocuments) {
     std::string error;
-    auto o = parseOptions({"--dt", "0.0001", "--frames", "0", "--seed", "18446744073709551615",
-                                "--seconds", ".5", "--scene", "Game4"},
-                               error);
+    auto o = parseOptions({"--dt", "0.0001", "--frames", "0", "--seed", "18446744073709551615", "--seconds",
+                           ".5", "--scene", "Game4"},
+                          error);
     ASSERT_TRUE(o) << error;
     EXPECT_FLOAT_EQ(o->dt, 0.0001f);
     EXPECT_EQ(*o->frames, 0u);

@@ -1,6 +1,7 @@
 // The autoplay bot: its scope on the command line, the first level of every environment won from a
 // fresh store through the menus, and an honest report of a level it cannot win.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -282,7 +283,8 @@ TEST_F(AutoplayBotTest, AScreenThatDoesNotLeadOnEndsTheRunAsStuckWithTheReason) 
 class SixteenthWaterLevelTest : public AutoplayBotTest {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) / "snapmire_sixteen_water_levels";
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("snapmire_sixteen_water_levels_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::copy(std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data", dir_,
                               std::filesystem::copy_options::recursive);

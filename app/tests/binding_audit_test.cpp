@@ -255,7 +255,7 @@ TEST_F(BindingAuditTest, EveryNameTheGameUsesResolves) {
         audit.scene(world(), scene + ": ");
         EXPECT_FALSE(loggedUnknownOperation()) << scene << " logged:\n" << join(engine::Log::history());
     }
-    EXPECT_EQ(builds, 4 + 45);  // Splash, PlayScreen1, Loading, GAME5 and the 45 levels
+    EXPECT_EQ(builds, 5 + 45);  // Splash, PlayScreen1, Loading, GAME5, the creature sheet and the 45 levels
     const int inScenes = audit.checked;
     EXPECT_GT(inScenes, 0);
 

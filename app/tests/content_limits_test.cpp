@@ -84,8 +84,9 @@ TEST_F(ContentLimitsTest, NumbersBeyondTheirTypeNameFileAndField) {
          "introCamera: layers[0].states[1].length: is too large for a 32-bit float"},
         {"Game6", "water_level.json", [](Json& j) { j["nets"][0]["position"][1] = kHuge; }, "3e38",
          "water_level.json: nets[0].position[1]: 3e+38 is outside -10000 to 10000"},
-        {"Game6", "water_level.json", [](Json& j) { j["rocks"]["seed"] = kHuge; }, "2147483648",
-         "water_level.json: rocks.seed: 2147483648 is outside 0 to 1073741824"},
+        {"Game6", "levels/water.json", [](Json& j) { j["levels"][0]["place"]["seabed"]["seed"] = kHuge; },
+         "2147483648",
+         "water.json: level 1 (levels[0]).place.seabed.seed: 2147483648 is outside 0 to 1073741824"},
         {"Game6", "levels/water.json", [](Json& j) { j["levels"][2]["reward"]["coins"] = kHuge; }, "1e20",
          "water.json: level 3 (levels[2]).reward.coins: 1e+20 is outside 0 to 100000"},
     };

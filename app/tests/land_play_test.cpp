@@ -85,6 +85,14 @@ class LandPlayTest : public HeadlessGame {
         Input::instance()->setScriptAxis("Horizontal", s.x);
         Input::instance()->setScriptAxis("Vertical", s.y);
     }
+    // Steers toward `target` for `seconds`, again every frame, since the view the stick is read
+    // against turns with the crocodile.
+    void walkToward(Vec3 target, float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kDt); i < n; ++i) {
+            steerTo(target);
+            game_->engine().frame(kDt);
+        }
+    }
     std::string text(const char* path) {
         Object* o = at(path);
         return o && o->get<Text>() ? o->get<Text>()->text : "";
@@ -290,10 +298,10 @@ TEST_F(LandPlayTest, WalkingIntoTheSeaSwimsAndWalkingOutWalksAgain) {
     auto* croc = at(paths::kPlayer.c_str())->get<game::thirdpe>();
     Ref<Animator> anim = at("/Player/Crocodile1")->get<Animator>();
     const Vec3 shore = player().transform().position();
-    steerTo(shore + Vec3(0.f, 0.f, -40.f));  // the sea lies south of the Beach
-    run(1.f);
+    const Vec3 sea = shore + Vec3(0.f, 0.f, -40.f);  // the sea lies south of the Beach
+    walkToward(sea, 1.f);
     EXPECT_TRUE(croc->walk1.get()->isPlaying()) << "footsteps on land";
-    run(9.f);
+    walkToward(sea, 9.f);
     EXPECT_TRUE(croc->swim);
     EXPECT_TRUE(game::thirdpe::water111);
     EXPECT_TRUE(croc->swim1.get()->isPlaying());
@@ -301,8 +309,7 @@ TEST_F(LandPlayTest, WalkingIntoTheSeaSwimsAndWalkingOutWalksAgain) {
     EXPECT_TRUE(at("/Player/Crocodile1/Stream")->activeSelf());
     EXPECT_EQ(anim.get()->currentStateName(), "swim");
     EXPECT_GT(player().transform().position().y, 4.7f - 0.6f) << "at the surface, not on the seabed";
-    steerTo(shore);
-    run(10.f);
+    walkToward(shore, 10.f);
     EXPECT_FALSE(croc->swim);
     EXPECT_FALSE(game::thirdpe::water111);
     EXPECT_EQ(anim.get()->currentStateName(), "walk");

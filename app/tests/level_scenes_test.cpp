@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/text.h"
 #include "game/levels/water/manage.h"
@@ -64,10 +65,48 @@ TEST_F(LevelScenesTest, StagedWaterLevelLeavesTheLandLookUntilItSwitchesIn) {
     op->allowSwitch = true;
     game_->engine().frame(1.f / 60.f);
     ASSERT_EQ(game_->engine().scenes().activeName(), "Game6");
-    const engine::RenderSettings water = engine::RenderSettings::underwater();
-    EXPECT_TRUE(engine::RenderSettings::active().fog);
-    EXPECT_EQ(engine::RenderSettings::active().fogStart, water.fogStart);
-    EXPECT_EQ(engine::RenderSettings::active().tint, water.tint);
+    // The look is the played level's own (its water's colour and clearness).
+    const engine::RenderSettings& water = engine::RenderSettings::active();
+    EXPECT_TRUE(water.fog);
+    EXPECT_NE(water.fogStart, land.fogStart);
+    EXPECT_GT(water.tint.w, 0.f);
+    EXPECT_EQ(water.fogColor, engine::Vec3(water.tint));
+}
+
+// Each Water level is played in its own place: its own water colour, its seabed and caustic light
+// under its level root, and no other level's seabed, light or mine workings in the scene.
+TEST_F(LevelScenesTest, EachWaterLevelHasAPlaceOfItsOwn) {
+    const size_t levels =
+        static_cast<size_t>(game::state::environmentFor(game::state::kEnvWater)->levelCount());
+    std::vector<engine::Vec3> waters;
+    for (size_t n = 1; n <= levels; ++n) {
+        SCOPED_TRACE(n);
+        load("Game6", 3, "LevelNumber2", static_cast<int>(n));
+        game_->engine().frame(1.f / 60.f);
+        const std::string root = "/Levels/Level" + std::to_string(n) + "/Place";
+        engine::Object* place = at(root.c_str());
+        ASSERT_NE(place, nullptr);
+        EXPECT_TRUE(place->activeInHierarchy());
+        engine::Object* seabed = place->find("Seabed");
+        ASSERT_NE(seabed, nullptr);
+        EXPECT_NE(seabed->get<engine::TerrainCollider>(), nullptr);
+        ASSERT_NE(engine::Light::active(), nullptr);
+        EXPECT_EQ(&engine::Light::active()->object(), place->find("CausticLight"));
+        EXPECT_EQ(engine::Light::allEnabled().size(), 1u);
+        for (size_t m = 1; m <= levels; ++m)
+            if (m != n) {
+                const std::string other = "/Levels/Level" + std::to_string(m) + "/Place";
+                EXPECT_FALSE(at(other.c_str())->activeInHierarchy());
+            }
+        const engine::Vec3 water = engine::RenderSettings::active().fogColor;
+        for (const engine::Vec3& w : waters)
+            EXPECT_NE(w, water);
+        waters.push_back(water);
+    }
+    // The mine workings stand only where a level places them (level 1 has none, level 4 three).
+    load("Game6", 3, "LevelNumber2", 1);
+    EXPECT_EQ(at("/Levels/Level1/Place/Seabed/Mines")->children().size(), 0u);
+    EXPECT_EQ(at("/Levels/Level4/Place/Seabed/Mines")->children().size(), 3u);
 }
 
 TEST_F(LevelScenesTest, LandRigStandsOnTheGroundAtEachLevelStart) {
@@ -242,9 +281,27 @@ TEST_F(LevelScenesTest, BrokenLevelDataStopsTheSceneNamingFileLevelAndField) {
              j["levels"][0]["target"]["counts"] = {{"fish", 1}};
          },
          "beach.json: level 1 (levels[0]).target.counts.fish: is not a creature kind of this environment"},
+        // A Water level's place: its seabed keeps clear of the routes and the crocodile's start.
+        {"levels/water.json", [](Json& j) { j["levels"][2]["place"]["seabed"]["depth"] = 33; },
+         "water.json: level 3 (levels[2]).place.seabed: rises to"},
+        {"levels/water.json", [](Json& j) { j["levels"][0]["place"]["seabed"]["shape"] = "cliffs"; },
+         "water.json: level 1 (levels[0]).place.seabed.shape: must be flat, dunes, ridges, basin, canyon or "
+         "terraces, not \"cliffs\""},
+        {"levels/water.json",
+         [](Json& j) {
+             j["levels"][6]["place"]["water"]["color"] = {0.1, 1.5, 0.2};
+         },
+         "water.json: level 7 (levels[6]).place.water.color: every channel must lie within 0 to 1"},
+        {"levels/water.json", [](Json& j) { j["levels"][9]["place"].erase("mines"); },
+         "water.json: level 10 (levels[9]).place.mines: missing"},
         // The scene files.
-        {"land_level.json", [](Json& j) { j["fog"]["end"] = 10; },
-         "land_level.json: fog.end: must lie beyond start"},
+        {"land_level.json", [](Json& j) { j["looks"]["jungle"]["fog"]["end"] = 10; },
+         "land_level.json: looks.jungle.fog.end: must lie beyond start"},
+        {"land_level.json",
+         [](Json& j) {
+             j["looks"]["beach"]["sun"]["color"] = {1, 2, 1};
+         },
+         "land_level.json: looks.beach.sun.color: every channel must lie within 0 to 1"},
         {"land_level.json", [](Json& j) { j["beachStarts"] = Json::array(); },
          "land_level.json: beachStarts: is not a known field"},
         {"water_level.json", [](Json& j) { j["deathCamera"].erase("euler"); },

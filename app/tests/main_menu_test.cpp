@@ -24,6 +24,7 @@
 #include "engine/core/operation_registry.h"
 #include "engine/core/testing/allocation_count.h"
 #include "engine/input/input.h"
+#include "engine/input/vibration.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -176,6 +177,36 @@ TEST_F(MainMenuTest, SoundSwitchShowsTheStoredStateFromTheFirstFrame) {
         EXPECT_EQ(active("/StartCanvas/Sound/On"), !c.onFace);
         EXPECT_EQ(active("/StartCanvas/Sound/Off"), c.onFace);
     }
+}
+
+// The vibration switch in the settings panel: it shows the stored choice, each press flips it and
+// is kept, turning it on buzzes once to show what it does, and a stray stored value reads as on.
+TEST_F(MainMenuTest, VibrationSwitchShowsAndFlipsTheStoredChoice) {
+    const char* on = "/StartCanvas/SettingPanel/Vibration/Switch/On";
+    const char* off = "/StartCanvas/SettingPanel/Vibration/Switch/Off";
+    struct Case {
+        int stored;
+        bool onFace;  // shown at start
+        int after;    // stored after one press
+    };
+    for (const Case& c : {Case{0, true, 1}, Case{1, false, 0}, Case{7, true, 1}}) {
+        SCOPED_TRACE(c.stored);
+        Prefs::setInt(keys::kVibrationOff, c.stored);
+        open();
+        press("PlayScreen.seting");
+        EXPECT_EQ(active(on), c.onFace);
+        EXPECT_EQ(active(off), !c.onFace);
+        const int buzzes = Vibration::pulseCount();
+        press("VibrationSwitch.toggle");
+        EXPECT_EQ(Prefs::getInt(keys::kVibrationOff), c.after);
+        EXPECT_EQ(active(on), c.after == 0);
+        EXPECT_EQ(active(off), c.after == 1);
+        EXPECT_EQ(Vibration::pulseCount(), buzzes + (c.after == 0 ? 1 : 0));
+    }
+    // The choice (off, from the last press) is kept into the next start of the menu.
+    open();
+    press("PlayScreen.seting");
+    EXPECT_TRUE(active(off));
 }
 
 TEST_F(MainMenuTest, EntryRuleOpensTheLevelSelectionOnceAndConsumesItsFlags) {
@@ -356,7 +387,8 @@ TEST_F(MainMenuTest, StoredValuesOutOfRangeLeaveTheMenuUsable) {
     press("Bus_Selection.env1");
     EXPECT_EQ(Prefs::getInt(keys::kLockNumb), 99);
     EXPECT_TRUE(at("/LevelCanvas/ENV1/Page2/Level10")->get<Button>()->interactable);
-    EXPECT_EQ(Prefs::getInt(keys::kLockNumb2), 99);
+    // A current level past the count raises the highest level only to the last one there is.
+    EXPECT_EQ(Prefs::getInt(keys::kLockNumb2), 15);
     press("Bus_Selection.back");
     press("Bus_Selection.crocselect");
     press("Bus_Selection.env3");
@@ -382,6 +414,11 @@ TEST_F(MainMenuTest, StoreBrowsingWritesMyPlayerAndBuysCrocodileTwoWithAnExactBa
     press("clrchanger.right");
     EXPECT_EQ(Prefs::getInt(keys::kMyPlayer), 2);  // even for a crocodile not owned
     EXPECT_TRUE(active("/StoreStage/Stand2"));
+    // Each crocodile shows traits of its own under its name.
+    EXPECT_TRUE(active("/CrocodileCanvas/Schemes/Row2/Trait1"));
+    EXPECT_FALSE(active("/CrocodileCanvas/Schemes/Row1/Trait1"));
+    EXPECT_NE(text("/CrocodileCanvas/Schemes/Row2/Trait1/Text"),
+              text("/CrocodileCanvas/Schemes/Row1/Trait1/Text"));
     EXPECT_FALSE(active("/CrocodileCanvas/Select"));
     EXPECT_TRUE(active("/CrocodileCanvas/Croc2Price"));
     // A press while the camera still moves changes neither the crocodile nor "MyPlayer".
@@ -539,11 +576,12 @@ TEST_F(MainMenuTest, ChoosingAnotherEnvironmentMovesTheHighlightAndKeepsTheOldOn
 TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
     const std::string scheme =
         R"({"name": "Moss", "pattern": "scales", "base": [0.3, 0.5, 0.2], "accent": [0.2, 0.3, 0.1]})";
-    auto store = [&](const std::string& firstScheme, const std::string& stage) {
+    auto store = [&](const std::string& firstScheme, const std::string& stage,
+                     const std::string& traits = R"(["Long snout", "Slender", "Whip tail"])") {
         std::string schemes = firstScheme;
         for (int i = 0; i < 4; ++i)
             schemes += ", " + scheme;
-        std::string croc = R"({"name": "Croc", "schemes": [)" + schemes + "]}";
+        std::string croc = R"({"name": "Croc", "traits": )" + traits + R"(, "schemes": [)" + schemes + "]}";
         return R"({"stage": )" + stage + R"(, "crocodiles": [)" + croc + ", " + croc + ", " + croc + "]}";
     };
     const std::string stage =
@@ -568,6 +606,11 @@ TEST(MenuData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
         {store(R"({"name": "X", "pattern": "spots", "base": [0.3, 0.5], "accent": [0.2, 0.3, 0.1]})", stage),
          "store.json: crocodiles[0].schemes[0].base"},
         {R"({"stage": {}, "crocodiles": []})", "store.json: stage"},
+        // Each crocodile has three traits of its own, short enough for their chips.
+        {store(scheme, stage, R"(["Long snout", "Slender"])"), "store.json: crocodiles[0].traits"},
+        {store(scheme, stage, R"(["Long snout", "", "Whip tail"])"), "store.json: crocodiles[0].traits[1]"},
+        {store(scheme, stage, R"(["Long snout", "Slender", "A tail as long as a river"])"),
+         "store.json: crocodiles[0].traits[2]: expected a label of 1 to 18 characters"},
         // The first pitch of the orbit lies within its limits, or the first drag would jump.
         {store(scheme, std::string(stage).replace(stage.find("\"pitch\": 10"), 11, "\"pitch\": 70")),
          "store.json: stage.orbit.pitch"},

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/headless_loop.h"
@@ -200,10 +202,12 @@ void expectChecks(const std::string& scene, const std::vector<CheckCase>& cases)
     }
 }
 
-// Runs the game binary on a script file; returns its exit status and what it wrote.
-int runGame(const std::filesystem::path& dir, const std::string& arguments, std::string& output) {
-    const std::string command =
-        "cd '" + dir.string() + "' && '" SNAPMIRE_EXECUTABLE "' " + arguments + " > out.txt 2>&1";
+// Runs the game binary in `dir` with `arguments` (or, with `game` false, the command line as given);
+// returns its exit status and what it wrote.
+int runGame(const std::filesystem::path& dir, const std::string& arguments, std::string& output,
+            bool game = true) {
+    const std::string command = "cd '" + dir.string() + "' && " + (game ? "'" SNAPMIRE_EXECUTABLE "' " : "") +
+                                arguments + " > out.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(dir / "out.txt");
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -477,6 +481,66 @@ TEST(PlayScripts, AQuitEndsTheRunAsAWindowRunEnds) {
               std::string::npos)
         << output;
     EXPECT_EQ(runGame(dir, "--replay quit.rec", output), 0) << output;
+    std::filesystem::remove_all(dir);
+}
+
+// Content that cannot be read fails the run with its message, in every way a run starts: the content
+// folder itself, a level's data (--scene and a script's load), the menu's data reached from the splash.
+TEST(PlayScripts, ContentThatCannotBeReadFailsTheRunWithItsMessage) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "snapmire_broken_content";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::copy(std::filesystem::path(SNAPMIRE_SOURCE_DIR) / "content/data", data,
+                          std::filesystem::copy_options::recursive);
+    auto breakFile = [&](const char* file, const std::string& from, const std::string& to) {
+        std::ifstream in(data / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file;
+        text.replace(at, from.size(), to);
+        std::ofstream(data / file) << text;
+    };
+    // A number beyond a double's range: the file does not parse.
+    breakFile("land_level.json", "\"cellSize\": 4", "\"cellSize\": 1e400");
+    std::ofstream(dir / "load.txt") << "set pref env int 1\nset pref LevelNumber int 3\nload Game4\n"
+                                       "expect scene Game4\n";
+    const std::string land = "land_level.json: (file): not valid JSON";
+    struct Case {
+        std::string environment;
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"SNAPMIRE_CONTENT_DIR=/nonexistent/snapmire", "--headless --fresh --seconds 1", 2,
+         "snapmire: the content folder /nonexistent/snapmire (SNAPMIRE_CONTENT_DIR) is missing or not a "
+         "folder"},
+        {"SNAPMIRE_CONTENT_DIR=data", "--headless --fresh --scene Game4 --seconds 1", 2,
+         "snapmire: scene Game4: This level could not be loaded: "},
+        {"SNAPMIRE_CONTENT_DIR=data", "--headless --fresh --scene Game4 --seconds 1", 2, land},
+        {"SNAPMIRE_CONTENT_DIR=data", "--headless --fresh --script load.txt", 1,
+         "load.txt:3: load Game4: Beach level 3 could not be loaded: "},
+        {"SNAPMIRE_CONTENT_DIR=data", "--headless --fresh --script load.txt", 1, land},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(runGame(dir, c.environment + " '" SNAPMIRE_EXECUTABLE "' " + c.arguments, output, false),
+                  c.status)
+            << c.arguments << ": " << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.arguments << ": " << output;
+    }
+    // The menu's data, reached from the splash.
+    breakFile("menu.json", "\"env\": 1,", "\"env\": \"one\",");
+    std::string output;
+    EXPECT_EQ(
+        runGame(dir, "SNAPMIRE_CONTENT_DIR=data '" SNAPMIRE_EXECUTABLE "' --headless --fresh --seconds 8",
+                output, false),
+        2)
+        << output;
+    EXPECT_NE(output.find("snapmire: scene PlayScreen1: The menu could not be loaded: "), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("menu.json"), std::string::npos) << output;
     std::filesystem::remove_all(dir);
 }
 

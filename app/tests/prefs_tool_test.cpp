@@ -118,8 +118,10 @@ TEST_F(PrefsTool, AGameKeyStoredWithTheOtherKindTakesTheGamesKind) {
 }
 
 TEST_F(PrefsTool, AbsentKeysAndMissingStores) {
-    EXPECT_EQ(run({"dump"}), 0);
+    // A store that does not exist is no empty store: the dump fails and says where it looked.
+    EXPECT_EQ(run({"dump"}), 1);
     EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("there is no preference store at " + path.string()), std::string::npos);
     EXPECT_EQ(run({"get", "TotalCoins"}), 1);
     EXPECT_NE(err.str().find("\"TotalCoins\" is not set (the game reads it as 0)"), std::string::npos);
     EXPECT_FALSE(fs::exists(path)) << "reading must not create the store";

@@ -2,6 +2,7 @@
 // changed input makes the replay diverge at the checkpoint after it, and recordings of another
 // version, cut short or damaged are refused at the frame where the damage is.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -319,6 +320,33 @@ TEST_F(RecordReplayTest, TheGameRefusesADamagedRecordingWithoutPlayingIt) {
     GameRun run = snapmire(dir, "--replay cut.rec");
     EXPECT_EQ(run.status, 2) << run.log;
     EXPECT_NE(run.log.find("cut.rec: truncated at frame 15"), std::string::npos) << run.log;
+}
+
+TEST_F(RecordReplayTest, OnlyARegularFileOfABoundedSizeIsReadAsARecording) {
+    ASSERT_EQ(mkfifo((dir / "pipe.rec").c_str(), 0600), 0);
+    {
+        // Sparse: over the bound without taking the disk space.
+        std::ofstream big(dir / "big.rec", std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(app::Recording::kMaxRecordingBytes));
+        big.put('\0');
+    }
+    fs::create_directories(dir / "folder.rec");
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: is not a regular file"},  // used to grow without end
+        {"pipe.rec", "pipe.rec: is not a regular file"},    // used to wait for a writer for ever
+        {"big.rec", "big.rec: is 256 MB, more than a recording may be (256 MB)"},
+        {"folder.rec", "folder.rec: is a folder, not a recording"},
+        {"missing.rec", "missing.rec: cannot read the recording (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        GameRun run = snapmire(dir, std::string("--replay ") + c.file);
+        EXPECT_EQ(run.status, 2) << c.file << ": " << run.log;
+        EXPECT_NE(run.log.find(c.message), std::string::npos) << run.log;
+    }
 }
 
 }  // namespace

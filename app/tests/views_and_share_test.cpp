@@ -369,7 +369,8 @@ TEST(ViewsData, ProblemsNameTheFileTheFieldAndWhatIsWrong) {
         std::string from, to, message;
     };
     const Case cases[] = {
-        {"\"CloseView\", \"distance\": 5.0", "\"HighView\", \"distance\": 5.0",
+        {"\"CloseView\", \"distance\": 3.8, \"height\": 1.9",
+         "\"HighView\", \"distance\": 3.8, \"height\": 1.9",
          "cameras.json: views.land: expected two names that differ"},
         {"\"HighView\", \"distance\": 9.0", "\"PlayCamera\", \"distance\": 9.0",
          "cameras.json: views.water: expected two names that differ"},

@@ -41,9 +41,14 @@ bool compiledForTheWeb(const fs::path& relative) {
         if (part == "tests" || part == "bench" || part == "testing" || part == "build") return false;
     const std::string name = relative.filename().string();
     if (name.rfind("sdl_", 0) == 0) return false;
-    static const char* desktopOnly[] = {
-        "app/main.cpp",       "app/window_loop.cpp",           "app/prefs_tool.cpp",
-        "app/game_store.cpp", "engine/render/gpu_context.cpp", "engine/prefs/sqlite_pref_store.cpp"};
+    static const char* desktopOnly[] = {"app/main.cpp",
+                                        "app/window_loop.cpp",
+                                        "app/prefs_tool.cpp",
+                                        "app/game_store.cpp",
+                                        "engine/render/gpu_context.cpp",
+                                        "engine/prefs/sqlite_pref_store.cpp",
+                                        "engine/prefs/log_syncer.cpp",
+                                        "engine/prefs/log_syncer.h"};
     for (const char* d : desktopOnly)
         if (relative == d) return false;
     return true;

@@ -4,12 +4,15 @@ debugging protocol.
 
 It serves the build on 127.0.0.1, opens it as a phone in landscape would (touch, 1280 x 720),
 checks that WebGL 2 is there and that frames go by, taps its way from the splash into the main menu
-with touch events (the first tap starts the sound and asks for full screen), takes a screenshot and
+with touch events (the first tap starts the sound and asks for full screen), reads the web manifest
+as Chromium does for installing it, takes a screenshot and
 checks that its pixels are the game's, hides the page and sees the game pause, takes the GPU away
 and gives it back (a lost WebGL context) and sees the game drawn again, turns the sound off
 with a tap on the menu's button, reloads and finds that setting kept, then starts a land level from
 stored progress and steers with the on-screen joystick, and in Beach 1 sees Recast/Detour build the
-level's navigation mesh, walks the crocodile up to the civilians and sees one run on it. It ends with
+level's navigation mesh, walks the crocodile up to the civilians and sees one run on it. Then it stops
+the server and sees the page start from its service worker's cache, reach the menu and play a level,
+and serves a new build whose worker replaces that cache. It ends with
 the line "N passed, N failed" and exits 0 when nothing failed, 1 when something did, and 77 (a skip
 for ctest) when Chromium or the web build is missing, saying why (the web build's configure leaves
 the reason when Recast/Detour's sources could not be had).
@@ -160,6 +163,10 @@ PIXEL_SUMMARY = """
 """
 
 
+# After a reload or a navigation (with window.beforeReload set before it): the new page draws.
+STARTED_AGAIN = "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0"
+
+
 def push_joystick(browser, dx, dy, axis, seconds=30):
     """Holds the on-screen joystick pushed (dx, dy) pixels from its knob and returns the axis the
     game reads. The stick is there once the level's intro camera has handed over, which a loaded
@@ -202,9 +209,23 @@ def main(argv):
             skip("emscripten is not installed (./x deps installs it), so there is no web build")
         skip(f"there is no web build in {folder} (./x web builds it)")
 
-    server = serve.make_server(folder, 0, quiet=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    running = []
+
+    def start_server(served, port=0):
+        server = serve.make_server(served, port, quiet=True)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        running.append(server)
+        return server
+
+    def stop_server(server):
+        server.shutdown()
+        server.server_close()  # the port refuses connections from now on
+        running.remove(server)
+
+    server = start_server(folder)
+    port = server.server_address[1]
+    base = f"http://127.0.0.1:{port}/"
+    scratch = tempfile.mkdtemp(prefix="snapmire-web-")
 
     passed, failed = [], []
 
@@ -240,6 +261,25 @@ def main(argv):
         check("frames go by", after > before + 10, f"{after - before} frames in one second")
         check("it starts on the splash", browser.eval("snapmire.scene()") == "Splash",
               browser.eval("snapmire.scene()"))
+
+        # The web app: Chromium reads the page's manifest and would offer to install it.
+        manifest = browser.call("Page.getAppManifest")
+        try:
+            fields = json.loads(manifest.get("data") or "{}")
+        except ValueError:
+            fields = {}
+        sizes = sorted(i.get("sizes", "") for i in fields.get("icons", []))
+        check("Chromium reads the web manifest without errors",
+              manifest.get("url", "").endswith("/manifest.webmanifest") and not manifest.get("errors"),
+              f"{manifest.get('url')}: {manifest.get('errors')}")
+        check("the manifest names the game and its home-screen icons",
+              fields.get("name") == "Snapmire" and fields.get("short_name") and sizes == ["192x192", "512x512"]
+              and fields.get("display") == "fullscreen" and fields.get("orientation") == "landscape",
+              f"name {fields.get('name')!r}, icons {sizes}, display {fields.get('display')}")
+        icons = browser.eval("""Promise.all(['icons/snapmire-192.png', 'icons/snapmire-512.png'].map(src =>
+                                  new Promise(ok => { const i = new Image(); i.onload = () => ok(i.width);
+                                                      i.onerror = () => ok(0); i.src = src; })))""")
+        check("the icons load at their sizes", icons == [192, 512], f"{icons}")
 
         # Taps on the splash: the page asks for full screen, sound starts, and the game sees fingers.
         check("sound waits for the first touch, as browsers require",
@@ -307,7 +347,7 @@ def main(argv):
         # A setting the player changes with a finger is kept across a reload: the menu's sound
         # button (top left) turns the sound off.
         sound_before = browser.eval("snapmire.prefInt('SoundOnOff')")
-        browser.tap(110, 50)
+        browser.tap(110, 92)  # the sound switch, under the top-left banner
         answered = browser.wait_for("snapmire.prefInt('SoundOnOff') === 1", 5)
         sound_after = browser.eval("snapmire.prefInt('SoundOnOff')")
         check("the menu's sound button answers a tap", answered, f"SoundOnOff {sound_before} -> {sound_after}")
@@ -316,8 +356,7 @@ def main(argv):
         check("the preference reaches local storage within a frame", '"SoundOnOff":1' in stored, stored[:120])
         browser.eval("window.beforeReload = true")
         browser.call("Page.reload")
-        again = browser.wait_for(
-            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        again = browser.wait_for(STARTED_AGAIN, 60)
         check("the game starts again after a reload", again)
         kept = browser.eval("snapmire.prefInt('SoundOnOff')") if again else None
         first_run = browser.eval("snapmire.prefInt('OnlyOnce')") if again else None
@@ -330,8 +369,7 @@ def main(argv):
                           ints: {env: 1, LevelNumber: 6, insone: 1}, floats: {}}))""")
         browser.eval("window.beforeReload = true")
         browser.call("Page.navigate", url=base + "?scene=Game4" + ("&finish" if figures else ""))
-        level = browser.wait_for(
-            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        level = browser.wait_for(STARTED_AGAIN, 60)
         check("a land level starts from the stored progress", level and browser.eval("snapmire.scene()") == "Game4")
         time.sleep(1.0)
         browser.tap(640, 500)  # the instruction panel's Play button
@@ -363,8 +401,7 @@ def main(argv):
         browser.eval("window.beforeReload = true")
         browser.console.clear()
         browser.call("Page.navigate", url=base + "?scene=Game4&log")  # the log tells the mesh's build time
-        level = browser.wait_for(
-            "!window.beforeReload && window.snapmire && Module.calledRun && snapmire.stats().drawn > 0", 60)
+        level = browser.wait_for(STARTED_AGAIN, 60)
         # Agents step onto the mesh with the first physics steps.
         browser.wait_for("snapmire.walkers().walkers.some(w => w.onMesh)", 10 if level else 0)
         walkers = browser.eval("snapmire.walkers()") if level else {"mesh": False, "walkers": []}
@@ -400,13 +437,69 @@ def main(argv):
         browser.touch("touchEnd", 0, 0)
         check(name, len(after) == len(before) and runs > 1.0,
               f"the furthest of {len(before)} civilians went {runs:.1f} m")
+
+        # Offline: after this visit the service worker holds the build, so with the server gone the
+        # page still starts, reaches the menu and plays a level.
+        stamp = open(os.path.join(folder, "sw.js")).read().split('const CACHE = "', 1)[1].split('"', 1)[0]
+        controlled = browser.wait_for("navigator.serviceWorker.controller !== null", 30)
+        cached = browser.eval(f"""caches.keys().then(names => caches.open('{stamp}')
+                                    .then(c => c.keys()).then(keys => ({{names, files: keys.length}})))""")
+        check("a service worker keeps this build's files", controlled and cached["names"] == [stamp]
+              and cached["files"] == 7, f"caches {cached['names']}, {cached['files']} files in {stamp}")
+        # With its worker in control, Chromium's own install criteria (manifest, icons, worker) hold.
+        try:
+            install = browser.call("Page.getInstallabilityErrors").get("installabilityErrors")
+        except RuntimeError as e:  # the call is experimental; a Chromium without it checks less
+            install = None
+            print(f"note: installability not checked ({e})")
+        if install is not None:
+            check("Chromium finds the page installable", install == [], f"{install}")
+        stop_server(server)
+        try:
+            urllib.request.urlopen(base, timeout=5)
+            gone = False
+        except OSError:
+            gone = True
+        check("the server is gone", gone)
+        browser.eval("window.beforeReload = true")
+        browser.call("Page.navigate", url=base)
+        offline = browser.wait_for(STARTED_AGAIN, 60)
+        check("with the server gone the game starts again", offline and browser.eval("snapmire.scene()") == "Splash",
+              browser.eval("snapmire.scene()") if offline else "no frame drawn")
+        time.sleep(0.5)
+        browser.tap(640, 360)
+        check("offline, the splash leads into the main menu",
+              browser.wait_for("snapmire.scene() === 'PlayScreen1'", 15), browser.eval("snapmire.scene()"))
+        browser.eval("window.beforeReload = true")
+        browser.call("Page.navigate", url=base + "?scene=Game4")
+        level = browser.wait_for(STARTED_AGAIN, 60)
+        frames = browser.eval("snapmire.stats().frames") if level else 0
+        check("offline, a land level starts and plays",
+              level and browser.eval("snapmire.scene()") == "Game4"
+              and browser.wait_for(f"snapmire.stats().frames > {frames + 30}", 10),
+              browser.eval("snapmire.scene()") if level else "no frame drawn")
+
+        # A new build (here: the same files with another cache name) replaces the old cache.
+        for f in ("index.html", "snapmire.js", "snapmire.wasm", "snapmire.data", "manifest.webmanifest"):
+            shutil.copy(os.path.join(folder, f), scratch)
+        shutil.copytree(os.path.join(folder, "icons"), os.path.join(scratch, "icons"))
+        newer = "snapmire-newer-build"
+        with open(os.path.join(scratch, "sw.js"), "w") as f:
+            f.write(open(os.path.join(folder, "sw.js")).read().replace(stamp, newer))
+        start_server(scratch, port)
+        browser.call("Page.navigate", url=base)
+        replaced = browser.wait_for(f"caches.keys().then(n => n.length === 1 && n[0] === '{newer}')", 60)
+        check("a new build's worker replaces the old cache", replaced,
+              f"caches {browser.eval('caches.keys()')}")
     except SystemExit:
         pass
     except Exception as e:  # a broken page or browser is a failure, said plainly
         check("the browser session runs to the end", False, str(e))
     finally:
         browser.close()
-        server.shutdown()
+        for server in list(running):
+            stop_server(server)
+        shutil.rmtree(scratch, ignore_errors=True)
 
     print(f"{len(passed)} passed, {len(failed)} failed")
     return 0 if not failed else 1

@@ -36,7 +36,9 @@ enum class CreatureKind {
     Stag,
     Zebra,
     Snake,
+    HostileCrocodile,  // the crocodiles that fight the player: heavier than any in the store
 };
+inline constexpr int kCreatureKinds = static_cast<int>(CreatureKind::HostileCrocodile) + 1;
 
 struct ModelOptions {
     // The skin of a crocodile: a shared material, so a colour scheme set on it shows on every
@@ -57,7 +59,7 @@ engine::Object& buildCreatureModel(engine::World& world, CreatureKind kind, engi
 std::optional<CreatureKind> creatureKindFromName(std::string_view name, int* variant = nullptr);
 std::string_view creatureKindName(CreatureKind kind);
 
-// The default (shared) skin material of a crocodile, 1 to 3.
+// The default (shared) skin material of a crocodile of the store, 1 to 3.
 engine::MaterialPtr crocodileSkin(int crocodile);
 // A shared flat-colour material from the palette (one material per colour, so parts batch).
 engine::MaterialPtr paletteMaterial(engine::Vec4 color);

@@ -103,8 +103,9 @@ float openClose(float t) {
 }  // namespace
 
 void CreaturePose::addJoint(engine::Object& part, Role role, float order) {
-    joints_.push_back(
-        {part.ref(), role, order, part.transform().localPosition(), part.transform().localRotation()});
+    if (role == Role::Fall) falls_ = true;
+    joints_.push_back({part.ref(), role, order, part.transform().localPosition(),
+                       part.transform().localRotation(), part.transform().localScale()});
 }
 
 CreaturePose::Motion CreaturePose::motionFor(std::string_view s) {
@@ -197,7 +198,13 @@ void CreaturePose::lateUpdate() {
 void CreaturePose::apply(float phase, Motion motion, float t) {
     const float wave = std::sin(phase * 2.f * engine::kPi);
     const float once = std::clamp(t, 0.f, 1.f);
-    const float a = amplitude;
+    float a = amplitude;
+    // In the water there is no standing still: a swimmer that waits strokes gently, one that flees
+    // ("Run") strokes hard, and its legs do what its kind does while swimming.
+    if (swimmer && (motion == Motion::Idle || motion == Motion::Walk)) {
+        a *= motion == Motion::Walk ? 1.4f : 0.6f;
+        motion = Motion::Swim;
+    }
     for (Joint& j : joints_) {
         engine::Object* part = j.part.get();
         if (!part) continue;
@@ -209,7 +216,7 @@ void CreaturePose::apply(float phase, Motion motion, float t) {
                 if (motion == Motion::Swim) rot = aboutY(4.f * a * wave) * rot;
                 if (motion == Motion::Attack) pos.z += 0.25f * a * openClose(once);
                 if (motion == Motion::Idle) pos.y += 0.01f * a * wave;
-                if (motion == Motion::Death) {
+                if (motion == Motion::Death && !falls_) {
                     float k = std::min(once * 2.f, 1.f);
                     rot = aboutZ(180.f * k) * rot;  // belly up
                     pos.y *= 1.f + 0.6f * k;
@@ -233,7 +240,20 @@ void CreaturePose::apply(float phase, Motion motion, float t) {
             case Role::LegBackLeft: {
                 bool even = j.role == Role::LegFrontLeft || j.role == Role::LegBackRight;
                 if (motion == Motion::Walk) rot = aboutX((even ? 30.f : -30.f) * a * wave) * rot;
-                if (motion == Motion::Swim) rot = aboutX(-70.f) * rot;  // tucked back along the body
+                if (motion == Motion::Swim) {
+                    const bool front = j.role == Role::LegFrontLeft || j.role == Role::LegFrontRight;
+                    switch (swimLegs) {
+                        case SwimLegs::Tuck:
+                            rot = aboutX(-70.f) * rot;  // held back along the body
+                            break;
+                        case SwimLegs::Flutter:
+                            rot = aboutX((even ? 22.f : -22.f) * a * wave) * rot;
+                            break;
+                        case SwimLegs::Kick:  // both together: drawn up, then thrust straight back
+                            rot = aboutX((front ? -20.f : 55.f) * std::max(wave, 0.f) * a) * rot;
+                            break;
+                    }
+                }
                 if (motion == Motion::Death) rot = aboutZ(even ? 25.f : -25.f) * rot;
                 break;
             }
@@ -253,13 +273,38 @@ void CreaturePose::apply(float phase, Motion motion, float t) {
                             : motion == Motion::Death ? 0.f
                                                       : 4.f * swing * k;
                 rot = aboutY(deg) * rot;
+                if (strike != 0.f && (motion == Motion::Bite || motion == Motion::Attack))
+                    rot = aboutX(strike * openClose(once)) * rot;
                 break;
             }
+            case Role::Shadow:
+                if (falls_) {
+                    const float k = motion == Motion::Death ? std::min(once * 2.f, 1.f) : 0.f;
+                    part->transform().setLocalScale(j.restScale * (1.f - k));
+                }
+                break;
+            case Role::Fall:
+                if (motion == Motion::Death) {
+                    const float k = std::min(once * 2.f, 1.f);
+                    rot = rot * aboutZ(90.f * k);
+                    pos.y += fallLift * k * j.restScale.y;  // the lift is in the model's own metres
+                }
+                break;
             case Role::FinLeft:
             case Role::FinRight: {
                 float side = j.role == Role::FinLeft ? 1.f : -1.f;
                 float deg = motion == Motion::Swim ? 25.f * wave : 8.f * wave;
                 rot = aboutZ(side * deg) * rot;
+                break;
+            }
+            case Role::Pulse: {
+                // Squeeze fast, open slowly: the bell's stroke.
+                const float squeeze = std::pow(std::max(wave, 0.f), 2.f) * a;
+                part->transform().setLocalScale({j.restScale.x * (1.f + 0.14f * squeeze),
+                                                 j.restScale.y * (1.f - 0.2f * squeeze),
+                                                 j.restScale.z * (1.f + 0.14f * squeeze)});
+                pos.y += 0.06f * squeeze;
+                if (motion == Motion::Death) rot = aboutZ(180.f * std::min(once * 2.f, 1.f)) * rot;
                 break;
             }
             case Role::Tentacle: {

@@ -46,13 +46,26 @@ class CreaturePose : public engine::Component {
         FinLeft,
         FinRight,
         Tentacle,
+        Pulse,   // a jellyfish's bell: squeezes and widens once a cycle
+        Fall,    // the whole model: a land creature falls on its side when it dies
+        Shadow,  // its blob shadow, gone once it has fallen
     };
     enum class Motion { Idle, Walk, Swim, Bite, Attack, Death };
+    // What a swimmer's legs do while it swims: held back along the body, kicked in turn (a diver's
+    // flippers) or kicked together (a frog).
+    enum class SwimLegs { Tuck, Flutter, Kick };
 
     // Swimmers undulate their body and tail; walkers swing their legs.
     bool swimmer = false;
     // Strength of the motion (small creatures move more, whales less).
     float amplitude = 1.f;
+    SwimLegs swimLegs = SwimLegs::Tuck;
+    // Degrees each link of the tail chain bends forward at the height of a bite or an attack: a
+    // snake's reared neck straightens into its strike.
+    float strike = 0.f;
+    // A creature with a Fall joint lies on its side when dead, lifted this far (m) so its flank
+    // rests on the ground, instead of turning its body belly up.
+    float fallLift = 0.f;
 
     void addJoint(engine::Object& part, Role role, float order = 0.f);
     // The motion a state name stands for.
@@ -76,6 +89,7 @@ class CreaturePose : public engine::Component {
         float order;
         engine::Vec3 restPosition;
         engine::Quat restRotation;
+        engine::Vec3 restScale;
     };
     void apply(float phase, Motion motion, float t);
     // How many frames this creature may go between poses, from the cameras of this frame.
@@ -96,6 +110,7 @@ class CreaturePose : public engine::Component {
     int interval_ = 1;
     uint32_t stagger_ = 0;  // spreads the creatures posed at a lower rate over the frames
     float extent_ = 5.f;    // m: how far a part may reach from the model's origin
+    bool falls_ = false;    // it has a Fall joint: its body does not turn over by itself
 };
 
 }  // namespace content::models

@@ -103,7 +103,8 @@ struct Kind {
     Habitat habitat = Habitat::Water;
     std::string_view tag;  // "Fish"; a civilian wears "civil" and its look, 1 to 6
     models::CreatureKind model = models::CreatureKind::Fish;
-    // A palette skin for its model (the hostile crocodiles, unlike any the player can buy).
+    // A palette skin over its model's own; none: the model's (the hostile crocodiles wear their
+    // model's dark skin, unlike any the player can buy).
     std::optional<engine::Vec4> skin{};
     bool predator = false;
     Marker marker{};

@@ -20,7 +20,8 @@ void lookAround(Object* view, const ViewsData& views) {
 }
 }  // namespace
 
-void buildEndViews(const Rig& rig, game::GamePoint& result, const ViewsData& views) {
+void buildEndViews(const Rig& rig, game::GamePoint& result, const ViewsData& views,
+                   std::shared_ptr<const Trunks> trunks) {
     // The celebration: in front of the crocodile looking back at it, under the first burst so the
     // level result switches it on with the celebration.
     if (Object* burst = rig.particles[0]) {
@@ -31,6 +32,9 @@ void buildEndViews(const Rig& rig, game::GamePoint& result, const ViewsData& vie
         Camera& c = win->add<Camera>();
         c.depth = 3;
         c.fieldOfView = 55.f;
+        auto& clear = win->add<ClearViewCamera>();
+        clear.target = rig.player;
+        clear.trunks = std::move(trunks);
         lookAround(win, views);
     }
     // The death: behind and above the crocodile, following it, inactive until the level is lost.

@@ -6,6 +6,7 @@
 #include "content/scenes/crowd_capacity.h"
 #include "content/scenes/end_views.h"
 #include "content/scenes/land_play.h"
+#include "content/scenes/level_feedback.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
@@ -37,6 +38,14 @@ using scenery::kWorldExtent;
 
 constexpr char kFile[] = "land_level.json";
 
+// The light, sky, haze and ground colours of one environment.
+struct Look {
+    RenderSettings sky;  // sky, ambient light and haze
+    Vec3 sun{1.f, 0.96f, 0.88f};
+    float sunStrength = 1.f;
+    meshes::TerrainColors ground;
+};
+
 struct TreeGroup {
     std::string scenery;
     std::string kind;
@@ -60,7 +69,8 @@ struct LandLevelData {
     std::vector<game::state::RigStart> starts;  // every level's start, for the tree clearance
     std::shared_ptr<game::state::LevelBook> book;
     int mineLevels = 0;  // per-level roots the Forest and Jungle levels name
-    float fogStart = 120.f, fogEnd = 420.f, treeClearance = 14.f;
+    float treeClearance = 14.f;
+    Look look;  // of the environment being played
     level::CameraPose rigCamera;
     Vec2 origin{0.f}, size{0.f};
     float cellSize = 4.f, ground = 5.3f, undulation = 0.f, seabedDepth = 3.f, shoreWidth = 8.f,
@@ -76,11 +86,44 @@ struct LandLevelData {
 
 std::shared_ptr<Heightfield> landField(const LandLevelData& d);
 
+Vec4 readColour(const DataField& field) {
+    const Vec3 c = field.vec3();
+    if (glm::any(glm::lessThan(c, Vec3(0.f))) || glm::any(glm::greaterThan(c, Vec3(1.f))))
+        field.fail("every channel must lie within 0 to 1");
+    return Vec4(c, 1.f);
+}
+
+Look readLook(const DataField& f) {
+    f.allowOnly({"skyTop", "skyHorizon", "ambient", "fog", "sun", "ground"});
+    Look l;
+    l.sky.skyTop = Vec3(readColour(f["skyTop"]));
+    l.sky.skyHorizon = Vec3(readColour(f["skyHorizon"]));
+    l.sky.ambient = Vec3(readColour(f["ambient"]));
+    DataField fog = f["fog"];
+    fog.allowOnly({"color", "start", "end"});
+    l.sky.fog = true;
+    l.sky.fogColor = Vec3(readColour(fog["color"]));
+    l.sky.fogStart = fog["start"].number(0.f, 10000.f);
+    l.sky.fogEnd = fog["end"].number(0.f, 10000.f);
+    if (l.sky.fogEnd <= l.sky.fogStart) fog["end"].fail("must lie beyond start");
+    DataField sun = f["sun"];
+    sun.allowOnly({"color", "strength"});
+    l.sun = Vec3(readColour(sun["color"]));
+    l.sunStrength = sun["strength"].number(0.f, 3.f);
+    DataField g = f["ground"];
+    g.allowOnly({"sand", "grass", "forest", "rock"});
+    l.ground.sand = readColour(g["sand"]);
+    l.ground.grass = readColour(g["grass"]);
+    l.ground.forest = readColour(g["forest"]);
+    l.ground.rock = readColour(g["rock"]);
+    return l;
+}
+
 LandLevelData readLandLevel() {
     DataFile file = DataFile::load(kFile);
     DataField root = file.root();
     LandLevelData d;
-    root.allowOnly({"terrain", "water", "sand", "trees", "introCamera", "playCamera", "rigCamera", "fog",
+    root.allowOnly({"terrain", "water", "sand", "trees", "introCamera", "playCamera", "rigCamera", "looks",
                     "treeClearance"});
     DataField t = root["terrain"];
     scenery::readGround(t, d.origin, d.size, d.cellSize);
@@ -112,11 +155,6 @@ LandLevelData readLandLevel() {
     d.playCamera = level::readCameraPose(root["playCamera"]);
     d.views = level::readViewsData();
     d.rigCamera = level::readCameraPose(root["rigCamera"]);
-    DataField fog = root["fog"];
-    fog.allowOnly({"start", "end"});
-    d.fogStart = fog["start"].number(0.f, 10000.f);
-    d.fogEnd = fog["end"].number(0.f, 10000.f);
-    if (d.fogEnd <= d.fogStart) fog["end"].fail("must lie beyond start");
     d.treeClearance = root["treeClearance"].number(0.f, 100.f);
     d.crocodile = level::crocodileController();
 
@@ -153,6 +191,15 @@ LandLevelData readLandLevel() {
         d.book->environments.push_back(env.records());
     }
     d.play = land::readLandPlay(rosters, {landField(d), &d.water, d.shoreWidth, d.waterLevel, &d.starts});
+    // Every environment's look is checked; the played one is used (the Forest's when none is).
+    DataField looks = root["looks"];
+    looks.allowOnly({"beach", "forest", "jungle"});
+    for (const auto& [env, name] :
+         {std::pair{game::state::kEnvBeach, "beach"}, std::pair{game::state::kEnvForest, "forest"},
+          std::pair{game::state::kEnvJungle, "jungle"}}) {
+        const Look look = readLook(looks[name]);
+        if (env == d.play.env || (d.play.env == 0 && env == game::state::kEnvForest)) d.look = look;
+    }
     return d;
 }
 
@@ -169,8 +216,12 @@ std::shared_ptr<Heightfield> landField(const LandLevelData& d) {
     });
 }
 
-void placeTrees(const LandLevelData& d, const Heightfield& field, Object* beach, Object* forest) {
+void placeTrees(const LandLevelData& d, const Heightfield& field, Object* beach, Object* forest,
+                level::Trunks& trunks) {
     for (const TreeGroup& g : d.trees) {
+        // The Forest and the Jungle share the north of the map, each with trees of its own.
+        if (g.scenery == "forest" && d.play.env == game::state::kEnvJungle) continue;
+        if (g.scenery == "jungle" && d.play.env != game::state::kEnvJungle) continue;
         Object* parent = g.scenery == "beach" ? beach : forest;
         Object* group = createObject(g.kind == "palm" ? "Palms" : "Pines", parent);
         scenery::Scatter scatter(g.seed);
@@ -183,17 +234,21 @@ void placeTrees(const LandLevelData& d, const Heightfield& field, Object* beach,
             // Trees keep clear of every start, so no trunk stands between the rig and its camera.
             for (const game::state::RigStart& s : d.starts)
                 clear = clear && glm::distance(p, Vec2(s.position.x, s.position.z)) > d.treeClearance;
-            if (clear) scenery::tree(g.kind, {p.x, field.heightAt(p.x, p.y) - 0.1f, p.y}, scale, group);
+            if (!clear) continue;
+            const Vec3 ground{p.x, field.heightAt(p.x, p.y) - 0.1f, p.y};
+            scenery::tree(g.kind, ground, scale, group);
+            // A palm's trunk, or a pine's whole cone of needles, hides the crocodile behind it.
+            if (g.kind == "palm")
+                trunks.push_back({ground, 0.35f * scale, 5.5f * scale});
+            else
+                trunks.push_back({ground, 1.3f * scale, 6.f * scale});
         }
     }
 }
 
 void buildLand(const LandLevelData& d) {
     // The look goes with the scene, so building it in the background leaves the running scene's.
-    RenderSettings& look = createObject("RenderSettings")->add<SceneRenderSettings>().settings;
-    look.fog = true;
-    look.fogStart = d.fogStart;
-    look.fogEnd = d.fogEnd;
+    createObject("RenderSettings")->add<SceneRenderSettings>(d.look.sky);
 
     level::Controllers controllers = level::buildControllers();
     Object* managerObject = controllers.directorObject;
@@ -204,11 +259,14 @@ void buildLand(const LandLevelData& d) {
 
     Object* sun = createObject("Sun");
     sun->transform().setEulerAngles({50.f, 30.f, 0.f});
-    sun->add<Light>();
+    Light& sunLight = sun->add<Light>();
+    sunLight.color = d.look.sun;
+    sunLight.intensity = d.look.sunStrength;
 
     // Scenery: the terrain with its shores and water, then the Beach and the Forest-Jungle roots.
     std::shared_ptr<Heightfield> field = landField(d);
-    Object* terrain = scenery::terrainObject("Terrain", field, "terrian1", d.waterLevel);
+    Object* terrain =
+        scenery::terrainObject("Terrain", field, "terrian1", d.waterLevel, nullptr, d.look.ground);
     Object* waters = createObject("Water", terrain);
     for (const scenery::Area& w : d.water)
         scenery::waterVolume(w, d.ground - d.seabedDepth - 1.f, d.waterLevel, waters);
@@ -216,8 +274,12 @@ void buildLand(const LandLevelData& d) {
     Object* beach = createObject("Beach");
     Object* forest = createObject("ForestJungle");
     for (const scenery::Area& s : d.sand)
-        scenery::sandPatch(s, d.ground, s.scenery == "beach" ? beach : forest);
-    placeTrees(d, *field, beach, forest);
+        // The Beach's sand is its own ground cover, dry and wet, down to the surf.
+        scenery::sandPatch(s, d.ground, s.scenery == "beach" ? beach : forest, s.scenery != "beach");
+    auto trunks = std::make_shared<level::Trunks>();
+    placeTrees(d, *field, beach, forest, *trunks);
+    for (const land::PlacedItem& item : d.play.scenery)
+        if (item.kind == "palms") trunks->push_back({item.ground, 0.45f * item.scale, 7.f * item.scale});
     beach->setActive(false);
     forest->setActive(false);
 
@@ -253,13 +315,14 @@ void buildLand(const LandLevelData& d) {
         director.Intr_text.push_back(t);
     }
     Object* hints = createObject("CameraHints", hud.root);
-    hints->add<UiRect>().pin({1.f, 0.5f}, {-200.f, 60.f}, {360.f, 150.f});
+    hints->add<UiRect>().pin({1.f, 0.5f}, {-202.f, 60.f}, {384.f, 150.f});
     auto& hintScript = hints->add<game::instructionscript>();
-    const char* hintTexts[] = {"Drag on the right to look around", "Tap the camera button to lock the view",
+    // The view follows the crocodile from the start; the first two hints come back with free look.
+    const char* hintTexts[] = {"Drag on the right to look around", "CAM turns free look on or off",
                                "Tap MAP for the map, VIEW for other views"};
     for (int i = 0; i < 3; ++i) {
         Object* h = createObject("Hint" + std::to_string(i + 1), hints);
-        h->add<UiRect>().pin({0.5f, 1.f}, {0.f, -25.f - 50.f * i}, {360.f, 44.f});
+        h->add<UiRect>().pin({0.5f, 1.f}, {0.f, -25.f - 50.f * i}, {384.f, 44.f});
         // A dark backing: the hints read on pale sand and bright sky.
         Image& backing = h->add<Image>();
         backing.color = {0.f, 0.f, 0.f, 0.55f};
@@ -283,6 +346,7 @@ void buildLand(const LandLevelData& d) {
 
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, false);
+    level::buildFeedback(rig, hud);
     level::buildViews(rig, hud, director.instructions, d.views, false);
     director.env1 = beach;
     director.env2 = forest;
@@ -292,7 +356,7 @@ void buildLand(const LandLevelData& d) {
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
     result.thir = hints;
-    level::buildEndViews(rig, result, d.views);
+    level::buildEndViews(rig, result, d.views, trunks);
 
     land::LandScene play{&rig, &hud, controls, landLevel, director.MineLevels_, beach, forest, terrain};
     land::buildLandPlay(d.play, play);

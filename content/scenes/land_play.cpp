@@ -3,10 +3,12 @@
 #include "content/scenes/land_play.h"
 #include "content/scenes/scene_paths.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/scenes/creature_kinds.h"
 #include "content/scenes/health_bar_view.h"
+#include "content/scenes/scenery.h"
 #include "content/sounds/land_sounds.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -285,6 +287,20 @@ void fence(Object* parent, Vec3 at, float yaw, const LandPlay& play) {
     f->transform().setEulerAngles({0.f, yaw, 0.f});
     auto& box = f->add<BoxCollider>(Vec3(play.fenceLength, play.fenceHeight, 0.2f));
     box.center = {0.f, play.fenceHeight * 0.5f, 0.f};
+    if (play.env == game::state::kEnvJungle) {
+        // In the Jungle the same fence is a row of bamboo canes lashed to two cross poles.
+        const Vec4 cane{0.62f, 0.66f, 0.3f, 1.f}, lashing{0.42f, 0.4f, 0.2f, 1.f};
+        const int canes = std::max(2, static_cast<int>(play.fenceLength / 0.2f));
+        for (int i = 0; i < canes; ++i) {
+            const float x = (static_cast<float>(i) / static_cast<float>(canes - 1) - 0.5f) * play.fenceLength;
+            const float h = play.fenceHeight * (1.f + 0.12f * static_cast<float>((i * 7) % 3));
+            offMap(piece(f, "Cane", meshes::cylinder(), cane, {x, h * 0.5f, 0.f}, {0.09f, h, 0.09f}));
+        }
+        for (float y : {0.3f, 0.75f})
+            piece(f, "Pole", meshes::cylinder(), lashing, {0.f, y * play.fenceHeight, 0.06f},
+                  {0.07f, play.fenceLength, 0.07f}, {0.f, 0.f, 90.f});
+        return;
+    }
     const Vec4 wood{0.55f, 0.38f, 0.2f, 1.f};
     for (float x : {-0.5f, 0.f, 0.5f})
         offMap(piece(f, "Post", meshes::box(), wood, {x * play.fenceLength, play.fenceHeight * 0.5f, 0.f},
@@ -470,21 +486,60 @@ void broadleaf(Object* parent, const PlacedItem& item) {
     piece(t, "Top", meshes::sphere(), {0.34f, 0.62f, 0.24f, 1.f}, {0.5f, 5.6f, 0.3f}, {2.6f, 2.2f, 2.6f});
 }
 
+// A rainforest giant: a tall trunk with buttress roots under a wide, layered canopy of broad
+// leaves, lianas hanging from it to the ground.
 void jungleTree(Object* parent, const PlacedItem& item, int i) {
     Object* t = createObject("JungleTree", parent);
     t->transform().setPosition(item.ground);
     t->transform().setEulerAngles({0.f, item.yaw, 0.f});
     t->transform().setLocalScale(Vec3(item.scale));
     t->add<CapsuleCollider>(0.5f, 8.f).center = {0.f, 4.f, 0.f};
-    const float h = 7.f + (i % 4) * 1.5f;
-    offMap(piece(t, "Trunk", meshes::cylinder(), {0.36f, 0.26f, 0.16f, 1.f}, {0.f, h * 0.5f, 0.f},
-                 {0.6f, h, 0.6f}));
-    piece(t, "Canopy", meshes::sphere(), {0.1f, 0.38f, 0.12f, 1.f}, {0.f, h + 0.6f, 0.f}, {6.5f, 2.4f, 6.5f});
-    piece(t, "Canopy2", meshes::sphere(), {0.14f, 0.46f, 0.14f, 1.f}, {1.2f, h + 1.5f, -0.8f},
-          {4.f, 1.8f, 4.f});
-    for (int v = 0; v < 3; ++v)
-        offMap(piece(t, "Vine", meshes::cylinder(), {0.16f, 0.42f, 0.12f, 1.f},
-                     {std::cos(v * 2.1f) * 2.2f, h - 1.6f, std::sin(v * 2.1f) * 2.2f}, {0.08f, 3.2f, 0.08f}));
+    const float h = 8.f + (i % 4) * 1.8f;
+    const Vec4 bark{0.4f, 0.33f, 0.24f, 1.f};
+    offMap(piece(t, "Trunk", meshes::cylinder(), bark, {0.f, h * 0.5f, 0.f}, {0.7f, h, 0.7f}));
+    for (int r = 0; r < 2; ++r)
+        offMap(piece(t, "Root", meshes::box(), bark, {0.f, 0.6f, 0.f}, {0.15f, 1.3f, 2.f},
+                     {0.f, 90.f * r, 0.f}));
+    const Vec4 leaves[] = {{0.09f, 0.34f, 0.1f, 1.f}, {0.16f, 0.45f, 0.12f, 1.f}, {0.22f, 0.5f, 0.1f, 1.f}};
+    piece(t, "Canopy", meshes::sphere(), leaves[i % 3], {0.f, h + 0.6f, 0.f}, {8.f, 2.2f, 7.f});
+    piece(t, "Canopy2", meshes::sphere(), leaves[(i + 1) % 3], {1.6f, h + 1.6f, -1.f}, {5.f, 1.8f, 5.f});
+    piece(t, "Canopy3", meshes::sphere(), leaves[(i + 2) % 3], {-2.f, h - 0.4f, 1.4f}, {4.6f, 1.5f, 4.2f});
+    // Broad leaves sticking out of the crown's rim.
+    for (int k = 0; k < 4; ++k)
+        offMap(piece(t, "Leaf", meshes::box(), leaves[(i + k) % 3],
+                     {std::cos(k * 1.57f) * 3.8f, h + 0.2f, std::sin(k * 1.57f) * 3.6f}, {2.2f, 0.12f, 1.1f},
+                     {-15.f, -90.f * k, 0.f}));
+    const Vec4 liana{0.22f, 0.3f, 0.1f, 1.f};
+    for (int v = 0; v < 4; ++v) {
+        const float a = v * 1.6f + 0.3f * (i % 5), len = h - 1.f - (v % 2) * 2.f;
+        offMap(piece(t, "Liana", meshes::cylinder(), liana,
+                     {std::cos(a) * 2.8f, h - 0.8f - len * 0.5f, std::sin(a) * 2.8f}, {0.07f, len, 0.07f},
+                     {6.f * (v % 3), 0.f, -5.f + 4.f * (v % 2)}));
+    }
+}
+
+// Ferns: a fan of long fronds close to the ground.
+void fern(Object* parent, const PlacedItem& item, int i) {
+    const Vec4 greens[] = {{0.2f, 0.5f, 0.14f, 1.f}, {0.28f, 0.58f, 0.16f, 1.f}, {0.14f, 0.42f, 0.12f, 1.f}};
+    Object* f = createObject("Fern", parent);
+    f->transform().setPosition(item.ground);
+    f->transform().setEulerAngles({0.f, item.yaw, 0.f});
+    f->transform().setLocalScale(Vec3(item.scale));
+    for (int k = 0; k < 5; ++k)
+        offMap(piece(f, "Frond", meshes::box(), greens[(i + k) % 3],
+                     {std::cos(k * 1.26f) * 0.7f, 0.4f, std::sin(k * 1.26f) * 0.7f}, {1.6f, 0.06f, 0.4f},
+                     {0.f, -72.f * k, 25.f}));
+}
+
+// A mud pool: dark wet earth with a glossy brown puddle in it.
+void mudPool(Object* parent, const PlacedItem& item) {
+    Object* m = createObject("MudPool", parent);
+    m->transform().setPosition(item.ground + Vec3(0.f, 0.16f, 0.f));
+    m->transform().setEulerAngles({0.f, item.yaw, 0.f});
+    const float s = item.scale;
+    piece(m, "Mud", meshes::disc(), {0.28f, 0.2f, 0.12f, 1.f}, Vec3(0.f), Vec3(7.f * s, 1.f, 4.5f * s));
+    piece(m, "Puddle", meshes::disc(), {0.36f, 0.27f, 0.15f, 1.f}, {0.4f, 0.02f, 0.2f},
+          Vec3(4.4f * s, 1.f, 2.6f * s));
 }
 
 void bush(Object* parent, const PlacedItem& item, int i) {
@@ -499,7 +554,7 @@ void bush(Object* parent, const PlacedItem& item, int i) {
 void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
     Object* s = createObject("Savanna", parent);
     s->transform().setPosition(item.ground + Vec3(0.f, 0.18f, 0.f));
-    piece(s, "Grass", meshes::quad(), {0.78f, 0.7f, 0.36f, 1.f}, Vec3(0.f), {item.size.x, 1.f, item.size.y});
+    piece(s, "Grass", meshes::quad(), {0.3f, 0.31f, 0.14f, 1.f}, Vec3(0.f), {item.size.x, 1.f, item.size.y});
     // A few flat-topped acacias in the clearing.
     for (int i = 0; i < 4; ++i) {
         Vec3 at{(i - 1.5f) * item.size.x * 0.25f, 0.f, (i % 2 ? 0.3f : -0.3f) * item.size.y};
@@ -512,10 +567,23 @@ void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
     }
 }
 
-// A flat ground cover over an area (the Beach's sand, the Jungle's dark floor), just above the terrain.
-void groundCover(Object* parent, const PlacedItem& item, Vec4 c) {
-    piece(parent, "Ground", meshes::quad(), c, item.ground + Vec3(0.f, 0.14f, 0.f),
-          {item.size.x, 1.f, item.size.y});
+// A flat ground cover over an area (the Beach's dry and wet sand), just above the terrain, in one
+// colour: a texture on it (ripples were tried) costs a software rasteriser about 3 ms a frame on the
+// Beach, where the sand fills most of the screen.
+void groundCover(Object* parent, const PlacedItem& item, Vec4 c, float lift) {
+    piece(parent, "Ground", meshes::quad(), c, item.ground + Vec3(0.f, lift, 0.f),
+          {item.size.x, 1.f, item.size.y}, {0.f, item.yaw, 0.f});
+}
+
+// Surf: a band of foam on the water along the shore (the item's width across it).
+void surf(Object* parent, const PlacedItem& item, float waterLevel) {
+    MaterialPtr foam = makeMaterial("Foam", {0.96f, 0.98f, 1.f, 0.7f});
+    foam->transparent = true;
+    Object* s = createObject("Surf", parent);
+    s->transform().setPosition({item.ground.x, waterLevel + 0.04f, item.ground.z});
+    s->transform().setEulerAngles({0.f, item.yaw, 0.f});
+    s->transform().setLocalScale({item.size.x, 1.f, item.size.y});
+    s->add<MeshRenderer>(meshes::quad(), foam).onMap = false;
 }
 
 void buildScenery(const LandPlay& play, const LandScene& scene) {
@@ -548,9 +616,17 @@ void buildScenery(const LandPlay& play, const LandScene& scene) {
         else if (item.kind == "savanna")
             savanna(group, item, *play.swimField);
         else if (item.kind == "sandGround")
-            groundCover(group, item, {0.93f, 0.84f, 0.6f, 1.f});
-        else if (item.kind == "jungleFloor")
-            groundCover(group, item, {0.22f, 0.4f, 0.15f, 1.f});
+            groundCover(group, item, {0.84f, 0.74f, 0.54f, 1.f}, 0.14f);
+        else if (item.kind == "wetSand")
+            groundCover(group, item, {0.62f, 0.52f, 0.38f, 1.f}, 0.16f);
+        else if (item.kind == "surf")
+            surf(group, item, play.waterLevel);
+        else if (item.kind == "ferns")
+            fern(group, item, i);
+        else if (item.kind == "mudPools")
+            mudPool(group, item);
+        else if (item.kind == "palms")
+            scenery::tree("palm", item.ground - Vec3(0.f, 0.1f, 0.f), item.scale * 1.3f, group);
     }
 }
 

@@ -76,6 +76,7 @@ struct LandPlay {
     float swimDepth = 0.45f;
     std::shared_ptr<const engine::Heightfield> swimField;
     float fenceLength = 3.f, fenceHeight = 1.f;
+    float waterLevel = 4.7f;  // the surf lies on it
 
     // The level being played, as the store names it when the scene is built (env 0: none).
     int env = 0;

@@ -91,9 +91,10 @@ SceneryItem readItem(const DataField& f) {
     f.allowOnly({"kind", "at", "yaw", "size", "count", "seed", "min", "max"});
     SceneryItem item;
     item.kind = f["kind"].text();
-    static const char* kKinds[] = {"hut",     "pier",       "umbrellas",  "towels",     "rocks",
-                                   "barn",    "broadleaf",  "haystacks",  "jungleTree", "bushes",
-                                   "savanna", "sandGround", "jungleFloor"};
+    static const char* kKinds[] = {"hut",      "pier",       "umbrellas", "towels",     "rocks",
+                                   "barn",     "broadleaf",  "haystacks", "jungleTree", "bushes",
+                                   "savanna",  "sandGround", "wetSand",   "surf",       "ferns",
+                                   "mudPools", "palms"};
     if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return item.kind == k; }))
         f["kind"].fail("is not a kind of scenery: \"" + item.kind + "\"");
     if (f.has("at")) {
@@ -309,6 +310,7 @@ LandPlay readLandPlay(const std::vector<EnvironmentRosters>& rosters, const Land
     for (float& h : swim->heights)
         h = std::max(h, map.waterLevel - play.swimDepth);
     play.swimField = swim;
+    play.waterLevel = map.waterLevel;
     DataField lane = root["lane"];
     play.fenceLength = lane["fenceLength"].number(0.2f, 20.f);
     play.fenceHeight = lane["fenceHeight"].number(0.1f, 5.f);

@@ -1,5 +1,6 @@
 #include "content/scenes/level_parts.h"
 
+#include "content/scenes/loss_reason_view.h"
 #include "content/scenes/scene_paths.h"
 
 #include "content/effects/particle_presets.h"
@@ -28,6 +29,8 @@
 #include "game/levels/water/parking_anim.h"
 #include "game/outcome/game_point.h"
 #include "game/pause_camera/pause_setting.h"
+#include "game/state/environment_progress.h"
+#include "game/state/scene_names.h"
 
 namespace content::level {
 
@@ -129,6 +132,22 @@ Hud buildHud(bool water) {
     hud.health->setValue(1.f);
     hud.health->backgroundColor = {0.f, 0.f, 0.f, 0.55f};
     hud.health->fillColor = {0.85f, 0.15f, 0.12f, 1.f};
+
+    // The coin numbers of meals, placed over the meal by the feedback rig while they rise.
+    for (size_t i = 0; i < hud.coinLabels.size(); ++i) {
+        Object* l = element(("CoinGain" + std::to_string(i + 1)).c_str(), hud.root, {0.f, 0.f}, {0.f, 0.f},
+                            {160.f, 50.f}, false);
+        Text& shade = l->add<Text>();
+        shade.fontSize = 40.f;
+        shade.alignment = UiTextAlign::Center;
+        shade.color = {0.f, 0.f, 0.f, 0.8f};
+        Object* face = element("Face", l, {0.5f, 0.5f}, {-2.f, 2.f}, {160.f, 50.f});
+        Text& gold = face->add<Text>();
+        gold.fontSize = 40.f;
+        gold.alignment = UiTextAlign::Center;
+        gold.color = kGold;
+        hud.coinLabels[i] = l;
+    }
 
     hud.lowHealth =
         element(paths::kHudLowHealth.name(), hud.root, {0.f, 1.f}, {200.f, -198.f}, {360.f, 36.f}, false);
@@ -335,6 +354,9 @@ EndParts buildEndCanvas(Object& result) {
     end.failed = element(paths::kEndFailed.name(), panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f}, false);
     image(end.failed, {0.7f, 0.12f, 0.1f, 1.f}, 16.f);
     label(end.failed, "Text", "LEVEL FAILED", 44.f);
+    // Why the level was lost, where a win shows its stars (below the title, which hides with it).
+    Object* reason = element("Reason", end.failed, {0.5f, 0.5f}, {0.f, -110.f}, {560.f, 60.f});
+    reason->add<LossReasonView>().text = &label(reason, "Text", "", 36.f, UiTextAlign::Center, kGold);
     end.complete = element(paths::kEndComplete.name(), panel, {0.5f, 1.f}, {0.f, -60.f}, {560.f, 80.f});
     image(end.complete, {0.15f, 0.55f, 0.2f, 1.f}, 16.f);
     label(end.complete, "Text", "LEVEL COMPLETE", 44.f);
@@ -347,6 +369,12 @@ EndParts buildEndCanvas(Object& result) {
         image(s, kGold, 45.f);
         end.stars[static_cast<size_t>(i)] = s;
     }
+    // The star score and, on a win, the stars this win adds to it, each under its caption.
+    Object* scoreCaption = element("ScoreCaption", panel, {0.5f, 0.f}, {-120.f, 160.f}, {220.f, 36.f});
+    label(scoreCaption, "Text", "Star score", 26.f, UiTextAlign::Center);
+    Object* bonusCaption =
+        element("BonusCaption", end.complete, {0.5f, 0.5f}, {120.f, -220.f}, {220.f, 36.f});
+    label(bonusCaption, "Text", "Star bonus", 26.f, UiTextAlign::Center, kGold);
     Object* score = element("Score", panel, {0.5f, 0.f}, {-120.f, 120.f}, {220.f, 50.f});
     end.score = &score->add<Text>();
     end.score->fontSize = 32.f;
@@ -358,7 +386,8 @@ EndParts buildEndCanvas(Object& result) {
     end.bonus->color = kGold;
     end.success = element(paths::kEndSuccess.name(), panel, {0.5f, 0.f}, {0.f, 50.f}, {520.f, 56.f}, false);
     label(end.success, "Text", "Well hunted!", 34.f, UiTextAlign::Center, kGold);
-    button(panel, "Menu", "MENU", {1.f, 0.f}, {-90.f, 50.f}, {140.f, 60.f}, result, "GamePoint.lastLevel");
+    button(panel, "Menu", "MAIN MENU", {1.f, 0.f}, {-120.f, 50.f}, {200.f, 60.f}, result,
+           "GamePoint.lastLevel");
     return end;
 }
 
@@ -483,14 +512,31 @@ void wire(game::manage& d, game::GamePoint& r, const Hud& hud, Canvas& controls,
     }
 }
 
+namespace {
+// What the player was going to: the menu, or the level of the chosen environment.
+std::string whatCouldNotLoad(const std::string& scene) {
+    namespace scenes = game::state::scenes;
+    if (scene == scenes::kMainMenu) return "The menu";
+    if (scene == scenes::kLandLevel || scene == scenes::kWaterLevel) {
+        const auto progress = game::state::EnvironmentProgress::chosen();
+        if (progress && progress->currentLevel() > 0)
+            return std::string(progress->environment().name) + " level " +
+                   std::to_string(progress->currentLevel());
+        return "This level";
+    }
+    return "The scene " + scene;
+}
+}  // namespace
+
 void buildErrorScene(const std::string& scene, const std::string& message) {
     Log::error("scene ", scene, " could not be built: ", message);
     Object* root = createObject(paths::kErrorCanvas.name());
     root->add<Canvas>();
     image(root, {0.12f, 0.04f, 0.04f, 1.f});
     Object* text = element(paths::kErrorMessage.name(), root, {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 500.f});
-    label(text, paths::kErrorMessageText.name(), "This level could not be loaded:\n" + message, 28.f).wrap =
-        true;
+    label(text, paths::kErrorMessageText.name(),
+          whatCouldNotLoad(scene) + " could not be loaded:\n" + message, 28.f)
+        .wrap = true;
 }
 
 Object* element(const char* name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size, bool active) {

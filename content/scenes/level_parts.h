@@ -54,6 +54,9 @@ struct Hud {
     engine::Object* diverBar = nullptr;
     engine::Object* sharkBar = nullptr;
     engine::Object* killCounter = nullptr;
+    // The "+N" coin numbers that rise from a meal: a dark text with the gold one just above it, each
+    // inactive until the feedback rig shows it.
+    std::array<engine::Object*, 4> coinLabels{};
 };
 Hud buildHud(bool water);
 // The land crocodile's stamina bar, placed right under the health bar and as wide. Built apart

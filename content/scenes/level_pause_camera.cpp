@@ -6,6 +6,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/kits/character/chase_look.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/kits/minimap/minimap_marker.h"
 #include "engine/math/heightfield.h"
@@ -200,8 +201,16 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     follow.chaseHeight = water ? 2.f : 2.2f;
     follow.followDamping = 0.4f;
     follow.lookAtDamping = 4.f;
-    // Levels open in free look, as the camera hints say; the camera button locks the view.
-    follow.LockCamera = false;
+    // Levels open following the crocodile; the camera button switches to free look and back.
+    follow.LockCamera = true;
+    // In follow mode a drag still turns the view for a while; released, it eases back behind.
+    auto& chaseLook = cam->add<ChaseLook>();
+    chaseLook.target = rig.player;
+    chaseLook.terrain = ground;
+    chaseLook.height = orbit.height;
+    chaseLook.groundClearance = orbit.groundClearance;
+    chaseLook.minPitch = water ? -40.f : -20.f;
+    chaseLook.tilt = water ? 8.f : 10.f;
 
     // Dragging on the right half of the screen turns the camera; every control drawn above wins.
     Object* look = createObject("LookCanvas");
@@ -245,8 +254,9 @@ void buildCameras(const Rig& rig, const Hud& hud, std::shared_ptr<const Heightfi
     auto& toggle = mapButton->add<game::ParkingAnim1>();
     toggle.rccamera = &mapView;
     mapB.addClick(*mapButton, "ParkingAnim1.MapBtn");
+    // Wide enough for the longest hint at 4:3, with the right edge a little in from the screen's.
     if (Object* hints = hud.root ? hud.root->find("CameraHints") : nullptr)
-        hints->get<UiRect>()->pin({1.f, 0.5f}, {-200.f, -95.f}, {360.f, 150.f});
+        hints->get<UiRect>()->pin({1.f, 0.5f}, {-202.f, -95.f}, {384.f, 150.f});
 }
 
 void buildPauseAndCameras(Object& pause, const Hud& hud, const EndParts& end, Canvas& controls,

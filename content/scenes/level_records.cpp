@@ -91,7 +91,7 @@ LevelData readLevel(const DataField& field, const game::state::Environment& env,
     // the Water scene, water_roster.h).
     const bool water = env.env == kEnvWater;
     if (water)
-        field.allowOnly({"panel", "intro", "start", "target", "bars", "reward", "waterRoster"});
+        field.allowOnly({"panel", "intro", "start", "target", "bars", "reward", "waterRoster", "place"});
     else
         field.allowOnly({"panel", "intro", "start", "target", "bars", "reward", "roster"});
     LevelData d;

@@ -5,6 +5,7 @@
 #include "content/models/creature_models.h"
 #include "content/scenes/ad_content.h"
 #include "content/scenes/menu_widgets.h"
+#include "content/scenes/price_hint_view.h"
 #include "content/scenes/scene_paths.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -32,6 +33,7 @@
 #include "game/frontend/menu_back_key.h"
 #include "game/frontend/play_screen.h"
 #include "game/frontend/state_pulse.h"
+#include "game/frontend/vibration_switch.h"
 #include "game/pause_camera/another_camera.h"
 #include "game/state/environments.h"
 #include "game/store/clrchanger.h"
@@ -176,8 +178,21 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
         button(row, "Plus", "+", kCentre, {300.f, 0.f}, {64.f, 64.f}, kOrange, {{m.root, plus}}, 44.f);
         return &bar;
     };
-    ps.SpeakerBar_ = volumeRow("Speaker", "Sound", 60.f, "PlayScreen.SpeakerMinus", "PlayScreen.SpeakerPlus");
-    ps.MusicBar_ = volumeRow("Music", "Music", -50.f, "PlayScreen.MusicMinus", "PlayScreen.MusicPlus");
+    ps.SpeakerBar_ = volumeRow("Speaker", "Sound", 95.f, "PlayScreen.SpeakerMinus", "PlayScreen.SpeakerPlus");
+    ps.MusicBar_ = volumeRow("Music", "Music", 10.f, "PlayScreen.MusicMinus", "PlayScreen.MusicPlus");
+    // The buzz at meals and hits, on or off.
+    Object* vibrationRow = node("Vibration", settings, kCentre, {0.f, -75.f}, {700.f, 80.f});
+    Object* vibrationCaption = node("Caption", vibrationRow, kLeft, {90.f, 0.f}, {180.f, 60.f});
+    label(vibrationCaption, "Text", "Vibration", 32.f, kCream, UiTextAlign::Left);
+    auto& vibration = vibrationRow->add<game::VibrationSwitch>();
+    Button& vibrationButton = button(vibrationRow, "Switch", "", kCentre, {120.f, 0.f}, {240.f, 64.f}, kSlate,
+                                     {{vibrationRow, "VibrationSwitch.toggle"}});
+    Object* vibrationOn = stretched("On", &vibrationButton.object());
+    label(vibrationOn, "Text", "On", 30.f);
+    Object* vibrationOff = stretched("Off", &vibrationButton.object());
+    label(vibrationOff, "Text", "Off", 30.f, {1.f, 0.6f, 0.55f, 1.f});
+    vibration.on = vibrationOn;
+    vibration.off = vibrationOff;
     button(settings, "Back", "Back", kBottom, {0.f, 60.f}, {220.f, 70.f}, kSlate,
            {{m.root, "PlayScreen.setingback"}});
 
@@ -367,7 +382,8 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
     const char* oldChips[4] = {"Sprints on land", "Bites hard", "Hunts the shore", "Chases herds"};
     ObjectRef* oldRefs[4] = {&store.score1, &store.score2, &store.score3, &store.score4};
     for (int i = 0; i < 4; ++i) {
-        Object* chip = node(("Land" + number(i + 1)).c_str(), root, kBottomLeft, {135.f, 310.f - 50.f * i},
+        // High enough that the lowest clears the row's "Swimmer" mark on a 4:3 screen.
+        Object* chip = node(("Land" + number(i + 1)).c_str(), root, kBottomLeft, {135.f, 360.f - 50.f * i},
                             {230.f, 42.f});
         image(chip, {0.2f, 0.36f, 0.16f, 0.85f}, 18.f);
         label(chip, "Text", oldChips[i], 22.f);
@@ -383,6 +399,14 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
         rowObjects[static_cast<size_t>(c - 1)] = row;
         Object* name = node("Name", row, kTop, {0.f, 30.f}, {700.f, 50.f});
         label(name, "Text", croc.name, 36.f, kGold);
+        // Its traits in a line between the name and the swatches, over the swatches so that the last
+        // stays clear of SELECT on a 4:3 screen too.
+        for (size_t t = 0; t < croc.traits.size(); ++t) {
+            Object* trait = node(("Trait" + number(static_cast<int>(t) + 1)).c_str(), row, kCentre,
+                                 {(static_cast<float>(t) - 1.f) * 200.f - 100.f, 45.f}, {190.f, 34.f});
+            image(trait, {0.1f, 0.22f, 0.12f, 0.85f}, 14.f);
+            label(trait, "Text", croc.traits[t], 20.f, kCream);
+        }
         Object* owned = node("Owned", row, kTopRight, {-40.f, 30.f}, {130.f, 40.f});
         image(owned, kGreen, 16.f);
         label(owned, "Text", "OWNED", 24.f);
@@ -397,8 +421,9 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
         for (int k = 1; k <= 5; ++k) {
             const menu::Scheme& scheme = croc.schemes[static_cast<size_t>(k - 1)];
             const std::string op = "clrchanger.Color" + number(k) + "Croc" + number(c);
+            // Left of centre, so the last swatch stays clear of SELECT on a 4:3 screen.
             Button& swatch = button(row, ("Scheme" + number(k)).c_str(), "", kCentre,
-                                    {(k - 3) * 130.f, -20.f}, {104.f, 80.f}, scheme.base, {});
+                                    {(k - 3) * 120.f - 100.f, -20.f}, {100.f, 80.f}, scheme.base, {});
             swatch.addClick(*storeTarget, op);
             Object* stripe = node("Accent", &swatch.object(), kBottom, {0.f, 14.f}, {80.f, 16.f});
             image(stripe, scheme.accent, 6.f).raycastTarget = false;
@@ -420,10 +445,19 @@ void buildStoreScreen(Menu& m, const menu::StoreData& data, Canvas& canvasRef) {
         image(tag, kPanel, 20.f);
         Object* text = node("What", tag, kLeft, {100.f, 0.f}, {170.f, 60.f});
         label(text, "Text", what, 28.f, kCream, UiTextAlign::Left);
+        // The coin, then the amount clear of it.
         Object* coin = node("Coin", tag, kCentre, {-20.f, 0.f}, {40.f, 40.f});
         image(coin, kGold, 0.f, "coin");
-        Object* amount = node("Price", tag, kCentre, {50.f, 0.f}, {110.f, 50.f});
+        Object* amount = node("Price", tag, kCentre, {56.f, 0.f}, {100.f, 50.f});
         label(amount, "Text", number(price), 32.f, kGold, UiTextAlign::Left);
+        // Above the tag, while the balance is short of the price: how many coins are still missing.
+        Object* hint = node("Hint", tag, kTop, {0.f, 24.f}, {340.f, 40.f}, false);
+        // Opaque: the tags share one spot, and a tag left behind another must not show through.
+        image(hint, {kDark.x, kDark.y, kDark.z, 1.f}, 16.f).raycastTarget = false;
+        auto& hintView = tag->add<PriceHintView>();
+        hintView.price = price;
+        hintView.hint = hint;
+        hintView.text = &label(hint, "Text", "", 24.f, kCream);
         button(tag, "Buy", "BUY", kRight, {-62.f, 0.f}, {104.f, 64.f}, kGreen,
                {{storeTarget, "clrchanger.purchase" + number(purchase)}}, 32.f);
         ++purchase;
@@ -480,8 +514,10 @@ void buildEnvironmentScreen(Menu& m, const menu::MenuData& data, Canvas& canvasR
         Text& t = label(about, "Text", card.caption, 22.f);
         t.wrap = true;
         const game::state::Environment* env = game::state::environmentFor(card.env);
-        Object* count = node("Levels", &b.object(), kCentre, {0.f, 10.f}, {210.f, 50.f});
-        label(count, "Text", number(env ? env->levelCount() : 0) + " levels", 30.f, kGold);
+        // On a dark pill, so the count reads on every card's colour.
+        Object* count = node("Levels", &b.object(), kCentre, {0.f, 10.f}, {150.f, 46.f});
+        image(count, kDark, 23.f).raycastTarget = false;
+        label(count, "Text", number(env ? env->levelCount() : 0) + " levels", 30.f, kCream);
     }
     // Position 3 of the coin texts is this caption, which the coin display leaves alone.
     m.screen->CoinsText_[3] = &caption;
@@ -518,8 +554,6 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     b.addClick(*m.levelsObject, operation);
     b.focusRank = level;  // the newest open level takes the focus (locked ones cannot be pressed)
     tile.button = &b.object();
-    Object* num = node("Number", tile.button, kCentre, {0.f, 18.f}, t.size);
-    label(num, "Text", number(level), t.size.y * 0.42f);
 
     auto& stars = tile.button->add<game::LevelStarDisplay>();
     stars.env = env;
@@ -545,12 +579,18 @@ Tile levelTile(Menu& m, const menu::LevelTiles& t, Object* page, int env, int le
     tile.current = current;
     if (level > 1) {
         b.interactable = false;
+        // A locked tile is dimmed, with a small padlock on a dark badge in its top-right corner.
         Object* lock = node("Lock", tile.button, kCentre, {0.f, 0.f}, t.size);
-        image(lock, {0.05f, 0.05f, 0.05f, 0.75f}, t.size.y * 0.3f).raycastTarget = false;
-        Object* icon = node("Icon", lock, kCentre, {0.f, 0.f}, {64.f, 64.f});
+        image(lock, {0.05f, 0.05f, 0.05f, 0.45f}, t.size.y * 0.3f).raycastTarget = false;
+        Object* badge = node("Badge", lock, kTopRight, {-8.f, -8.f}, {48.f, 48.f});
+        image(badge, {0.05f, 0.05f, 0.05f, 0.85f}, 24.f).raycastTarget = false;
+        Object* icon = node("Icon", badge, kCentre, {0.f, 0.f}, {32.f, 32.f});
         image(icon, kCream, 0.f, "lock").raycastTarget = false;
         tile.lock = lock;
     }
+    // Drawn after the lock's dimming, so a locked level's number reads as clearly as an open one's.
+    Object* num = node("Number", tile.button, kCentre, {0.f, 18.f}, t.size);
+    label(num, "Text", number(level), t.size.y * 0.42f);
     return tile;
 }
 

@@ -74,6 +74,13 @@ StoreData readStore(const DataField& root) {
     crocs.expectSize(3);
     for (size_t c = 0; c < 3; ++c) {
         d.crocodiles[c].name = crocs[c]["name"].text();
+        const DataField traits = crocs[c]["traits"];
+        traits.expectSize(3);
+        for (size_t t = 0; t < 3; ++t) {
+            std::string& trait = d.crocodiles[c].traits[t];
+            trait = traits[t].text();
+            if (trait.empty() || trait.size() > 18) traits[t].fail("expected a label of 1 to 18 characters");
+        }
         const DataField schemes = crocs[c]["schemes"];
         schemes.expectSize(5);
         for (size_t k = 0; k < 5; ++k) {

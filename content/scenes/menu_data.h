@@ -41,6 +41,8 @@ struct Scheme {
 
 struct StoreCrocodile {
     std::string name;
+    // Short labels of what sets this crocodile apart (its build), shown under its name.
+    std::array<std::string, 3> traits;
     std::array<Scheme, 5> schemes;
 };
 

@@ -4,6 +4,7 @@
 #include "content/effects/particle_presets.h"
 #include "content/scenes/ad_content.h"
 #include "content/scenes/level_scenes.h"
+#include "content/scenes/loss_reason_view.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/scene_paths.h"
 #include "engine/animation/animator.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/frontend/state_pulse.h"
 #include "game/outcome/finalscene.h"
+#include "game/outcome/level_choice.h"
 
 namespace content {
 
@@ -120,6 +122,7 @@ void buildRewardScene() {
 
     Object* final = createObject("Final");
     game::finalscene& f = final->add<game::finalscene>();
+    final->add<game::LevelChoice>();
     f.button = &clickSource(final);
     Object* counter = createObject("Counter", final);
     AudioSource& count = counter->add<AudioSource>();
@@ -183,24 +186,29 @@ void buildRewardScene() {
     button(win, "Next", "NEXT", kBottom, {0.f, 60.f}, {220.f, 80.f}, kGreen,
            {{final, "finalscene.NextButton"}}, 40.f)
         .focusRank = 1;
-    button(win, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
+    button(win, "Menu", "Main menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
            {{final, "finalscene.MainMenu"}});
     // The win is the result players share: a picture of this panel with the game's promotion on it.
     addScreenshotShare(*win);
 
+    // The loss panel says why under its title; its rows sit lower to make room.
     Object* lose = panel(root, paths::kRewardLosePanel.name(), "Level failed", kRed);
-    Row levelLose = row(lose, "LevelReward", "Level reward", 100.f, false);
-    Row itemLose = row(lose, "ItemReward", "Coins earned", 25.f, true);
-    Row totalLose = row(lose, "TotalReward", "Total", -50.f, false);
+    Object* reason = node("Reason", lose, kTop, {0.f, -112.f}, {680.f, 44.f});
+    reason->add<LossReasonView>().text = &label(reason, "Text", "", 34.f, kCream);
+    Row levelLose = row(lose, "LevelReward", "Level reward", 70.f, false);
+    Row itemLose = row(lose, "ItemReward", "Coins earned", -5.f, true);
+    Row totalLose = row(lose, "TotalReward", "Total", -80.f, false);
     f.LevelReward_Loose_ = levelLose.value;
     f.ItemReward_Loose_ = itemLose.value;
     f.TotalReward_Loose_ = totalLose.value;
     button(lose, "Retry", "Retry", kBottom, {-240.f, 60.f}, {200.f, 74.f}, kGreen,
            {{final, "finalscene.Restart"}})
         .focusRank = 1;
-    button(lose, "Home", "Home", kBottom, {0.f, 60.f}, {200.f, 74.f}, kSlate, {{final, "finalscene.GoMain"}});
-    button(lose, "Menu", "Menu", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
-           {{final, "finalscene.MainMenu"}});
+    // Home to the start screen, or through the loading scene back to the level selection.
+    button(lose, "Home", "Main menu", kBottom, {0.f, 60.f}, {200.f, 74.f}, kSlate,
+           {{final, "finalscene.GoMain"}});
+    button(lose, "Menu", "Choose level", kBottom, {240.f, 60.f}, {200.f, 74.f}, kSlate,
+           {{final, "LevelChoice.chooseLevel"}, {final, "finalscene.MainMenu"}});
     f.winpanel = win;
     f.losepanel = lose;
     f.animators_ = {levelWin.animator, itemWin.animator, itemLose.animator};

@@ -1,6 +1,7 @@
 #include "content/scenes/scene_list.h"
 
 #include "content/scenes/ad_content.h"
+#include "content/scenes/creature_sheet_scene.h"
 #include "content/scenes/frontend_scenes.h"
 #include "content/scenes/level_records.h"
 #include "content/scenes/level_scenes.h"
@@ -46,6 +47,8 @@ void registerGame(engine::SceneManager& scenes) {
     scenes.add(names::kLandLevel, buildLandLevelScene);
     scenes.add(names::kWaterLevel, buildWaterLevelScene);
     scenes.add(names::kReward, buildRewardScene);
+    // Not part of the game's flow: the sheet of every creature, for ./x shots.
+    scenes.add(kCreatureSheetScene, buildCreatureSheetScene);
 }
 
 }  // namespace content

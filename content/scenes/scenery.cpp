@@ -63,10 +63,10 @@ float Scatter::next01() {
 }
 
 Object* terrainObject(const char* name, std::shared_ptr<const Heightfield> field, const char* tag,
-                      float sandBelow, Object* parent) {
+                      float sandBelow, Object* parent, const meshes::TerrainColors& colours) {
     Object* o = createObject(name, parent);
     o->setTag(tag);
-    meshes::TerrainColors colors;
+    meshes::TerrainColors colors = colours;
     // Heights near the water are sand; the plain ground above them grass.
     colors.sandBelow = field->origin.y + sandBelow;
     colors.forestAbove = field->origin.y + sandBelow + 4.f;
@@ -97,7 +97,7 @@ Object* waterVolume(const Area& area, float bottom, float surface, Object* paren
     return o;
 }
 
-Object* sandPatch(const Area& area, float height, Object* parent) {
+Object* sandPatch(const Area& area, float height, Object* parent, bool drawSurface) {
     Object* o = createObject(area.name, parent);
     o->setTag("sand");
     Vec2 size = area.max - area.min;
@@ -105,6 +105,7 @@ Object* sandPatch(const Area& area, float height, Object* parent) {
     o->transform().setPosition({centre.x, height, centre.y});
     auto& box = o->add<BoxCollider>(Vec3(size.x, 0.6f, size.y));
     box.isTrigger = true;
+    if (!drawSurface) return o;
     static const MaterialPtr sand = makeMaterial("Sand", {0.9f, 0.82f, 0.58f, 1.f});
     Object* look = createObject("Surface", o);
     look->transform().setLocalPosition({0.f, 0.16f, 0.f});

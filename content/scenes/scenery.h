@@ -10,6 +10,7 @@
 #include "content/scenes/data_file.h"
 #include "engine/core/object.h"
 #include "engine/math/heightfield.h"
+#include "engine/render/mesh_builder.h"
 
 namespace content::scenery {
 
@@ -68,12 +69,14 @@ class Scatter {
 
 // A ground object: a collider and a mesh of the field, tagged `tag`, sand-coloured below `sandBelow`.
 engine::Object* terrainObject(const char* name, std::shared_ptr<const engine::Heightfield> field,
-                              const char* tag, float sandBelow, engine::Object* parent = nullptr);
+                              const char* tag, float sandBelow, engine::Object* parent = nullptr,
+                              const engine::meshes::TerrainColors& colours = {});
 // A trigger volume tagged "water" from `bottom` up to `surface` over the area, with a surface.
 engine::Object* waterVolume(const Area& area, float bottom, float surface, engine::Object* parent,
                             bool drawSurface = true);
-// A thin trigger patch tagged "sand" lying on the ground at `height`.
-engine::Object* sandPatch(const Area& area, float height, engine::Object* parent);
+// A thin trigger patch tagged "sand" lying on the ground at `height`, drawn as a flat sheet of sand
+// unless the scenery around it draws its own.
+engine::Object* sandPatch(const Area& area, float height, engine::Object* parent, bool drawSurface = true);
 // A palm or a pine at a ground position.
 engine::Object* tree(const std::string& kind, engine::Vec3 ground, float scale, engine::Object* parent);
 

@@ -1,10 +1,13 @@
-// "Game6": the underwater world of the fifteen Water levels. A seabed under a deep volume of
-// water lit by animated caustics, with nets and glass cages as hazards; each level has its own root
-// for the prey and predators it holds.
+// "Game6": the underwater world of the fifteen Water levels: a deep volume of water with nets and
+// glass cages as hazards. Each level has its own root for the prey and predators it holds and for
+// its place (seabed, props, water colour and caustic light, from its record's "place").
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "content/scenes/crowd_capacity.h"
 #include "content/scenes/end_views.h"
+#include "content/scenes/level_feedback.h"
 #include "content/scenes/level_parts.h"
 #include "content/scenes/level_pause_camera.h"
 #include "content/scenes/level_records.h"
@@ -13,6 +16,7 @@
 #include "content/scenes/water_creatures.h"
 #include "content/scenes/water_crocodile.h"
 #include "content/scenes/water_mines.h"
+#include "content/scenes/water_place.h"
 #include "content/scenes/water_roster.h"
 #include "engine/animation/animation_asset_error.h"
 #include "engine/core/engine.h"
@@ -28,6 +32,7 @@
 #include "game/levels/water/light_follow.h"
 #include "game/levels/water/manage.h"
 #include "game/outcome/game_point.h"
+#include "game/state/environment_progress.h"
 #include "game/state/environments.h"
 #include "game/state/scene_names.h"
 
@@ -50,19 +55,70 @@ struct WaterLevelData {
     game::state::RigStart start;
     level::CameraPose rigCamera, deathCamera;
     Vec2 origin{0.f}, size{0.f};
-    float cellSize = 4.f, seabed = 0.f, bumps = 0.f, surface = 40.f;
+    float cellSize = 4.f, surface = 40.f;
     int causticFrames = 16, fps = 30, causticSize = 64;
     Vec3 causticPosition{0.f, 80.f, 0.f};
     std::vector<Hazard> nets, cages;
-    int rocks = 0;
-    uint32_t rockSeed = 0;
     std::shared_ptr<const AnimatorController> intro;
     std::shared_ptr<const AnimatorController> crocodile;
     level::CameraPose playCamera;
     level::ViewsData views;  // the VIEW button's views and the end views' look-around
     std::vector<water::Roster> rosters;
-    std::vector<water::Mine> mines;
+    std::vector<water::Place> places;
+    std::vector<std::shared_ptr<Heightfield>> seabeds;  // one per place
+    float floor = 0.f;                                  // below the deepest seabed
 };
+
+// Every point a level's creatures start from or swim through, from its roster.
+std::vector<Vec3> routePoints(const water::Roster& r) {
+    std::vector<Vec3> points;
+    for (const water::Creature& c : r.fishTemplates)
+        points.push_back(c.position);
+    for (const auto& path : r.paths)
+        points.insert(points.end(), path.begin(), path.end());
+    for (const water::Species* s :
+         {&r.divers, &r.frogs, &r.turtles, &r.jellyfish, &r.whales, &r.sharks, &r.crocodiles})
+        for (const water::Creature& c : s->creatures) {
+            points.insert(points.end(), c.path.begin(), c.path.end());
+            if (c.path.empty()) points.push_back(c.position);
+        }
+    return points;
+}
+
+// The places of the levels, each checked against what the level does there: its seabed stays
+// clear of every point its creatures start from or swim through, and of the crocodile's start.
+void readPlaces(const DataField& levels, WaterLevelData& d) {
+    constexpr float kClearance = 1.5f;  // metres between the seabed and a route
+    d.floor = d.surface;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const DataField place = levels.level(i)["place"];
+        d.places.push_back(water::readPlace(place, d.surface));
+        const water::Place& p = d.places.back();
+        d.seabeds.push_back(water::placeField(p, d.surface, d.origin, d.size, d.cellSize));
+        const Heightfield& bed = *d.seabeds.back();
+        std::vector<Vec3> points = i < d.rosters.size() ? routePoints(d.rosters[i]) : std::vector<Vec3>{};
+        points.push_back(d.start.position);
+        for (const Vec3& q : points)
+            if (bed.heightAt(q.x, q.z) > q.y - kClearance) {
+                char where[96];
+                std::snprintf(where, sizeof where, "rises to %.1f m under the route point (%.1f, %.1f, %.1f)",
+                              bed.heightAt(q.x, q.z), q.x, q.y, q.z);
+                place["seabed"].fail(std::string(where) + ": keep it 1.5 m below every route");
+            }
+        for (float h : bed.heights)
+            d.floor = std::min(d.floor, h);
+    }
+    d.floor -= 2.f;
+}
+
+// The highest seabed of all places at every cell: the orbiting camera keeps above it in any level.
+std::shared_ptr<Heightfield> highestSeabed(const WaterLevelData& d) {
+    auto top = std::make_shared<Heightfield>(*d.seabeds.front());
+    for (const auto& bed : d.seabeds)
+        for (size_t k = 0; k < top->heights.size(); ++k)
+            top->heights[k] = std::max(top->heights[k], bed->heights[k]);
+    return top;
+}
 
 std::vector<Hazard> readHazards(const DataField& list) {
     std::vector<Hazard> out;
@@ -80,16 +136,13 @@ WaterLevelData readWaterLevel() {
     DataFile file = DataFile::load(kFile);
     DataField root = file.root();
     WaterLevelData d;
-    root.allowOnly({"playerStart", "seabed", "surfaceHeight", "caustics", "nets", "glassCages", "rocks",
-                    "introCamera", "playCamera", "rigCamera", "deathCamera", "mines"});
+    root.allowOnly({"playerStart", "seabed", "surfaceHeight", "caustics", "nets", "glassCages", "introCamera",
+                    "playCamera", "rigCamera", "deathCamera"});
     d.start = {scenery::readPlaced(root["playerStart"]["position"]),
                root["playerStart"]["yaw"].number(0.f, 360.f)};
     DataField bed = root["seabed"];
     scenery::readGround(bed, d.origin, d.size, d.cellSize);
-    d.seabed = bed["height"].number(-scenery::kWorldExtent, scenery::kWorldExtent);
-    d.bumps = bed["bumps"].number(0.f, 20.f);
     d.surface = root["surfaceHeight"].number(-scenery::kWorldExtent, scenery::kWorldExtent);
-    if (d.surface <= d.seabed + d.bumps) root["surfaceHeight"].fail("must lie above the seabed");
     DataField c = root["caustics"];
     d.causticFrames = c["frames"].integer(1, 64);
     d.fps = c["fps"].integer(1, 120);
@@ -97,8 +150,6 @@ WaterLevelData readWaterLevel() {
     d.causticPosition = scenery::readPlaced(c["position"]);
     d.nets = readHazards(root["nets"]);
     d.cages = readHazards(root["glassCages"]);
-    d.rocks = root["rocks"]["count"].integer(0, 1000);
-    d.rockSeed = static_cast<uint32_t>(root["rocks"]["seed"].integer(0, 1 << 30));
     d.intro = level::controllerFrom(root["introCamera"]);
     d.playCamera = level::readCameraPose(root["playCamera"]);
     d.views = level::readViewsData();
@@ -123,42 +174,8 @@ WaterLevelData readWaterLevel() {
     d.book = std::make_shared<game::state::LevelBook>();
     d.book->environments.push_back(env.records());
     d.rosters = water::readRosters(levelFile.root()["levels"]);
-    if (root.has("mines")) d.mines = water::readMines(root["mines"]);
+    readPlaces(levelFile.root()["levels"], d);
     return d;
-}
-
-// Frames of the caustic pattern: bright wavering lines that drift over one period.
-std::vector<TexturePtr> causticFrames(int count, int size) {
-    std::vector<TexturePtr> frames;
-    const float tau = 6.2831853f;
-    for (int f = 0; f < count; ++f) {
-        float phase = static_cast<float>(f) / static_cast<float>(count);
-        std::vector<uint8_t> rgba(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
-                float a = std::sin(tau * (2.f * u + 0.35f * std::sin(tau * (v + phase))));
-                float b = std::sin(tau * (2.f * v + 0.35f * std::sin(tau * (u - phase))));
-                float line = std::pow(1.f - std::abs(a), 6.f) + std::pow(1.f - std::abs(b), 6.f);
-                uint8_t level = static_cast<uint8_t>(std::clamp(90.f + 165.f * line, 0.f, 255.f));
-                size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
-                rgba[i] = level;
-                rgba[i + 1] = level;
-                rgba[i + 2] = level;
-                rgba[i + 3] = 255;
-            }
-        auto frame = std::make_shared<Texture>(size, size, std::move(rgba));
-        frame->redOnly = true;  // grey: one channel to read on every lit pixel
-        frames.push_back(std::move(frame));
-    }
-    return frames;
-}
-
-std::shared_ptr<Heightfield> seabedField(const WaterLevelData& d) {
-    return scenery::sampledField(d.origin, d.size, d.cellSize, [&d](float x, float z) {
-        return d.seabed + d.bumps * (0.6f * std::sin(x * 0.07f) * std::cos(z * 0.05f) +
-                                     0.4f * std::sin((x + z) * 0.13f));
-    });
 }
 
 void hazards(const std::vector<Hazard>& list, const char* group, const char* tag, bool solid,
@@ -177,9 +194,38 @@ void hazards(const std::vector<Hazard>& list, const char* group, const char* tag
     }
 }
 
+// A level's place under its root: the seabed and its props and its caustic light from above through the
+// waves, turned towards the crocodile. All of it shows while the level is played, and none of it in another
+// level.
+void buildPlaceOf(const WaterLevelData& d, size_t i, Object& levelRoot, level::Trunks* blockers) {
+    const water::Place& place = d.places[i];
+    Object* root = createObject("Place", &levelRoot);
+    water::buildPlace(place, d.seabeds[i], d.origin, d.size, root, blockers);
+
+    Object* caustics = createObject("CausticLight", root);
+    caustics->transform().setPosition(d.causticPosition);
+    caustics->transform().setEulerAngles({80.f, 0.f, 0.f});
+    Light& light = caustics->add<Light>();
+    light.color = place.light;
+    light.intensity = place.lightStrength;
+    light.cookieSize = 14.f;
+    light.setEnabled(false);
+    auto& animate = caustics->add<game::CausticLightScript>();
+    animate.causticsLight = &light;
+    animate.fps = d.fps;
+    animate.frames = water::causticFrames(d.causticFrames, d.causticSize, place.caustics);
+    caustics->add<game::LIGHT>();
+}
+
 void buildWater(const WaterLevelData& d) {
-    // The look goes with the scene, so building it in the background leaves the running scene's.
-    createObject("RenderSettings")->add<SceneRenderSettings>(RenderSettings::underwater());
+    // The look is that of the level about to be played (the director opens the same one at its
+    // start), so it is in place from the first frame drawn; the look goes with the scene, so
+    // building it in the background leaves the running scene's.
+    const auto progress = game::state::EnvironmentProgress::of(game::state::kEnvWater);
+    const int played = progress ? progress->currentLevel() : 1;
+    const size_t shown = static_cast<size_t>(std::clamp(played, 1, static_cast<int>(d.places.size()))) - 1;
+    createObject("RenderSettings")->add<SceneRenderSettings>(water::placeLook(d.places[shown]));
+    auto blockers = std::make_shared<level::Trunks>();  // what stands in the played level's place
 
     level::Controllers controllers = level::buildControllers();
     Object* managerObject = controllers.directorObject;
@@ -188,45 +234,10 @@ void buildWater(const WaterLevelData& d) {
     game::manage& director = *controllers.director;
     game::GamePoint& result = *controllers.result;
 
-    // Light from above through the waves, turned towards the crocodile.
-    Object* caustics = createObject("CausticLight");
-    caustics->transform().setPosition(d.causticPosition);
-    caustics->transform().setEulerAngles({80.f, 0.f, 0.f});
-    Light& light = caustics->add<Light>();
-    light.color = {0.75f, 0.92f, 1.f};
-    light.cookieSize = 14.f;
-    light.setEnabled(false);
-    auto& animate = caustics->add<game::CausticLightScript>();
-    animate.causticsLight = &light;
-    animate.fps = d.fps;
-    animate.frames = causticFrames(d.causticFrames, d.causticSize);
-    caustics->add<game::LIGHT>();
-
-    std::shared_ptr<Heightfield> field = seabedField(d);
-    Object* seabed = scenery::terrainObject("Seabed", field, "sand", d.seabed + d.bumps + 10.f);
-    Object* rocks = createObject("Rocks", seabed);
-    MaterialPtr rock = makeMaterial("Rock", {0.4f, 0.42f, 0.45f, 1.f});
-    MaterialPtr weed = makeMaterial("Weed", {0.15f, 0.5f, 0.3f, 1.f});
-    scenery::Scatter scatter(d.rockSeed);
-    for (int i = 0; i < d.rocks; ++i) {
-        float x = scatter.range(d.origin.x + 4.f, d.origin.x + d.size.x - 4.f);
-        float z = scatter.range(d.origin.y + 4.f, d.origin.y + d.size.y - 4.f);
-        float s = scatter.range(0.8f, 3.5f);
-        bool isWeed = scatter.next01() < 0.4f;
-        Object* o = createObject(isWeed ? "Weed" : "Rock", rocks);
-        o->transform().setPosition({x, field->heightAt(x, z) + (isWeed ? s : s * 0.3f), z});
-        o->transform().setLocalScale(isWeed ? Vec3(0.3f, 2.f * s, 0.3f) : Vec3(s, s * 0.7f, s * 1.2f));
-        // A weed is a thin stalk, too small to read on the map; the rocks stay on it.
-        o->add<MeshRenderer>(isWeed ? meshes::cylinder() : meshes::sphere(), isWeed ? weed : rock).onMap =
-            !isWeed;
-    }
-    seabed->setActive(false);
-    water::buildMines(d.mines, *field);
-
     scenery::Area sea{"Sea", d.origin, d.origin + d.size, ""};
     // Under water nothing asks whether it is in the water: the volume keeps its surface, not its
     // trigger, so the creatures' triggers do not all overlap it on every step.
-    Object* water = scenery::waterVolume(sea, d.seabed - d.bumps - 2.f, d.surface, nullptr);
+    Object* water = scenery::waterVolume(sea, d.floor, d.surface, nullptr);
     if (auto* volume = water->get<BoxCollider>()) destroy(volume);
 
     Object* hazardRoot = createObject("Hazards");
@@ -248,7 +259,9 @@ void buildWater(const WaterLevelData& d) {
         Object* l = createObject("Level" + std::to_string(i + 1), levels);
         l->setActive(false);
         director.levels.push_back(l);
+        if (i < d.places.size()) buildPlaceOf(d, i, *l, i == shown ? blockers.get() : nullptr);
     }
+    std::shared_ptr<Heightfield> field = highestSeabed(d);
 
     level::Hud hud = level::buildHud(true);
     Canvas* controls = level::buildControls(true);
@@ -256,7 +269,7 @@ void buildWater(const WaterLevelData& d) {
     const water::Bars bars = water::targetBars(hud);
     for (size_t i = 0; i < d.rosters.size() && i < director.levels.size(); ++i)
         water::buildRoster(d.rosters[i], *director.levels[i].get(), director, result, bars, blood);
-    water::seaBounds(d.origin, d.size, d.seabed - d.bumps - 2.f, d.surface);
+    water::seaBounds(d.origin, d.size, d.floor, d.surface);
     director.instructions = level::buildInstructionPanels(d.panels, *managerObject);
     Object* help = level::buildHelp(true);
     level::EndParts end = level::buildEndCanvas(*resultObject);
@@ -272,13 +285,13 @@ void buildWater(const WaterLevelData& d) {
     level::wire(director, result, hud, *controls, end, rig, *pause, help);
     water::bindControls(*controls, water::buildSwimmingCrocodile(rig, blood));
     level::buildPauseAndCameras(*pause, hud, end, *controls, rig, field, true);
+    level::buildFeedback(rig, hud);
     level::buildViews(rig, hud, director.instructions, d.views, true);
-    director.terr = seabed;
     director.levelBook = d.book;
     result.levelBook = d.book;
     result.cam1 = deathCamera;
     result.extra = hud.timeButtons;
-    level::buildEndViews(rig, result, d.views);
+    level::buildEndViews(rig, result, d.views, blockers);
 }
 
 }  // namespace

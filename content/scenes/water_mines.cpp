@@ -14,16 +14,6 @@ using namespace engine;
 
 namespace {
 
-Object* piece(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& m, Vec3 pos,
-              Vec3 scale, Vec3 euler = Vec3(0.f)) {
-    Object* o = createObject(name, parent);
-    o->transform().setLocalPosition(pos);
-    o->transform().setLocalScale(scale);
-    o->transform().setLocalEulerAngles(euler);
-    o->add<MeshRenderer>(mesh, m);
-    return o;
-}
-
 struct Materials {
     MaterialPtr timber = makeMaterial("MineTimber", {0.42f, 0.3f, 0.18f, 1.f});
     MaterialPtr rust = makeMaterial("MineRust", {0.55f, 0.28f, 0.14f, 1.f});
@@ -83,6 +73,16 @@ void buoys(Object* root, const Materials& m) {
 
 }  // namespace
 
+Object* piece(const char* name, Object* parent, const MeshPtr& mesh, const MaterialPtr& m, Vec3 pos,
+              Vec3 scale, Vec3 euler) {
+    Object* o = createObject(name, parent);
+    o->transform().setLocalPosition(pos);
+    o->transform().setLocalScale(scale);
+    o->transform().setLocalEulerAngles(euler);
+    o->add<MeshRenderer>(mesh, m);
+    return o;
+}
+
 std::vector<Mine> readMines(const DataField& list) {
     std::vector<Mine> out;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -103,8 +103,8 @@ std::vector<Mine> readMines(const DataField& list) {
     return out;
 }
 
-void buildMines(const std::vector<Mine>& mines, const Heightfield& field) {
-    Object* root = createObject("Mines");
+void buildMines(const std::vector<Mine>& mines, const Heightfield& field, Object* parent) {
+    Object* root = createObject("Mines", parent);
     const Materials m;
     for (const Mine& mine : mines) {
         const char* name = mine.kind == Mine::Kind::Shaft   ? "Shaft"

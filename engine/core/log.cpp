@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -8,6 +10,7 @@ namespace {
 constexpr size_t kHistory = 512;
 struct LogState {
     bool echo = false;
+    std::FILE* file = nullptr;
     std::function<double()> clock;
     std::vector<std::string> lines;
 };
@@ -23,10 +26,13 @@ void Log::write(Level level, std::string_view line) {
     if (level == Level::Warning) text = "warning: ";
     if (level == Level::Error) text = "error: ";
     text += line;
-    if (s.echo) {
-        double t = s.clock ? s.clock() : 0.0;
-        std::fprintf(stderr, "[%8.3f] %s\n", t, text.c_str());
-        std::fflush(stderr);
+    if (s.echo || s.file) {
+        const double t = s.clock ? s.clock() : 0.0;
+        for (std::FILE* out : {s.echo ? stderr : nullptr, s.file}) {
+            if (!out) continue;
+            std::fprintf(out, "[%8.3f] %s\n", t, text.c_str());
+            std::fflush(out);
+        }
     }
     if (s.lines.size() >= kHistory) s.lines.erase(s.lines.begin(), s.lines.begin() + kHistory / 4);
     s.lines.push_back(std::move(text));
@@ -34,6 +40,21 @@ void Log::write(Level level, std::string_view line) {
 
 void Log::setEcho(bool echo) {
     state().echo = echo;
+}
+bool Log::openFile(const std::filesystem::path& path, std::string* error) {
+    closeFile();
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        if (error) *error = "cannot write the log " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    state().file = file;
+    return true;
+}
+void Log::closeFile() {
+    LogState& s = state();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
 }
 void Log::setClock(std::function<double()> clock) {
     state().clock = std::move(clock);

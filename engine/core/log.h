@@ -1,9 +1,11 @@
 // Log: the engine's debug log.
 //
-// Every line is kept in a short history (for the developer overlay and for tests) and, when echo is
-// on (the --log option), written to standard error with the game time it was logged at.
+// Every line is kept in a short history (for the developer overlay and for tests), written to the
+// log file when one is open (the player's session log), and, when echo is on (the --log option),
+// written to standard error; the file and the echo stamp each line with the game time it was logged at.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -31,6 +33,10 @@ class Log {
     static void write(Level level, std::string_view line);
 
     static void setEcho(bool echo);
+    // Writes every later line to `path` too (the file is replaced), each flushed at once so a crash
+    // keeps what came before it. False, with the reason in `error`, when the file cannot be made.
+    static bool openFile(const std::filesystem::path& path, std::string* error);
+    static void closeFile();
     // The clock stamped on echoed lines (the engine points it at scaled game time).
     static void setClock(std::function<double()> clock);
     // The most recent lines, oldest first.

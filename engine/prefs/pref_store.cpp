@@ -104,10 +104,12 @@ bool PrefStore::persistPending() {
     batch_.clear();
     for (Map::value_type* entry : pending_)
         batch_.push_back({entry->first, entry->second.value});
+    if (saveListener_) saveListener_(batch_);
     return persist(batch_);
 }
 
 bool PrefStore::flush() {
+    beforeFlush();
     if (pending_.empty()) return true;
     rewriteRequested_ = false;
     bool ok = persistPending();
@@ -174,6 +176,10 @@ void PrefStore::discardAll() {
 
 void PrefStore::requestFullRewrite() {
     rewriteRequested_ = true;
+    markAllPending();
+}
+
+void PrefStore::markAllPending() {
     for (auto& entry : entries_) {
         if (entry.second.pending) continue;
         entry.second.pending = true;

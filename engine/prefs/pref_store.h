@@ -54,6 +54,11 @@ class PrefStore {
 
     // Hands every pending change to the backend as one batch. True when nothing is left pending.
     bool flush();
+    // Called with every batch just before the backend is handed it (tools that log what is saved,
+    // such as the power-cut harness's driver, so that no saved batch goes unlogged); empty for none.
+    void onSave(std::function<void(std::span<const PrefChange>)> listener) {
+        saveListener_ = std::move(listener);
+    }
     bool hasPendingChanges() const { return !pending_.empty(); }
 
     size_t size() const { return entries_.size(); }
@@ -62,8 +67,11 @@ class PrefStore {
 
     // Where the values are kept, for log lines and the prefs tool ("memory" or a file path).
     virtual std::string describe() const = 0;
-    // A problem the player should see (once, on screen): empty when the store works as it should.
+    // A problem the player should see (on screen): empty when the store works as it should.
     virtual std::string notice() const { return {}; }
+    // Grows by one whenever a new problem begins (a save failing after saves had worked again),
+    // so that the screen can tell the player again; 0 while there has been none. Cheap to poll.
+    virtual uint64_t noticeSerial() const { return notice().empty() ? 0 : 1; }
     // Gives every key the kind `kindOf` names (nullopt: a key it does not know, left alone). A value
     // stored with the other kind, by an older build or another tool, is converted and saved again,
     // with one log line per key; a float that is no whole number in the int range becomes 0.
@@ -77,11 +85,15 @@ class PrefStore {
   protected:
     // Writes the batch durably, all of it or none of it. On false every change stays pending.
     virtual bool persist(std::span<const PrefChange> changes) = 0;
+    // Called at the start of every flush, also when nothing is pending (a backend's own upkeep).
+    virtual void beforeFlush() {}
     // Fills the view from the backend at open, without marking anything pending.
     void loadEntry(std::string key, PrefValue value);
     // Called from persist by a backend that lost its file and has to rewrite everything: every
     // key becomes pending and flush retries once at once with the full batch.
     void requestFullRewrite();
+    // Every key becomes pending for the next flush (values whose save is in doubt).
+    void markAllPending();
     // Forgets every value (a file found unreadable half way through its rows).
     void discardAll();
 
@@ -106,6 +118,7 @@ class PrefStore {
     std::vector<Map::value_type*> pending_;
     std::vector<PrefChange> batch_;
     bool rewriteRequested_ = false;
+    std::function<void(std::span<const PrefChange>)> saveListener_;
 };
 
 }  // namespace engine

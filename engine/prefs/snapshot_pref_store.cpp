@@ -4,6 +4,8 @@
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
@@ -44,8 +46,9 @@ std::string SnapshotPrefStore::encode(const Entries& entries) {
     return doc.dump();
 }
 
-bool SnapshotPrefStore::decode(const std::string& text, Entries& out, std::string& error) {
+bool SnapshotPrefStore::decode(const std::string& text, Entries& out, std::string& error, int* skipped) {
     out.clear();
+    if (skipped) *skipped = 0;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "not JSON";
@@ -61,31 +64,47 @@ bool SnapshotPrefStore::decode(const std::string& text, Entries& out, std::strin
             return false;
         }
     }
-    for (const auto& [key, v] : doc["ints"].items()) {
-        if (key.empty() || !v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-            v.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
-            error = "ints." + key + ": expected a 32-bit integer, found " + v.dump();
-            return false;
+    // A damaged entry is left out on its own, as the desktop store leaves out a damaged row: the
+    // rest of the player's progress still loads.
+    int bad = 0;
+    std::unordered_set<std::string_view> intKeys;
+    const nlohmann::json& ints = doc["ints"];
+    for (auto it = ints.begin(); it != ints.end(); ++it) {
+        const std::string& key = it.key();
+        const nlohmann::json& v = it.value();
+        // Unsigned JSON numbers above the int64 range must not wrap into a small signed value.
+        const bool inRange =
+            v.is_number_integer() &&
+            (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t{INT32_MAX}
+                                    : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX);
+        if (!validKey(key) || !inRange) {
+            ++bad;
+            continue;
         }
         out.emplace_back(key, PrefValue::ofInt(static_cast<int32_t>(v.get<int64_t>())));
+        intKeys.insert(key);
     }
-    for (const auto& [key, v] : doc["floats"].items()) {
-        float f = 0.f;
-        if (v.is_number() && !key.empty()) {
-            f = static_cast<float>(v.get<double>());
+    const nlohmann::json& floats = doc["floats"];
+    for (auto it = floats.begin(); it != floats.end(); ++it) {
+        const std::string& key = it.key();
+        const nlohmann::json& v = it.value();
+        std::optional<float> f;
+        if (v.is_number()) {
+            const double d = v.get<double>();
+            // A finite number beyond the float range would turn into an infinity nobody stored.
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                f = static_cast<float>(d);
         } else if (v == "inf" || v == "-inf") {
             f = v == "inf" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-        } else {
-            error = "floats." + key + ": expected a number, found " + v.dump();
-            return false;
         }
-        for (const auto& [other, value] : out)
-            if (other == key) {
-                error = "floats." + key + ": also stored as an integer";
-                return false;
-            }
-        out.emplace_back(key, PrefValue::ofFloat(f));
+        // A key is of one kind only: the integer read first stays.
+        if (!f || !validKey(key) || intKeys.count(key) > 0) {
+            ++bad;
+            continue;
+        }
+        out.emplace_back(key, PrefValue::ofFloat(*f));
     }
+    if (skipped) *skipped = bad;
     return true;
 }
 
@@ -95,7 +114,8 @@ std::unique_ptr<SnapshotPrefStore> SnapshotPrefStore::open(std::unique_ptr<Slot>
     if (!text) return store;
     Entries entries;
     std::string error;
-    if (!decode(*text, entries, error)) {
+    int skipped = 0;
+    if (!decode(*text, entries, error, &skipped)) {
         std::string suffix = "corrupt-" + timeStamp();
         if (store->slot_->keepAside(suffix, *text)) {
             store->setAside_ = suffix;
@@ -106,6 +126,14 @@ std::unique_ptr<SnapshotPrefStore> SnapshotPrefStore::open(std::unique_ptr<Slot>
                          ") nor kept aside; the game starts fresh");
         }
         return store;
+    }
+    if (skipped > 0) {
+        // The next flush rewrites the snapshot without them; the text as it was is kept aside first.
+        std::string suffix = "damaged-" + timeStamp();
+        const bool kept = store->slot_->keepAside(suffix, *text);
+        Log::warning("preferences: ", skipped, " damaged entr", skipped == 1 ? "y" : "ies", " in ",
+                     store->slot_->describe(), " could not be read and were left out",
+                     kept ? "; the snapshot as it was is kept aside as " + suffix : std::string());
     }
     for (auto& [key, value] : entries)
         store->loadEntry(std::move(key), value);
@@ -120,7 +148,14 @@ SnapshotPrefStore::~SnapshotPrefStore() {
 bool SnapshotPrefStore::persist(std::span<const PrefChange>) {
     // The view already holds every pending change, so the whole view is the new snapshot.
     bool ok = slot_->write(encode(entries()));
-    if (!ok && !failing_) Log::warning("preferences: ", slot_->describe(), " refused the write; retrying");
+    if (!ok && !failing_) {
+        // Usually the page's storage quota: the player is told, and every change stays pending.
+        notice_ = "Progress cannot be saved: " + slot_->describe() +
+                  " refused the write (storage full or switched off)";
+        Log::warning("preferences: ", notice_, "; retrying");
+        ++noticeSerial_;
+    }
+    if (ok) notice_.clear();
     failing_ = !ok;
     return ok;
 }

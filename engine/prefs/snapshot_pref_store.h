@@ -38,13 +38,20 @@ class SnapshotPrefStore : public PrefStore {
     ~SnapshotPrefStore() override;
 
     std::string describe() const override { return slot_->describe(); }
+    // Set once a write is refused (the storage quota): the player is told progress is not saved.
+    std::string notice() const override { return notice_; }
+    // One more for every refusal that follows a write that worked, so the player is told again.
+    uint64_t noticeSerial() const override { return noticeSerial_; }
     // Where an unreadable snapshot was kept aside (empty when none was).
     const std::string& setAsideSuffix() const { return setAside_; }
 
     using Entries = std::vector<std::pair<std::string, PrefValue>>;
     static std::string encode(const Entries& entries);
-    // Fills `out`; false with the problem in `error` (the field and what is wrong with it).
-    static bool decode(const std::string& text, Entries& out, std::string& error);
+    // Fills `out`; false with the problem in `error` when the snapshot as a whole is unreadable.
+    // Entries that cannot be stored (an integer beyond 32 bits, a number beyond the float range, a
+    // key with a control character, a float under an integer's key) are left out one by one and
+    // counted in `skipped`.
+    static bool decode(const std::string& text, Entries& out, std::string& error, int* skipped = nullptr);
 
   protected:
     bool persist(std::span<const PrefChange> changes) override;
@@ -53,6 +60,8 @@ class SnapshotPrefStore : public PrefStore {
     explicit SnapshotPrefStore(std::unique_ptr<Slot> slot) : slot_(std::move(slot)) {}
     std::unique_ptr<Slot> slot_;
     std::string setAside_;
+    std::string notice_;
+    uint64_t noticeSerial_ = 0;
     bool failing_ = false;
 };
 

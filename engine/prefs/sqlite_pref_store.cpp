@@ -1,17 +1,20 @@
 #include "engine/prefs/sqlite_pref_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/prefs/data_folder.h"
+#include "engine/prefs/log_syncer.h"
 #include "engine/prefs/memory_pref_store.h"
 
 namespace engine {
@@ -55,9 +58,45 @@ std::string oneLine(std::string text) {
     return out;
 }
 
+// The system's error number behind SQLite's last failure: the connection's, else that of the
+// main file or the log (a failed write of the log leaves it only there).
+int lastSystemError(sqlite3* db) {
+    if (!db) return 0;
+    int error = sqlite3_system_errno(db);
+    if (error == 0) sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    sqlite3_file* log = nullptr;
+    if (error == 0 && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
+        log && log->pMethods)
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error);
+    return error;
+}
+
+// SQLite's text plus, for a failure of the file system, what the system said: "disk I/O error"
+// alone does not tell a full disk from a broken one.
 std::string describeError(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return oneLine(text.empty() ? sqlite3_errstr(rc) : text);
+    if (text.empty()) text = sqlite3_errstr(rc);
+    const int primary = rc & 0xff;
+    const bool fileSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL;
+    const int systemError = fileSystem ? lastSystemError(db) : 0;
+    if (systemError != 0 &&
+        (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL)) {
+        if (systemError == ENOSPC) text = sqlite3_errstr(SQLITE_FULL);
+        if (systemError == EFBIG) text = "the file size limit is reached";
+        text += std::string(" (") + std::strerror(systemError) + ")";
+    } else if (rc == SQLITE_IOERR_FSYNC) {
+        text += " (the disk could not sync)";
+    }
+    return oneLine(text);
+}
+
+// Makes a new file's name in its folder survive a power cut.
+void syncFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
 }
 
 // Runs a statement that returns at most one text row of interest; rc is the final result code.
@@ -140,8 +179,16 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, Options options)
     : path_(std::move(path)), options_(options) {}
 
 SqlitePrefStore::~SqlitePrefStore() {
+    retryAt_ = {};  // the last flush is tried whatever the retry delay says
     if (hasPendingChanges() && !flush())
-        Log::warning("preferences: the last changes could not be saved to ", path_.string());
+        Log::warning("preferences: the last changes could not be saved to ", path_.string(),
+                     "; the values saved before them are kept");
+    if (db_ && !readOnly_) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - openedAt_).count();
+        Log::info("preferences: ", commits_, " commits and ", syncs(), " syncs to the disk in ",
+                  static_cast<int>(seconds), " s");
+    }
     closeFile();
 }
 
@@ -175,6 +222,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
             store->readOnly_ = true;
             store->notice_ =
                 "Progress cannot be saved: " + path.string() + " cannot be written (" + failure->reason + ")";
+            store->noticeSerial_ = 1;
             Log::warning("preferences: ", store->notice_, "; this run uses its values read-only");
             return store;
         }
@@ -188,13 +236,16 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
     return store;
 }
 
-std::unique_ptr<PrefStore> SqlitePrefStore::openForGame(const std::filesystem::path& path) {
+std::unique_ptr<PrefStore> SqlitePrefStore::openForGame(const std::filesystem::path& path,
+                                                        std::function<bool(std::string_view)> syncAtOnce) {
     std::string error;
     Options options;
     options.allowReadOnly = true;
+    options.syncAtOnce = std::move(syncAtOnce);
     if (auto store = open(path, options, &error)) return store;
     Log::warning("preferences: ", error, "; this run keeps its preferences in memory only");
-    return std::make_unique<MemoryPrefStore>();
+    return std::make_unique<MemoryPrefStore>("Progress cannot be saved: " + error +
+                                             "; this run keeps it in memory only");
 }
 
 bool SqlitePrefStore::replaceBadFile(const std::string& reason, bool whileRunning, bool keepValues,
@@ -231,7 +282,7 @@ bool SqlitePrefStore::replaceBadFile(const std::string& reason, bool whileRunnin
 
 std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::openFile(bool create) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, options_.vfs);
     if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 250);
@@ -246,12 +297,13 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::openFile(bool creat
         failure->reason = "it cannot be written as a preference store: " + failure->reason;
         return failure;
     }
+    startSyncer();
     return std::nullopt;
 }
 
 std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::openReadOnly() {
     readOnly_ = true;  // checkAndLoad leaves the journal mode alone
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, options_.vfs);
     if (rc == SQLITE_OK) {
         // A log-mode file needs its shared-memory file, which a read-only folder cannot get. With
         // no log left beside it (the last run closed cleanly), the file alone is the whole store
@@ -276,7 +328,7 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::openReadOnly() {
             }
             uri += "?immutable=1";
             rc = sqlite3_open_v2(uri.c_str(), &db_,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, options_.vfs);
         }
     }
     std::optional<OpenFailure> failure;
@@ -323,12 +375,19 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
         char* message = nullptr;
         rc = sqlite3_exec(db_, (std::string("BEGIN;") + kCreateSchema + "COMMIT;").c_str(), nullptr, nullptr,
                           &message);
-        std::string text = message ? message : describeError(db_, rc);
+        std::string text = rc == SQLITE_OK || !message ? describeError(db_, rc) : message;
+        if (rc != SQLITE_OK && lastSystemError(db_) != 0) text = describeError(db_, rc);
         sqlite3_free(message);
         if (rc != SQLITE_OK) {
             rollbackIfOpen();
             return OpenFailure{isCorruption(rc), "the table could not be created: " + text};
         }
+        // A new file must reach the disk with its layout at once: a log synced later is thrown
+        // away when the main file it belongs to is found empty after a power cut.
+        rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            return OpenFailure{false, "the new file could not be synced: " + describeError(db_, rc)};
+        syncFolderOf(path_);
         return std::nullopt;
     }
     if (version == "0") return OpenFailure{true, "it is some other database, not a preference store"};
@@ -378,6 +437,14 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::checkAndLoad() {
     }
     sqlite3_finalize(rows);
     if (rc != SQLITE_DONE) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    // Anything beside our table (a trigger that deletes on update, a view, another table) would act
+    // on the game's writes: such a file is kept aside and its values, all read, go to a fresh one.
+    std::optional<std::string> extra = firstText(
+        db_,
+        "SELECT type || ' ' || quote(name) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs')",
+        rc);
+    if (rc != SQLITE_OK) return OpenFailure{isCorruption(rc), describeError(db_, rc)};
+    if (extra) return OpenFailure{true, "it holds more than the prefs table (" + *extra + ")", true};
     // Only now that the file is known to be ours may it be changed.
     if (!readOnly_)
         if (auto failure = useWriteAheadLog()) return failure;
@@ -401,6 +468,7 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::prepareStatements()
 }
 
 void SqlitePrefStore::closeFile() {
+    stopSyncer();
     for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -420,50 +488,144 @@ void SqlitePrefStore::rollbackIfOpen() {
     }
 }
 
-bool SqlitePrefStore::writeBatch(std::span<const PrefChange> changes, int& rc) {
+bool SqlitePrefStore::writeBatch(std::span<const PrefChange> changes, int& rc, std::string& reason) {
     auto run = [&](sqlite3_stmt* stmt) {
         rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         return rc == SQLITE_DONE;
     };
-    if (!run(begin_)) return false;
-    for (const PrefChange& change : changes) {
+    bool ok = run(begin_);
+    for (size_t i = 0; ok && i < changes.size(); ++i) {
+        const PrefChange& change = changes[i];
         sqlite3_bind_text(upsert_, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert_, 2, static_cast<int>(change.value.kind));
         if (change.value.kind == PrefKind::Int)
             sqlite3_bind_int(upsert_, 3, change.value.intValue);
         else
             sqlite3_bind_double(upsert_, 3, change.value.floatValue);
-        const bool ok = run(upsert_);
+        ok = run(upsert_);
         sqlite3_clear_bindings(upsert_);
-        if (!ok) return false;
     }
-    return run(commit_);
+    ok = ok && run(commit_);
+    if (!ok) {
+        reason = describeError(db_, rc);
+        rollbackIfOpen();
+    }
+    return ok;
+}
+
+void SqlitePrefStore::startSyncer() {
+    if (options_.syncEveryCommit || syncer_) return;
+    // A second handle on the log, through the same file system layer as the connection, so that
+    // the syncs never touch the connection the frame uses.
+    sqlite3_vfs* vfs = sqlite3_vfs_find(options_.vfs);
+    if (!vfs) return;
+    logPath_ = path_.string() + "-wal";
+    logFile_ = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
+    if (!logFile_) return;
+    std::memset(logFile_, 0, static_cast<size_t>(vfs->szOsFile));
+    int outFlags = 0;
+    const int rc =
+        vfs->xOpen(vfs, logPath_.c_str(), logFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_WAL, &outFlags);
+    if (rc != SQLITE_OK) {
+        if (logFile_->pMethods) logFile_->pMethods->xClose(logFile_);
+        sqlite3_free(logFile_);
+        logFile_ = nullptr;
+        Log::warning("preferences: the log of ", path_.string(),
+                     " cannot be opened for syncing; every commit is synced at once");
+        options_.syncEveryCommit = true;
+        sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        return;
+    }
+    sqlite3_file* file = logFile_;
+    syncer_ = std::make_unique<LogSyncer>(
+        [file] { return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK; }, kSyncInterval);
+}
+
+void SqlitePrefStore::stopSyncer() {
+    if (syncer_) directSyncs_ += syncer_->syncs();
+    syncer_.reset();  // syncs what is owed, then joins
+    if (logFile_) {
+        if (logFile_->pMethods) logFile_->pMethods->xClose(logFile_);
+        sqlite3_free(logFile_);
+        logFile_ = nullptr;
+    }
+}
+
+uint64_t SqlitePrefStore::syncs() const {
+    return directSyncs_ + (syncer_ ? syncer_->syncs() : 0);
+}
+
+void SqlitePrefStore::waitUntilSynced() {
+    if (syncer_) syncer_->waitUntilSynced();
+}
+
+void SqlitePrefStore::saveFailed(const std::string& reason) {
+    retryAt_ = std::chrono::steady_clock::now() + kRetryInterval;
+    if (failing_) return;
+    failing_ = true;
+    notice_ = "Progress cannot be saved: " + path_.string() + ": " + reason +
+              ". It is kept in memory and saving is retried.";
+    ++noticeSerial_;
+    Log::warning("preferences: saving to ", path_.string(), " failed (", reason,
+                 "); the run's progress is kept in memory and saving is retried every second");
+}
+
+void SqlitePrefStore::saveWorks() {
+    if (!failing_) return;
+    failing_ = false;
+    notice_.clear();
+    Log::info("preferences: saving to ", path_.string(), " works again");
+}
+
+void SqlitePrefStore::beforeFlush() {
+    if (!syncer_) return;
+    // A background sync that failed leaves what was saved since the last good one in doubt (the
+    // system may have dropped it): every value is written again, and the syncs go on trying.
+    if (const uint64_t failures = syncer_->failures(); failures != syncFailuresSeen_) {
+        syncFailuresSeen_ = failures;
+        syncFailing_ = true;
+        markAllPending();
+        saveFailed(std::string("the disk could not sync its log: ") + sqlite3_errstr(SQLITE_IOERR_FSYNC));
+    } else if (syncFailing_ && syncer_->healthy()) {
+        syncFailing_ = false;
+        saveWorks();
+    }
 }
 
 bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
     // Read-only: the changes live in memory for this run (the warning was given at open).
     if (readOnly_) return true;
+    // A failing disk is asked again once a second, not every frame.
+    if (failing_ && std::chrono::steady_clock::now() < retryAt_) return false;
     if (!db_) {
         // The file was lost earlier (kept aside, fresh one not creatable): try again.
-        if (openFile(true)) {
+        if (std::optional<OpenFailure> failure = openFile(true)) {
             closeFile();
-            if (!failing_)
-                Log::warning("preferences: ", path_.string(), " cannot be written; retrying every frame");
-            failing_ = true;
+            saveFailed(failure->reason);
             return false;
         }
         requestFullRewrite();
         return false;
     }
+    bool syncNow = false;
+    for (size_t i = 0; !syncNow && options_.syncAtOnce && i < changes.size(); ++i)
+        syncNow = options_.syncAtOnce(changes[i].key);
     int rc = SQLITE_OK;
-    if (writeBatch(changes, rc)) {
-        if (failing_) Log::info("preferences: saving to ", path_.string(), " works again");
-        failing_ = false;
+    std::string reason;
+    if (writeBatch(changes, rc, reason)) {
+        ++commits_;
+        if (options_.syncEveryCommit) {
+            ++directSyncs_;
+        } else if (syncer_) {
+            syncer_->committed();
+            // Progress the next screen shows is on the disk before the frame ends. A failure is
+            // taken up at the next flush, like one of the background's.
+            if (syncNow) syncer_->syncNow();
+        }
+        if (!syncFailing_) saveWorks();
         return true;
     }
-    const std::string reason = describeError(db_, rc);
-    rollbackIfOpen();
     if (isCorruption(rc)) {
         // The file went bad under us: keep it aside and rewrite everything into a fresh one.
         closeFile();
@@ -471,15 +633,11 @@ bool SqlitePrefStore::persist(std::span<const PrefChange> changes) {
         if (replaceBadFile(reason, true, false, &error)) {
             requestFullRewrite();
         } else {
-            Log::warning("preferences: ", error);
-            failing_ = true;
+            saveFailed(error);
         }
         return false;
     }
-    if (!failing_)
-        Log::warning("preferences: saving to ", path_.string(), " failed (", reason,
-                     "); retrying every frame");
-    failing_ = true;
+    saveFailed(reason);
     return false;
 }
 
@@ -489,8 +647,17 @@ void SqlitePrefStore::makeDurable() {
     int folded = 0;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
     // Another connection reading the file can hold part of the log back; the next load retries.
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    if (rc == SQLITE_OK) {
+        if (logFrames > 0) ++directSyncs_;  // an empty log asks nothing of the disk
+        if (syncer_) syncer_->coveredBySync();
+    } else if (rc != SQLITE_BUSY) {
         Log::warning("preferences: ", path_.string(), " could not be synced (", describeError(db_, rc), ")");
+        if ((rc & 0xff) == SQLITE_IOERR) {
+            syncFailing_ = true;
+            markAllPending();
+            saveFailed(describeError(db_, rc));
+        }
+    }
 }
 
 }  // namespace engine

@@ -20,11 +20,11 @@ constexpr int kFirst = 32, kCount = 95;  // ' ' .. '~'
 }  // namespace
 
 std::string Font::defaultPath() {
-    std::filesystem::path share = shareFolder();
-    std::error_code ec;
-    if (!share.empty() && std::filesystem::is_regular_file(share / "fonts" / "DejaVuSans.ttf", ec))
-        return (share / "fonts" / "DejaVuSans.ttf").string();
+#ifdef __EMSCRIPTEN__
+    return (shareFolder() / "fonts" / "DejaVuSans.ttf").string();
+#else
     return kDefaultPath;
+#endif
 }
 
 bool Font::load(const std::string& path, std::vector<uint8_t>& atlasAlpha, int atlasWidth, int atlasHeight,
@@ -32,7 +32,7 @@ bool Font::load(const std::string& path, std::vector<uint8_t>& atlasAlpha, int a
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (ttf.empty()) {
-        if (error) *error = "cannot read font '" + path + "'";
+        if (error) *error = "cannot read the font '" + path + "' (the fonts-dejavu-core package)";
         return false;
     }
     stbtt_fontinfo info;

@@ -17,9 +17,9 @@ namespace engine {
 
 class Font {
   public:
+    // The system's DejaVu Sans (Debian's fonts-dejavu-core), which the desktop game uses.
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    // The game's own copy in its share folder (installed, packed into the browser build, or linked
-    // by the build tree), else the system's at kDefaultPath.
+    // kDefaultPath on the desktop; in the browser the copy packed into the share folder.
     static std::string defaultPath();
 
     struct Glyph {

@@ -4,6 +4,7 @@
 #include "game/contracts/latest.h"
 #include "game/contracts/level_hand_off.h"
 #include "game/contracts/level_result.h"
+#include "game/contracts/play_feedback.h"
 #include "game/contracts/player_crocodile.h"
 
 namespace game::contracts {
@@ -33,6 +34,29 @@ PlayerCrocodile* PlayerCrocodile::current() {
 }
 void PlayerCrocodile::publishAsCurrent() {
     Latest<PlayerCrocodile>::publish(this);
+}
+
+}  // namespace game::contracts
+
+namespace game::contracts {
+
+PlayFeedback* PlayFeedback::running() {
+    return Latest<PlayFeedback>::get();
+}
+void PlayFeedback::publishAsRunning() {
+    Latest<PlayFeedback>::publish(this);
+}
+void PlayFeedback::bite() {
+    if (PlayFeedback* f = running()) f->showBite();
+}
+void PlayFeedback::meal(engine::Vec3 at, int coins) {
+    if (PlayFeedback* f = running()) f->showMeal(at, coins);
+}
+void PlayFeedback::hitTaken(float amount) {
+    if (PlayFeedback* f = running()) f->showHitTaken(amount);
+}
+void PlayFeedback::hitDealt(engine::Vec3 at) {
+    if (PlayFeedback* f = running()) f->showHitDealt(at);
 }
 
 }  // namespace game::contracts

@@ -10,6 +10,7 @@
 #include "game/frontend/menu_back_key.h"
 #include "game/frontend/play_screen.h"
 #include "game/frontend/splash_screen.h"
+#include "game/frontend/vibration_switch.h"
 #include "game/state/environments.h"
 
 namespace game {
@@ -99,6 +100,7 @@ void registerFrontendOperations() {
     OperationRegistry::add("btnimagescrp", kbtnimagescrp);
     OperationRegistry::add<imgcolorch>("imgcolorch", {{"color", &imgcolorch::color}});
     OperationRegistry::add<MenuBackKey>("MenuBackKey", {{"goBack", &MenuBackKey::goBack}});
+    OperationRegistry::add<VibrationSwitch>("VibrationSwitch", {{"toggle", &VibrationSwitch::toggle}});
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/contracts/crocodile_animation.h"
 #include "game/contracts/level_director.h"
+#include "game/contracts/loss_cause.h"
 #include "game/contracts/player_crocodile.h"
 #include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
@@ -75,6 +76,7 @@ void GamePoint::start() {
         if (env != state::kEnvWater) cam1 = Cameras_[static_cast<size_t>(m - 1)];
     }
     setActive(badMoveTxt, false);
+    contracts::LossCause::clear();
 }
 
 void GamePoint::update() {
@@ -89,6 +91,8 @@ void GamePoint::update() {
 }
 
 void GamePoint::EndCan() {
+    // The director repeats the loss while the bar stays empty; the first call names its cause.
+    if (!LevelFail_) contracts::LossCause::settle();
     LevelFail_ = true;
     invoke("endcanadd", kLossPanelDelay);
     if (contracts::CrocodileAnimation* anim = contracts::CrocodileAnimation::current()) anim->death();

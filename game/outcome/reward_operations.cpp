@@ -2,6 +2,7 @@
 
 #include "engine/core/operation_registry.h"
 #include "game/outcome/finalscene.h"
+#include "game/outcome/level_choice.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void registerRewardOperations() {
         {"time12", &finalscene::time12},
     };
     OperationRegistry::add("finalscene", kfinalscene);
+    OperationRegistry::add<LevelChoice>("LevelChoice", {{"chooseLevel", &LevelChoice::chooseLevel}});
 }
 
 }  // namespace game

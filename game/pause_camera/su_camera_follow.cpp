@@ -7,10 +7,9 @@
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
 #include "engine/input/input.h"
+#include "engine/kits/character/chase_look.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/math/math.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
 
 namespace game {
 
@@ -74,6 +73,7 @@ void SU_CameraFollow::lateUpdate() {
 void SU_CameraFollow::step(UpdateMode phase) {
     auto* orbit = object().get<engine::ThirdPersonCamera>();
     if (!LockCamera) {
+        followed_ = false;
         if (orbit && !orbit->enabled()) orbit->setEnabled(true);
         float vertical = engine::Input::getAxis(rotateCameraYInput);
         float horizontal = engine::Input::getAxis(rotateCameraXInput);
@@ -82,8 +82,19 @@ void SU_CameraFollow::step(UpdateMode phase) {
     }
     if (orbit && orbit->enabled()) orbit->setEnabled(false);
     if (phase != updateMode) return;
+    // The follow motion trails from where it left the camera: a scene may hang the camera under the
+    // moving target, whose turn would otherwise carry it rigidly, and a look-around drawn over the
+    // follow view since then is not fed back into it.
+    if (followed_) transform().setPositionAndRotation(leftAt_, leftFacing_);
     DoCamera(engine::Time::deltaTime());
     keepClear(orbit);
+    leftAt_ = transform().position();
+    leftFacing_ = transform().rotation();
+    followed_ = true;
+}
+
+void SU_CameraFollow::onDisable() {
+    followed_ = false;
 }
 
 void SU_CameraFollow::keepClear(const engine::ThirdPersonCamera* orbit) {
@@ -92,23 +103,9 @@ void SU_CameraFollow::keepClear(const engine::ThirdPersonCamera* orbit) {
     engine::Object* t = target.get();
     if (!t) return;
     const float clearance = orbit ? orbit->groundClearance : 0.3f;
-    engine::Vec3 p = transform().position();
-    if (auto* physics = engine::PhysicsWorld::instance()) {
-        engine::Vec3 pivot = t->transform().position() + engine::Vec3(0.f, orbit ? orbit->height : 1.f, 0.f);
-        engine::Vec3 d = p - pivot;
-        float reach = glm::length(d);
-        engine::RaycastHit hit;
-        engine::QueryFilter filter;
-        filter.ignoreBody = t->getInParent<engine::Rigidbody>();
-        if (reach > 1e-3f && physics->raycast(pivot, d / reach, reach, hit, filter))
-            p = pivot + d / reach * std::max(0.f, hit.distance - clearance);
-    }
-    if (orbit && orbit->terrain && !orbit->terrain->empty()) {
-        p.y = std::max(p.y, orbit->terrain->heightAt(p.x, p.z) + clearance);
-    } else if (auto* physics = engine::PhysicsWorld::instance()) {
-        float ground = 0.f;
-        if (physics->terrainHeight(p.x, p.z, ground)) p.y = std::max(p.y, ground + clearance);
-    }
+    engine::Vec3 pivot = t->transform().position() + engine::Vec3(0.f, orbit ? orbit->height : 1.f, 0.f);
+    engine::Vec3 p = engine::keepCameraClear(*t, pivot, transform().position(), clearance,
+                                             orbit ? orbit->terrain.get() : nullptr);
     if (p != transform().position()) transform().setPosition(p);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/input/key.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class ThirdPersonCamera;
@@ -43,6 +44,7 @@ class SU_CameraFollow : public engine::Component {
     void physicsStep() override;
     void update() override;
     void lateUpdate() override;
+    void onDisable() override;
 
     // The camera button.
     void camera1rotataiononoff();
@@ -54,6 +56,11 @@ class SU_CameraFollow : public engine::Component {
   private:
     void step(UpdateMode phase);
     void keepClear(const engine::ThirdPersonCamera* orbit);
+
+    // The world pose the last follow step left the camera in, and whether the last step followed.
+    engine::Vec3 leftAt_{0.f};
+    engine::Quat leftFacing_{1.f, 0.f, 0.f, 0.f};
+    bool followed_ = false;
 };
 
 }  // namespace game

@@ -16,6 +16,15 @@ std::optional<EnvironmentProgress> EnvironmentProgress::chosen() {
     return of(Prefs::getInt(keys::kEnv));
 }
 
+namespace {
+// A stored value another build, a tool or a hand edit left out of its range reads as the nearest
+// one the environment has, so it can never open a level that does not exist. The stored value
+// itself is left alone until the game writes the key for its own reasons.
+int clamped(int value, int low, int high) {
+    return value < low ? low : value > high ? high : value;
+}
+}  // namespace
+
 int EnvironmentProgress::currentLevel() const {
     return Prefs::getInt(environment_->currentLevelKey);
 }
@@ -25,7 +34,7 @@ void EnvironmentProgress::setCurrentLevel(int level) const {
 }
 
 int EnvironmentProgress::highestUnlocked() const {
-    return Prefs::getInt(environment_->highestUnlockedKey);
+    return clamped(Prefs::getInt(environment_->highestUnlockedKey), 0, levelCount());
 }
 
 void EnvironmentProgress::setHighestUnlocked(int level) const {
@@ -33,7 +42,8 @@ void EnvironmentProgress::setHighestUnlocked(int level) const {
 }
 
 void EnvironmentProgress::unlockToCurrent() const {
-    const int current = currentLevel();
+    // Only ever to a level the environment has.
+    const int current = clamped(currentLevel(), 0, levelCount());
     if (highestUnlocked() < current) setHighestUnlocked(current);
 }
 

@@ -24,13 +24,16 @@ class EnvironmentProgress {
     int levelCount() const { return environment_->levelCount(); }
     bool isLastLevel(int level) const { return level == levelCount(); }
 
-    // The level picked last or being played, counted from 1 (0 before any).
+    // The level picked last or being played, counted from 1 (0 before any), as stored: a level
+    // scene shows no level for a value outside 1 to levelCount().
     int currentLevel() const;
     void setCurrentLevel(int level) const;
-    // The highest level whose button is open (0 before the level selection first started).
+    // The highest level whose button is open (0 before the level selection first started), read
+    // within 0 to levelCount(): a stored value outside reads as the nearest one inside.
     int highestUnlocked() const;
     void setHighestUnlocked(int level) const;
-    // Raises the highest unlocked level to the current level; never lowers it.
+    // Raises the highest unlocked level to the current level, taken within 0 to levelCount() (a
+    // current level stored beyond the last level opens the last); never lowers it.
     void unlockToCurrent() const;
     // Whether the environment keeps stars (Jungle does not), and the stars of the last win of
     // `level` (0 for none, or for a level out of range).

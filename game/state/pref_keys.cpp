@@ -30,6 +30,7 @@ std::vector<KeyInfo> buildKeyList(std::vector<std::string>& starKeys) {
     ints({kOnlyOnce, kSoundOnOff});
     list.push_back({kSpeakerVolume, PrefKind::Float});
     list.push_back({kMusicVolume, PrefKind::Float});
+    ints({kVibrationOff});
     ints({kEnv, kLevelNumber, kLevelNumber1, kLevelNumber2, kLevelNumber3, kLockNumb, kLockNumb1, kLockNumb2,
           kLockNumb3});
     starKeys.clear();
@@ -63,6 +64,18 @@ const KeyInfo* keyInfo(std::string_view key) {
     for (const KeyInfo& info : allKeys())
         if (key == info.key) return &info;
     return nullptr;
+}
+
+bool marksProgress(std::string_view key) {
+    for (const char* k :
+         {kLevelNumber, kLevelNumber1, kLevelNumber2, kLevelNumber3, kLockNumb, kLockNumb1, kLockNumb2,
+          kLockNumb3, kLevelReward, kItemReward, kScore, kCrocodile2, kCrocodile3})
+        if (key == k) return true;
+    for (const auto& colours : kCrocColorKeys)
+        for (const char* k : colours)
+            if (key == k) return true;
+    // The star keys: "L" + level + "Star", "1Star" or "MineStar".
+    return key.size() > 5 && key.front() == 'L' && key.ends_with("Star");
 }
 
 }  // namespace game::state::keys

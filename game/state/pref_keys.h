@@ -20,6 +20,8 @@ inline constexpr char kSoundOnOff[] = "SoundOnOff";
 inline constexpr char kSpeakerVolume[] = "SpeakerVolume";
 // Float, 0.0 to 1.0 in steps of 0.25: menu music volume.
 inline constexpr char kMusicVolume[] = "MusicVolume";
+// 0 = meals and hits buzz the phone or rumble the gamepad (the default), 1 = no vibration.
+inline constexpr char kVibrationOff[] = "VibrationOff";
 
 // ---- Environment and level progress (see environments.h for the per-environment keys)
 // 1 Beach, 2 Forest, 3 Water, 4 Jungle; 0 before the player has ever chosen.
@@ -126,5 +128,10 @@ std::span<const KeyInfo> allKeys();
 // The entry for `key`, or nullptr when the game does not use it (a star key of a level beyond the
 // installed counts included).
 const KeyInfo* keyInfo(std::string_view key);
+
+// Keys written when a level is won, a reward is paid out or something is bought: the store makes
+// a frame that writes one of them safe against a power cut before the frame ends, since the
+// screen that follows tells the player it is theirs.
+bool marksProgress(std::string_view key);
 
 }  // namespace game::state::keys

@@ -26,7 +26,7 @@ int renderers(Object& root) {
 
 TEST(CreatureModels, EveryKindBuildsAPosableModel) {
     engine::Engine engine;
-    for (int k = 0; k <= static_cast<int>(CreatureKind::Snake); ++k) {
+    for (int k = 0; k < kCreatureKinds; ++k) {
         auto kind = static_cast<CreatureKind>(k);
         Object& model = buildCreatureModel(engine.world(), kind);
         EXPECT_GE(renderers(model), 5) << creatureKindName(kind);
@@ -180,3 +180,176 @@ TEST(CreatureModels, AFrozenAnimatorLeavesThePartsAlone) {
 }
 
 }  // namespace
+
+namespace silhouettes {
+
+engine::Vec3 scaleOf(Object& model, const char* path) {
+    Object* part = model.find(path);
+    EXPECT_NE(part, nullptr) << path;
+    return part ? part->transform().localScale() : engine::Vec3(0.f);
+}
+
+// The parts that make each kind recognisable by its outline, not only by its colour.
+TEST(CreatureModels, EachKindHasThePartsItIsKnownBy) {
+    engine::Engine engine;
+    const std::pair<CreatureKind, std::vector<const char*>> kinds[] = {
+        {CreatureKind::Shark,
+         {"Body/Dorsal", "Body/Tail/TailFin/UpperLobe", "Body/Tail/TailFin/LowerLobe", "Body/Belly",
+          "Body/Jaw", "Body/Tooth"}},
+        {CreatureKind::Dolphin, {"Body/Beak", "Body/Dorsal", "Body/Tail/TailFin/Fluke"}},
+        {CreatureKind::Whale, {"Body/Throat", "Body/Fin/Flipper", "Body/Tail/TailFin/Fluke"}},
+        {CreatureKind::Turtle, {"Body/Shell", "Body/Flipper/Blade", "Body/RearFlipper", "Body/Head/Beak"}},
+        {CreatureKind::Frog, {"FrontLeg/Hand", "Leg/Thigh", "Leg/Foot", "EyeBall"}},
+        {CreatureKind::Diver, {"Head/Mask", "Tank", "Leg/Flipper"}},
+        {CreatureKind::Snake, {"Coil/Segment", "Coil/Tail/Tail/Tail/Tail/Head/Skull"}},
+        {CreatureKind::Stag, {"Head/Antler", "Head/Tine"}},
+        {CreatureKind::Horse, {"Head/Mane", "Tail/Hair"}},
+        {CreatureKind::Cow, {"Head/Horn", "Udder"}},
+    };
+    for (const auto& [kind, parts] : kinds) {
+        Object& model = buildCreatureModel(engine.world(), kind);
+        for (const char* path : parts)
+            EXPECT_NE(model.find(path), nullptr) << creatureKindName(kind) << ": " << path;
+    }
+    // The whale is far larger than the dolphin, and only the dolphin has a beak.
+    Object& whale = buildCreatureModel(engine.world(), CreatureKind::Whale);
+    Object& dolphin = buildCreatureModel(engine.world(), CreatureKind::Dolphin);
+    EXPECT_GT(scaleOf(whale, "Body/Back").z, 2.5f * scaleOf(dolphin, "Body/Back").z);
+    EXPECT_EQ(whale.find("Body/Beak"), nullptr);
+    // The jellyfish's bell lets the light through.
+    EXPECT_TRUE(buildCreatureModel(engine.world(), CreatureKind::JellyFish)
+                    .find("Bell")
+                    ->get<engine::MeshRenderer>()
+                    ->material->transparent);
+    // Civilians differ in more than the colour of their shirt: no two looks have the same parts.
+    std::vector<std::vector<std::string>> looks;
+    for (int v = 1; v <= 6; ++v) {
+        ModelOptions o;
+        o.variant = v;
+        Object& c = buildCreatureModel(engine.world(), CreatureKind::Civilian, nullptr, o);
+        std::vector<std::string> names;
+        for (Object* part : c.find("Head")->children())
+            names.push_back(part->name());
+        names.push_back(c.find("Skirt") ? "Skirt" : c.find("Leg/Calf") ? "Calf" : "Trousers");
+        names.push_back(c.find("Arm/Forearm") ? "ShortSleeves" : "LongSleeves");
+        looks.push_back(names);
+    }
+    for (size_t a = 0; a < looks.size(); ++a)
+        for (size_t b = a + 1; b < looks.size(); ++b)
+            if (looks[a] == looks[b])
+                ADD_FAILURE() << "civilian looks " << a + 1 << " and " << b + 1 << " share a build";
+}
+
+// The store's three crocodiles differ in build, and the hostile ones are heavier than any of them.
+TEST(CreatureModels, CrocodilesDifferInBuild) {
+    engine::Engine engine;
+    struct Build {
+        float width, snout, tail;
+    };
+    std::vector<Build> builds;
+    for (CreatureKind k : {CreatureKind::Crocodile1, CreatureKind::Crocodile2, CreatureKind::Crocodile3,
+                           CreatureKind::HostileCrocodile}) {
+        Object& m = buildCreatureModel(engine.world(), k);
+        builds.push_back({scaleOf(m, "Body/Trunk").x, scaleOf(m, "Body/Head/Snout").z,
+                          scaleOf(m, "Body/Tail/TailSegment").z});
+    }
+    for (size_t a = 0; a < 3; ++a)
+        for (size_t b = a + 1; b < 3; ++b) {
+            EXPECT_NE(builds[a].snout, builds[b].snout) << a + 1 << " and " << b + 1;
+            EXPECT_NE(builds[a].width, builds[b].width) << a + 1 << " and " << b + 1;
+        }
+    for (size_t a = 0; a < 3; ++a)
+        EXPECT_GT(builds[3].width, builds[a].width) << "the hostile crocodile against crocodile " << a + 1;
+}
+
+// A creature posed in a state of its animator, `frames` frames after the state was entered at `t`.
+struct Posed {
+    engine::Engine engine;
+    std::shared_ptr<engine::AnimatorController> controller;
+    Object* holder = nullptr;
+    engine::Animator* animator = nullptr;
+    Object* model = nullptr;
+
+    explicit Posed(CreatureKind kind) {
+        controller = std::make_shared<engine::AnimatorController>("poses");
+        for (const char* s : {"Idle", "Swim", "Run", "Attack"})
+            controller->addState(s, 1.f, true);
+        controller->addState("Death", 1.f, false);
+        controller->setDefaultState("Idle");
+        controller->finalize("test");
+        holder = &engine.world().create("Creature");
+        animator = &holder->add<engine::Animator>(controller);
+        model = &buildCreatureModel(engine.world(), kind, holder);
+    }
+    void at(const char* state, float t) {
+        animator->play(state, 0, t);
+        engine.frame(1.f / 600.f);
+    }
+    Object& part(const char* path) { return *model->find(path); }
+};
+
+// The largest turn of a part about its local up axis over one cycle of `state`.
+float widestSwing(Posed& p, const char* state, const char* path) {
+    float widest = 0.f;
+    for (int i = 0; i < 16; ++i) {
+        p.at(state, i / 16.f);
+        const float yaw = p.part(path).transform().localEulerAngles().y;
+        widest = std::max(widest, std::min(yaw, 360.f - yaw));
+    }
+    return widest;
+}
+
+TEST(CreatureModels, MotionsReadAsSwimmingRunningAttackingAndDying) {
+    {
+        // A fish that flees ("Run") strokes harder than one that swims along; both stroke.
+        Posed fish(CreatureKind::Fish);
+        const float cruising = widestSwing(fish, "Swim", "Body/Tail");
+        EXPECT_GT(cruising, 5.f);
+        EXPECT_GT(widestSwing(fish, "Run", "Body/Tail"), cruising * 1.2f);
+    }
+    {
+        // The jellyfish's bell squeezes and opens again over a cycle.
+        Posed jelly(CreatureKind::JellyFish);
+        float low = 10.f, high = 0.f;
+        for (int i = 0; i < 16; ++i) {
+            jelly.at("Swim", i / 16.f);
+            const float y = jelly.part("Bell").transform().localScale().y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        EXPECT_GT(high - low, 0.05f);
+    }
+    {
+        // A diver's legs kick in turn.
+        Posed diver(CreatureKind::Diver);
+        diver.at("Swim", 0.25f);
+        const auto& legs = diver.model->children();
+        std::vector<float> pitch;
+        for (Object* c : legs)
+            if (c->name() == "Leg") pitch.push_back(c->transform().localEulerAngles().x);
+        ASSERT_EQ(pitch.size(), 2u);
+        EXPECT_GT(std::abs(std::remainder(pitch[0] - pitch[1], 360.f)), 20.f);
+    }
+    {
+        // The snake's reared neck straightens into a strike: the head comes forward and down.
+        Posed snake(CreatureKind::Snake);
+        snake.at("Idle", 0.5f);
+        const engine::Vec3 rest = snake.part("Coil/Tail/Tail/Tail/Tail/Head").transform().position();
+        snake.at("Attack", 0.5f);
+        const engine::Vec3 strike = snake.part("Coil/Tail/Tail/Tail/Tail/Head").transform().position();
+        EXPECT_GT(strike.z - rest.z, 0.15f);
+        EXPECT_LT(strike.y, rest.y);
+    }
+    {
+        // A land animal dies on its side, and its shadow goes with it.
+        Posed cow(CreatureKind::Cow);
+        cow.at("Death", 0.9f);
+        EXPECT_NEAR(cow.model->transform().localEulerAngles().z, 90.f, 1.f);
+        EXPECT_LT(cow.part("Shadow").transform().localScale().x, 0.01f);
+        cow.at("Idle", 0.f);
+        EXPECT_NEAR(std::remainder(cow.model->transform().localEulerAngles().z, 360.f), 0.f, 0.01f);
+        EXPECT_GT(cow.part("Shadow").transform().localScale().x, 0.5f);
+    }
+}
+
+}  // namespace silhouettes

@@ -1,4 +1,4 @@
-// Where the game keeps its files: the XDG data folder rule, with the folder made on demand.
+// Where the game keeps its files: the XDG data and state folder rules, with the folders made on demand.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -34,28 +34,34 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-TEST(DataFolder, FollowsTheXdgRuleAndCreatesTheFolder) {
+TEST(DataFolder, FollowsTheXdgRulesAndCreatesTheFolders) {
     testing::TempDir dir;
     const std::string home = (dir / "home").string();
     const std::string xdg = (dir / "xdg").string();
     struct Case {
         const char* name;
-        std::optional<std::string> xdgDataHome;
+        const char* variable;
+        std::optional<std::string> value;
         std::string expected;
     };
     const Case cases[] = {
-        {"absolute XDG_DATA_HOME", xdg, xdg + "/snapmire"},
-        {"unset", std::nullopt, home + "/.local/share/snapmire"},
-        {"empty", std::string(), home + "/.local/share/snapmire"},
-        {"relative (ignored)", std::string("relative/data"), home + "/.local/share/snapmire"},
+        {"absolute XDG_DATA_HOME", "XDG_DATA_HOME", xdg, xdg + "/snapmire"},
+        {"unset", "XDG_DATA_HOME", std::nullopt, home + "/.local/share/snapmire"},
+        {"empty", "XDG_DATA_HOME", std::string(), home + "/.local/share/snapmire"},
+        {"relative (ignored)", "XDG_DATA_HOME", std::string("relative/data"),
+         home + "/.local/share/snapmire"},
+        {"absolute XDG_STATE_HOME", "XDG_STATE_HOME", xdg, xdg + "/snapmire"},
+        {"state unset", "XDG_STATE_HOME", std::nullopt, home + "/.local/state/snapmire"},
+        {"state relative (ignored)", "XDG_STATE_HOME", std::string("rel"), home + "/.local/state/snapmire"},
     };
     ScopedEnv homeEnv("HOME", home);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdgDataHome);
-        EXPECT_EQ(dataFolder().string(), c.expected);
+        ScopedEnv xdgEnv(c.variable, c.value);
+        const bool data = std::string(c.variable) == "XDG_DATA_HOME";
+        EXPECT_EQ((data ? dataFolder() : stateFolder()).string(), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected));
-        EXPECT_EQ(defaultPrefStorePath().string(), c.expected + "/prefs.db");
+        if (data) EXPECT_EQ(defaultPrefStorePath().string(), c.expected + "/prefs.db");
     }
 }
 

@@ -113,10 +113,8 @@ TEST(SnapshotPrefStore, AnUnreadableSnapshotIsKeptAsideAndTheGameStartsFresh) {
         "{not json",
         R"({"format":"other","ints":{},"floats":{}})",
         R"({"format":"snapmire-prefs-1","ints":[],"floats":{}})",
-        R"({"format":"snapmire-prefs-1","ints":{"a":4294967296},"floats":{}})",
-        R"({"format":"snapmire-prefs-1","ints":{"a":1.5},"floats":{}})",
-        R"({"format":"snapmire-prefs-1","ints":{},"floats":{"b":"x"}})",
-        R"({"format":"snapmire-prefs-1","ints":{"c":1},"floats":{"c":2}})",
+        R"({"format":"snapmire-prefs-1","ints":{}})",
+        R"([1, 2])",
     };
     for (const char* text : bad) {
         Storage storage;
@@ -132,6 +130,66 @@ TEST(SnapshotPrefStore, AnUnreadableSnapshotIsKeptAsideAndTheGameStartsFresh) {
         ASSERT_TRUE(store->flush());
         EXPECT_EQ(open(storage)->getInt("OnlyOnce"), 1) << text;
     }
+}
+
+TEST(SnapshotPrefStore, ADamagedEntryIsLeftOutAloneAndTheRestOfTheSnapshotLoads) {
+    struct Case {
+        const char* sections;  // "ints" and "floats", each with the good entries beside the bad one
+        const char* what;
+    };
+    const Case cases[] = {
+        {R"("ints":{"TotalCoins":4200,"a":4294967296},"floats":{"MusicVolume":0.5})", "beyond 32 bits"},
+        {R"("ints":{"TotalCoins":4200,"a":18446744073709551615},"floats":{"MusicVolume":0.5})",
+         "the largest unsigned 64-bit number (not -1)"},
+        {R"("ints":{"TotalCoins":4200,"a":-2147483649},"floats":{"MusicVolume":0.5})", "below 32 bits"},
+        {R"("ints":{"TotalCoins":4200,"a":1.5},"floats":{"MusicVolume":0.5})", "a fraction as an integer"},
+        {R"("ints":{"TotalCoins":4200,"a":"7"},"floats":{"MusicVolume":0.5})", "a text as an integer"},
+        {R"("ints":{"TotalCoins":4200,"a\nb":1},"floats":{"MusicVolume":0.5})", "a key with a newline"},
+        {R"("ints":{"TotalCoins":4200,"":1},"floats":{"MusicVolume":0.5})", "an empty key"},
+        {R"("ints":{"TotalCoins":4200},"floats":{"MusicVolume":0.5,"b":"x"})", "a text as a float"},
+        {R"("ints":{"TotalCoins":4200},"floats":{"MusicVolume":0.5,"b":1e300})", "beyond the float range"},
+        {R"("ints":{"TotalCoins":4200},"floats":{"MusicVolume":0.5,"b\u0007":0.5})",
+         "a float key with a control character"},
+        {R"("ints":{"TotalCoins":4200},"floats":{"MusicVolume":0.5,"TotalCoins":2})", "a key of both kinds"},
+    };
+    for (const Case& c : cases) {
+        Storage storage;
+        const std::string text = std::string(R"({"format":"snapmire-prefs-1",)") + c.sections + "}";
+        storage.values["prefs"] = text;
+        Log::clear();
+        auto store = open(storage);
+        EXPECT_EQ(store->getInt("TotalCoins"), 4200) << c.what;
+        EXPECT_EQ(store->getFloat("MusicVolume"), 0.5f) << c.what;
+        EXPECT_EQ(store->size(), 2u) << c.what;
+        EXPECT_TRUE(store->setAsideSuffix().empty()) << c.what;
+        EXPECT_TRUE(Log::contains("1 damaged entry")) << c.what;
+        // The snapshot as it was stays in the storage beside the store.
+        bool keptAside = false;
+        for (const auto& [name, value] : storage.values)
+            keptAside = keptAside || (name.rfind("prefs.damaged-", 0) == 0 && value == text);
+        EXPECT_TRUE(keptAside) << c.what;
+    }
+}
+
+TEST(SnapshotPrefStore, ARefusedWriteTellsThePlayerUntilAWriteGoesThroughAgain) {
+    Storage storage;
+    auto store = open(storage);
+    EXPECT_EQ(store->notice(), "");
+    storage.refuse = true;
+    store->setInt("TotalCoins", 10);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->notice().rfind("Progress cannot be saved: test storage", 0), 0u) << store->notice();
+    EXPECT_EQ(store->noticeSerial(), 1u);
+    EXPECT_FALSE(store->flush());  // still failing: the same notice
+    EXPECT_EQ(store->noticeSerial(), 1u);
+    storage.refuse = false;
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->notice(), "");
+    // Failing again after it had recovered tells the player again.
+    storage.refuse = true;
+    store->setInt("TotalCoins", 11);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->noticeSerial(), 2u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -81,6 +82,44 @@ TEST(StoreFaults, AForeignLayoutIsKeptAsideAndItsValuesCarriedIntoAFreshStore) {
     EXPECT_TRUE(reopened->setAsidePath().empty());
     EXPECT_EQ(reopened->getInt("TotalCoins"), 4300);
     EXPECT_EQ(reopened->getFloat("MusicVolume"), 0.5f);
+}
+
+TEST(StoreFaults, AStoreWithMoreThanOurTableIsKeptAsideAndItsValuesCarriedIntoAFreshStore) {
+    const char* extras[] = {
+        "CREATE TRIGGER wipe AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END;",
+        "CREATE TRIGGER wipe2 AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key <> new.key; END;",
+        "CREATE VIEW everything AS SELECT * FROM prefs;",
+        "CREATE TABLE notes(text TEXT);",
+        "CREATE INDEX by_value ON prefs(value);",
+    };
+    for (const char* extra : extras) {
+        testing::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        {
+            auto store = SqlitePrefStore::open(path);
+            ASSERT_TRUE(store);
+            store->setInt("TotalCoins", 4200);
+            store->setInt("lockNumb", 6);
+        }
+        runSql(path, extra);
+        std::string error;
+        {
+            auto store = SqlitePrefStore::open(path, &error);
+            ASSERT_TRUE(store) << extra << ": " << error;
+            EXPECT_FALSE(store->setAsidePath().empty()) << extra;
+            EXPECT_TRUE(fs::exists(store->setAsidePath())) << extra;
+            // The game's first writes (an update and an insert) keep every other key.
+            store->setInt("TotalCoins", 4300);
+            store->setInt("LevelNumber", 2);
+            EXPECT_TRUE(store->flush()) << extra;
+        }
+        auto reopened = SqlitePrefStore::open(path, &error);
+        ASSERT_TRUE(reopened) << error;
+        EXPECT_TRUE(reopened->setAsidePath().empty()) << extra;
+        EXPECT_EQ(reopened->getInt("TotalCoins"), 4300) << extra;
+        EXPECT_EQ(reopened->getInt("lockNumb"), 6) << extra;
+        EXPECT_EQ(reopened->getInt("LevelNumber"), 2) << extra;
+    }
 }
 
 TEST(StoreFaults, AStoreThatCannotBeWrittenIsUsedReadOnlyAndSaysSo) {
@@ -174,18 +213,37 @@ TEST(StoreFaults, NonRegularFilesAreRefusedWithoutFilesBesideThem) {
     testing::TempDir dir;
     const fs::path fifo = dir / "prefs.db";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const fs::path& path : {fs::path("/dev/null"), fifo}) {
+    fs::create_directory(dir / "folder");
+    for (const fs::path& path : {fs::path("/dev/null"), fifo, dir / "folder"}) {
         SCOPED_TRACE(path.string());
         std::string error;
         EXPECT_FALSE(SqlitePrefStore::open(path, &error));
         EXPECT_EQ(error, "the preference store " + path.string() + " is not a regular file");
         Log::clear();
-        EXPECT_EQ(SqlitePrefStore::openForGame(path)->describe(), "memory");
+        std::unique_ptr<PrefStore> store = SqlitePrefStore::openForGame(path);
+        EXPECT_EQ(store->describe(), "memory");
         EXPECT_TRUE(Log::contains("in memory only"));
+        // Progress would look reset next time: the player is told.
+        EXPECT_EQ(store->notice(),
+                  "Progress cannot be saved: " + error + "; this run keeps it in memory only");
+        EXPECT_EQ(store->noticeSerial(), 1u);
     }
     EXPECT_FALSE(fs::exists("/dev/null-wal"));
     EXPECT_FALSE(fs::exists("/dev/null-journal"));
-    EXPECT_EQ(filesIn(dir.path()), 1u);
+    EXPECT_EQ(filesIn(dir.path()), 2u);
+}
+
+TEST(StoreFaults, AStoreThatCannotBeMadeKeepsTheRunInMemoryAndSaysSo) {
+    testing::TempDir dir;
+    { std::ofstream file(dir / "file"); }
+    // A folder that cannot be made, since a file holds its name.
+    const fs::path path = dir / "file" / "prefs.db";
+    Log::clear();
+    std::unique_ptr<PrefStore> store = SqlitePrefStore::openForGame(path);
+    EXPECT_EQ(store->describe(), "memory");
+    EXPECT_EQ(store->notice().rfind("Progress cannot be saved: the preference store " + path.string(), 0), 0u)
+        << store->notice();
+    EXPECT_TRUE(Log::contains(path.string()));
 }
 
 }  // namespace engine

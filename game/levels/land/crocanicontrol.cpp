@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/process_reset.h"
 #include "engine/physics/collider.h"
+#include "game/contracts/play_feedback.h"
 #include "game/levels/land/thirdpe.h"
 #include "game/state/scene_names.h"
 
@@ -82,6 +83,7 @@ void crocanicontrol::AttackCroco() {
     if (anim && anim->isInState("walkBite")) return;
     if (Attack_) return;
     if (anim) anim->setTrigger("Attack");
+    contracts::PlayFeedback::bite();
     Attack_ = true;
     invoke("MakeAttackFalse", kAttackWindow);
 }

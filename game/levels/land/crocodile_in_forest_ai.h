@@ -26,6 +26,7 @@ class CrocodileInForestAI : public LandPredator {
     bool idleAnimation() override;
     void deathAnimation() override;
     int coins() const override { return kCoins; }
+    contracts::Harm harm() const override { return contracts::Harm::Crocodile; }
     void afterDeath() override;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
+#include "game/contracts/play_feedback.h"
 #include "game/levels/land/crocanicontrol.h"
 #include "game/levels/land/thirdpe.h"
 #include "game/state/pref_keys.h"
@@ -50,6 +51,7 @@ void LandPredator::update() {
             CountTime_ = 0.f;
             play(0);
             attackAnimation();
+            contracts::LossCause::noteHarm(harm());
             if (thirdpe* croc = player->get<thirdpe>()) croc->HealthDamageBySnake(DamageToPlayer_);
         }
         crocanicontrol* rig = crocanicontrol::cro.get();
@@ -88,6 +90,7 @@ void LandPredator::turnTowards(engine::Vec3 at, engine::Vec3 target) {
 void LandPredator::Damage() {
     engine::Image* bar = health_.get();
     if (bar && bar->fillAmount() > 0.f) bar->setFillAmount(bar->fillAmount() - DamageAmount_);
+    contracts::PlayFeedback::hitDealt(transform().position());
 }
 
 void LandPredator::die() {
@@ -100,6 +103,7 @@ void LandPredator::die() {
     afterDeath();
     // Paid into the balance alone: the loss panel does not count a land predator's coins.
     state::Wallet::addToBalance(coins());
+    contracts::PlayFeedback::meal(transform().position(), coins());
     deathAnimation();
     play(1);
 }

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/ref.h"
 #include "engine/navigation/nav_agent.h"
+#include "game/contracts/loss_cause.h"
 
 namespace engine {
 class Image;
@@ -71,6 +72,8 @@ class LandPredator : public engine::Component {
     virtual bool idleAnimation() = 0;
     virtual void deathAnimation() = 0;
     virtual int coins() const = 0;
+    // What its bite is remembered as, should it empty the bar.
+    virtual contracts::Harm harm() const = 0;
     // After the death: the crocodile's body is removed later, the snake's stays.
     virtual void afterDeath() {}
 

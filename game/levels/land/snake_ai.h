@@ -22,6 +22,7 @@ class SnakeAI : public LandPredator {
     }
     void deathAnimation() override { setTrigger("Death"); }
     int coins() const override { return kCoins; }
+    contracts::Harm harm() const override { return contracts::Harm::Snake; }
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/ui/touch_button.h"
 #include "game/contracts/level_director.h"
 #include "game/contracts/level_result.h"
+#include "game/contracts/play_feedback.h"
 #include "game/levels/land/crocanicontrol.h"
 #include "game/state/environment_progress.h"
 #include "game/state/pref_keys.h"
@@ -292,6 +293,7 @@ void thirdpe::onTriggerEnter(engine::Collider& other) {
 void thirdpe::eat(engine::Object& victim, std::string_view tag) {
     const Victim& kind = *victimFor(tag);
     state::Wallet::pay(20);
+    contracts::PlayFeedback::meal(victim.transform().position(), 20);
     victim.setActive(false);
     if (static_cast<size_t>(kind.carcass) < civls.size())
         setActive(civls[static_cast<size_t>(kind.carcass)], true);
@@ -396,10 +398,12 @@ void thirdpe::HealthRefil() {
 
 void thirdpe::HealthDamage() {
     contracts::LevelDirector::changeHealth(-0.2f);
+    contracts::PlayFeedback::hitTaken(0.2f);
 }
 
 void thirdpe::HealthDamageBySnake(float dam_) {
     contracts::LevelDirector::changeHealth(-dam_);
+    contracts::PlayFeedback::hitTaken(dam_);
 }
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
 #include "game/contracts/level_result.h"
+#include "game/contracts/loss_cause.h"
+#include "game/contracts/play_feedback.h"
 #include "game/contracts/player_crocodile.h"
 #include "game/levels/water/prey_counter.h"
 #include "game/levels/water/species_managers.h"
@@ -187,6 +189,7 @@ void ChrocodileController::SpeedUp(float delta) {
 void ChrocodileController::AttackFunc() {
     if (inState("TornBite") || Attack_) return;
     setTrigger("SwimBite");
+    contracts::PlayFeedback::bite();
     Down_ = Up_ = LeftBool_ = RightBool_ = false;
     Attack_ = true;
     invoke("MakeAttackFalse", kAttackWindow);
@@ -226,6 +229,7 @@ void ChrocodileController::onTriggerEnter(engine::Collider& other) {
         eat(o, *hold);
     } else if (o.compareTag("GlassCage")) {
         MakeBloodGeneral();
+        contracts::LossCause::noteHarm(contracts::Harm::GlassCage);
         if (contracts::PlayerCrocodile* p = playerOf(object())) p->HealthDamage();
     }
 }
@@ -248,6 +252,7 @@ void ChrocodileController::eat(engine::Object& prey, const PreyHold& hold) {
         engine::destroy(collider);
     }
     state::Wallet::pay(kPreyCoins);
+    contracts::PlayFeedback::meal(prey.transform().position(), kPreyCoins);
 
     // Count toward the target, or heal once the kind no longer counts. The species manager among
     // the prey's parents counts it as its kind requires.
@@ -297,16 +302,19 @@ void ChrocodileController::onTriggerExit(engine::Collider& other) {
 
 void ChrocodileController::WhaleDamage(engine::Object& whale) {
     bloodAt(whale.transform().position(), whale.transform().rotation(), nullptr);
+    contracts::PlayFeedback::hitDealt(whale.transform().position());
     if (engine::AudioSource* s = source_.get(); s && !s->isPlaying()) playClip(3);
     if (contracts::PlayerCrocodile* p = playerOf(object())) p->HealthRefil();
 }
 
 void ChrocodileController::SharkDamageBlood(engine::Object& target) {
     bloodAt(target.transform().position(), target.transform().rotation(), nullptr);
+    contracts::PlayFeedback::hitDealt(target.transform().position());
 }
 
 void ChrocodileController::WhaleDeath(engine::Object& whale) {
     state::Wallet::pay(kWhaleCoins);
+    contracts::PlayFeedback::meal(whale.transform().position(), kWhaleCoins);
     WaterPrey* behaviour = whale.get<WaterPrey>();
     if (behaviour && behaviour->Life_ == LifeType::Eatable) {
         if (WhaleManager* m = whale.getInParent<WhaleManager>(true)) m->ReduceFishesCounter();
@@ -316,6 +324,7 @@ void ChrocodileController::WhaleDeath(engine::Object& whale) {
 
 void ChrocodileController::SharkDeath() {
     state::Wallet::pay(kSharkCoins);
+    contracts::PlayFeedback::meal(transform().position() + transform().forward() * 2.f, kSharkCoins);
 }
 
 }  // namespace game

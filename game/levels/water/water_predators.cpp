@@ -97,6 +97,7 @@ void WaterPredator::bite() {
     engine::Object* p = Player_.get();
     contracts::PlayerCrocodile* croc = p ? p->get<contracts::PlayerCrocodile>() : nullptr;
     if (!croc) croc = contracts::PlayerCrocodile::current();
+    contracts::LossCause::noteHarm(harm());
     if (croc) croc->HealthDamage();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "game/contracts/loss_cause.h"
 #include "game/levels/water/blood_pool.h"
 
 namespace engine {
@@ -72,6 +73,8 @@ class WaterPredator : public engine::Component {
     virtual void outOfReach() = 0;
     virtual float deathPlayback() const = 0;
     virtual void paidAtDeath(ChrocodileController& croc) const;
+    // What its bite is remembered as, should it empty the bar.
+    virtual contracts::Harm harm() const = 0;
 
     void bite();
     // LookTowardsTarget from positions the caller has already read.
@@ -99,6 +102,7 @@ class SharkAI : public WaterPredator {
     void withinReach() override;
     void outOfReach() override;
     float deathPlayback() const override { return 0.2f; }
+    contracts::Harm harm() const override { return contracts::Harm::Shark; }
 };
 
 class CrocodileAI : public WaterPredator {
@@ -112,6 +116,7 @@ class CrocodileAI : public WaterPredator {
     void withinReach() override;
     void outOfReach() override;
     float deathPlayback() const override { return 0.5f; }
+    contracts::Harm harm() const override { return contracts::Harm::Crocodile; }
     void paidAtDeath(ChrocodileController& croc) const override;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/contracts/loss_cause.h"
 #include "game/levels/land/crocanicontrol.h"
 #include "game/levels/land/thirdpe.h"
 #include "game/outcome/imagfilling.h"
@@ -202,6 +203,41 @@ TEST_F(LevelResultTest, LossTimelineReachesTheRewardSceneAtFiveAndAHalfSeconds) 
     EXPECT_NEAR(switched + 5.05 + 1.0 / 60, 5.5, 0.05);
     EXPECT_EQ(engine.scenes().activeName(), scenes::kReward);
     EXPECT_FALSE(game::PauseSetting::winsc);
+}
+
+TEST_F(LevelResultTest, ALossIsPutDownToTheLastRecentHarmOrElseToTheDrain) {
+    using game::contracts::Harm;
+    using game::contracts::LossCause;
+    struct Case {
+        Harm harm;            // noted before the bar runs out (None: nothing bit)
+        double secondsLater;  // between the harm and the empty bar
+        Harm cause;
+    };
+    const Case cases[] = {
+        {Harm::Shark, 0.0, Harm::Shark},
+        {Harm::Snake, 2.5, Harm::Snake},
+        {Harm::Crocodile, 4.0, Harm::Drain},  // long enough ago that the drain finished the bar
+        {Harm::None, 0.0, Harm::Drain},
+    };
+    for (const Case& c : cases) {
+        startLevel(1, 2);
+        EXPECT_EQ(LossCause::lost(), Harm::None);  // a new level starts with no cause
+        director().instremove();
+        if (c.harm != Harm::None) LossCause::noteHarm(c.harm);
+        run(c.secondsLater);
+        bar().setValue(0.f);
+        frame();
+        ASSERT_TRUE(result().LevelFail_);
+        EXPECT_EQ(LossCause::lost(), c.cause) << static_cast<int>(c.harm) << " " << c.secondsLater;
+        // The director repeats the loss while the bar stays empty; a later bite does not rename it.
+        LossCause::noteHarm(Harm::GlassCage);
+        run(0.5);
+        EXPECT_EQ(LossCause::lost(), c.cause);
+        // The cause outlives the level scene, for the reward screen.
+        runUntilSwitch(6.0);
+        EXPECT_EQ(engine.scenes().activeName(), scenes::kReward);
+        EXPECT_EQ(LossCause::lost(), c.cause);
+    }
 }
 
 TEST_F(LevelResultTest, LossLeftFromAnEarlierLevelEndsOnlyAtExactlyZeroThroughTheDirector) {

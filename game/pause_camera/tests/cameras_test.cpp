@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/operation_registry.h"
 #include "engine/input/input.h"
+#include "engine/kits/character/chase_look.h"
 #include "engine/kits/character/third_person_camera.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
@@ -216,6 +217,64 @@ TEST_F(CamerasTest, ChaseCameraStaysOnTheTargetsSideOfAWall) {
     EXPECT_GT(z, -4.5f);  // in front of the wall's near face
     EXPECT_LT(z, 0.f);
     engine.removeSystem(&physics);
+}
+
+// The play camera hangs under the crocodile in the level scenes; the chase still trails a turn of
+// its parent instead of swinging round with it, and settles behind it.
+TEST_F(CamerasTest, ChaseUnderItsTargetTrailsATurnAndSettlesBehind) {
+    Object* target = createObject("Target");
+    Object* cam = createObject("Camera", target);
+    cam->transform().setLocalPosition({0.f, 2.f, -7.f});
+    auto& follow = cam->add<SU_CameraFollow>();
+    follow.target = target;
+    follow.followMode = SU_CameraFollow::FollowMode::CHASE;
+    follow.updateMode = SU_CameraFollow::UpdateMode::LATE_UPDATE;
+    follow.distance = 7.f;
+    follow.chaseHeight = 2.f;
+    follow.followDamping = 0.4f;
+    frames(3);
+    target->transform().setEulerAngles({0.f, 90.f, 0.f});
+    frame();
+    const float yawAfterOneFrame = cam->transform().eulerAngles().y;
+    EXPECT_LT(std::abs(deltaAngle(yawAfterOneFrame, 0.f)), 20.f) << "swung round rigidly";
+    frames(120);
+    EXPECT_LT(std::abs(deltaAngle(cam->transform().eulerAngles().y, 90.f)), 1.f);
+    EXPECT_LT(glm::distance(cam->transform().position(), Vec3(-7.f, 2.f, 0.f)), 0.1f);
+}
+
+// In follow mode a drag turns the view round the target for a while and, let go, the view eases
+// back behind it within two seconds; in free look the orbit owns the drag and the offset is dropped.
+TEST_F(CamerasTest, ADragInFollowModeTurnsTheViewAndItEasesBackBehind) {
+    FollowRig r = followRig(SU_CameraFollow::FollowMode::CHASE);
+    r.follow->updateMode = SU_CameraFollow::UpdateMode::LATE_UPDATE;
+    r.follow->distance = 7.f;
+    r.follow->chaseHeight = 2.f;
+    auto& look = r.cam->add<ChaseLook>();
+    look.target = r.target;
+    frames(120);  // settled behind the target, looking along +z
+    const Vec3 behind = r.cam->transform().position();
+
+    input.setScriptAxis("Mouse X", 1.f);
+    frames(10);
+    input.setScriptAxis("Mouse X", 0.f);
+    frame();
+    EXPECT_GT(look.yaw(), 40.f);
+    EXPECT_GT(std::abs(deltaAngle(r.cam->transform().eulerAngles().y, 0.f)), 40.f);
+    // Still aimed at the target while turned.
+    Vec3 toTarget = glm::normalize(r.target->transform().position() + Vec3(0.f, look.height, 0.f) -
+                                   r.cam->transform().position());
+    EXPECT_GT(glm::dot(toTarget, r.cam->transform().forward()), 0.95f);
+
+    frames(120);
+    EXPECT_LT(std::abs(look.yaw()), 1.f);
+    EXPECT_LT(std::abs(deltaAngle(r.cam->transform().eulerAngles().y, 0.f)), 1.f);
+    EXPECT_LT(glm::distance(r.cam->transform().position(), behind), 0.2f);
+
+    r.follow->camera1rotataiononoff();  // free look
+    input.setScriptAxis("Mouse X", 1.f);
+    frames(5);
+    input.setScriptAxis("Mouse X", 0.f);
+    EXPECT_EQ(look.yaw(), 0.f);
 }
 
 TEST_F(CamerasTest, OrbitCameraMovesOnlyWithAMovingFingerAndStopsAtItsPitchLimit) {

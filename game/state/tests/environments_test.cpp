@@ -191,6 +191,34 @@ TEST_F(EnvironmentsTest, ProgressReadsAndWritesTheEnvironmentsKeys) {
     engine::Prefs::use(nullptr);
 }
 
+TEST_F(EnvironmentsTest, UnlockedLevelsOutOfRangeReadAsTheNearestLevelAndAreRaisedOnlyToLevelsThatExist) {
+    engine::Prefs::use(nullptr);
+    struct Case {
+        int env;
+        int32_t stored;
+        int reads;  // as the highest unlocked level, also when copied from the current level
+    };
+    const Case cases[] = {
+        {kEnvBeach, 2147483647, 10}, {kEnvBeach, 11, 10},  {kEnvBeach, -2147483647 - 1, 0},
+        {kEnvWater, 2147483647, 15}, {kEnvWater, 16, 15},  {kEnvJungle, -1, 0},
+        {kEnvForest, 7, 7},          {kEnvForest, 10, 10},
+    };
+    for (const Case& c : cases) {
+        engine::Prefs::use(nullptr);
+        const EnvironmentProgress progress = *EnvironmentProgress::of(c.env);
+        const Environment& e = progress.environment();
+        engine::Prefs::setInt(e.currentLevelKey, c.stored);
+        // The level selection raises the highest unlocked level to the current one, only to a level
+        // that exists, and the odd stored current level stays as it was.
+        progress.unlockToCurrent();
+        EXPECT_EQ(engine::Prefs::getInt(e.highestUnlockedKey), c.reads) << e.name << " " << c.stored;
+        EXPECT_EQ(engine::Prefs::getInt(e.currentLevelKey), c.stored);
+        engine::Prefs::setInt(e.highestUnlockedKey, c.stored);
+        EXPECT_EQ(progress.highestUnlocked(), c.reads) << e.name << " " << c.stored;
+    }
+    engine::Prefs::use(nullptr);
+}
+
 TEST_F(EnvironmentsTest, ForestAndJungleShareTheirHelpFlag) {
     EXPECT_EQ(environmentFor(kEnvForest)->helpKey, environmentFor(kEnvJungle)->helpKey);
     EXPECT_NE(environmentFor(kEnvBeach)->helpKey, environmentFor(kEnvWater)->helpKey);
@@ -209,9 +237,10 @@ TEST_F(EnvironmentsTest, CatalogueHoldsEveryKeyOnceWithItsKind) {
                 EXPECT_TRUE(seen.count(key)) << key;
             }
     }
-    // 4 settings, env, 8 level keys, 35 star keys, 3 help flags, 5 coin keys, 3 + 12 store keys,
+    // 5 settings, env, 8 level keys, 35 star keys, 3 help flags, 5 coin keys, 3 + 12 store keys,
     // 2 flow flags, 8 land counters, 5 leftovers.
-    EXPECT_EQ(seen.size(), 86u);
+    EXPECT_EQ(seen.size(), 87u);
+    EXPECT_EQ(keys::keyInfo("VibrationOff")->kind, engine::PrefKind::Int);
     EXPECT_EQ(keys::keyInfo("SpeakerVolume")->kind, engine::PrefKind::Float);
     EXPECT_EQ(keys::keyInfo("MusicVolume")->kind, engine::PrefKind::Float);
     EXPECT_EQ(keys::keyInfo("TotalCoins")->kind, engine::PrefKind::Int);
