@@ -295,7 +295,8 @@ uint64_t RenderSystem::clearSignature() const {
 }
 
 uint64_t RenderSystem::cameraSignature() const {
-    // FNV-1a over each enabled camera's identity, view and viewport, in drawing order.
+    // FNV-1a over each enabled camera's identity (its object's creation serial: a camera of the next
+    // scene is another even where memory puts it in the same place), view and viewport, in order.
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
@@ -303,7 +304,8 @@ uint64_t RenderSystem::cameraSignature() const {
             h = (h ^ p[i]) * 1099511628211ull;
     };
     for (const Camera* camera : cameras_) {
-        mix(&camera, sizeof camera);
+        const uint64_t serial = camera->object().serial();
+        mix(&serial, sizeof serial);
         const Mat4 view = camera->viewMatrix();
         mix(&view, sizeof view);
         mix(&camera->viewport, sizeof camera->viewport);
