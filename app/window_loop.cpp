@@ -81,6 +81,13 @@ class EventPump {
         }
     }
     bool quit() const { return quit_; }
+    // True once after the window was shown, uncovered, resized or otherwise changed: its next frame
+    // is drawn even when the game shows nothing new.
+    bool takeWindowChange() {
+        const bool changed = windowChanged_;
+        windowChanged_ = false;
+        return changed;
+    }
 
     void pump() {
         SDL_Event e;
@@ -118,6 +125,9 @@ class EventPump {
             case SDL_QUIT:
                 quit_ = true;
                 return;
+            case SDL_WINDOWEVENT:
+                windowChanged_ = true;
+                break;
             default:
                 break;
         }
@@ -187,6 +197,7 @@ class EventPump {
     bool f5_;
     bool feedInput_;
     bool quit_ = false;
+    bool windowChanged_ = false;
     bool adSwallowedPress_ = false;
     std::vector<SDL_FingerID> swallowedFingers_;
     std::unique_ptr<engine::SdlInput> bridge_;
@@ -319,9 +330,13 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
             // otherwise real time decides how many fixed steps are due.
             int steps = options.frames ? 1 : std::clamp(static_cast<int>(owed / dt), 0, kMaxCatchUp);
             if (steps == 0) {
-                SDL_Delay(1);
+                // Sleep until the next fixed step is due or an event comes, whichever is first: a
+                // still screen costs next to nothing between its steps.
+                const double wait = (static_cast<double>(dt) - owed) * 1000.0;
+                SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait)));
                 continue;
             }
+            if (events.takeWindowChange()) render->requestRedraw();
             owed = std::max(0.0, owed - steps * static_cast<double>(dt));
             if (owed > dt * kMaxCatchUp) owed = 0.0;
             for (int i = 0; i < steps && !done(); ++i) {

@@ -101,17 +101,28 @@ TEST_F(RecordReplayTest, PlayedLevelsReplayToTheSameStateAndAFlippedAxisDiverges
     }
 }
 
+// Records `script` headless into `name` in `dir`, replays it and expects the same state at its end.
+void expectReplaysAlike(const fs::path& dir, const fs::path& script, const std::string& name) {
+    GameRun recorded =
+        snapmire(dir, "--headless --fresh --script '" + script.string() + "' --record " + name);
+    ASSERT_EQ(recorded.status, 0) << recorded.log;
+    GameRun replayed = snapmire(dir, "--replay " + name);
+    EXPECT_EQ(replayed.status, 0) << replayed.log;
+    EXPECT_NE(replayed.log.find("match the recording"), std::string::npos) << replayed.log;
+}
+
 // The menus worked by the gamepad alone: its buttons go through the input service like a
 // controller's, so the run records and replays to the same screens, store and level.
 TEST_F(RecordReplayTest, AGamepadRunThroughTheMenusReplaysToTheSameState) {
-    const fs::path script =
-        fs::path(SNAPMIRE_SOURCE_DIR) / "app/tests/scripts/played/pad_menu_into_beach_level_1.txt";
-    GameRun recorded =
-        snapmire(dir, "--headless --fresh --script '" + script.string() + "' --record pad.rec");
-    ASSERT_EQ(recorded.status, 0) << recorded.log;
-    GameRun replayed = snapmire(dir, "--replay pad.rec");
-    EXPECT_EQ(replayed.status, 0) << replayed.log;
-    EXPECT_NE(replayed.log.find("match the recording"), std::string::npos) << replayed.log;
+    expectReplaysAlike(
+        dir, fs::path(SNAPMIRE_SOURCE_DIR) / "app/tests/scripts/played/pad_menu_into_beach_level_1.txt",
+        "pad.rec");
+}
+
+// A paused level: its recording draws every frame (the paused ones from the kept view), its
+// replay none, and the two end in the same state.
+TEST_F(RecordReplayTest, APausedLevelReplaysToTheSameStateWhetherItsFramesWereDrawnOrNot) {
+    expectReplaysAlike(dir, scriptPath("beach1_paused.txt"), "paused.rec");
 }
 
 // A small recording: events before frame 0, ten frames, a checkpoint, events before frame 10,

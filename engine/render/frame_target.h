@@ -24,6 +24,8 @@ class FrameTarget {
     bool made() const { return fbo_ != 0; }
     unsigned framebuffer() const { return fbo_; }
 
+    // Copies the colour of framebuffer `from` into `to`, both width x height.
+    static void copyColor(unsigned from, unsigned to, int width, int height);
     // Copies the frame to the default framebuffer (the window or the page's canvas).
     void showOnScreen();
     // The frame, top row first and opaque; empty before the buffers are made.

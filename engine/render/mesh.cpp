@@ -12,7 +12,9 @@ Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t>
     computeBounds();
 }
 
-Mesh::~Mesh() = default;  // GPU buffers die with the context
+Mesh::~Mesh() {
+    releaseGpu();
+}
 
 void Mesh::markDirty() {
     computeBounds();
@@ -86,10 +88,10 @@ void Mesh::bind(unsigned instanceBuffer, size_t byteOffset) {
 }
 
 void Mesh::releaseGpu() {
-    if (vao_ && gpuEpoch_ == gpuEpoch()) {
-        glDeleteVertexArrays(1, &vao_);
-        glDeleteBuffers(1, &vbo_);
-        glDeleteBuffers(1, &ebo_);
+    if (vao_) {
+        retireGpuName(GpuName::VertexArray, vao_, gpuEpoch_);
+        retireGpuName(GpuName::Buffer, vbo_, gpuEpoch_);
+        retireGpuName(GpuName::Buffer, ebo_, gpuEpoch_);
     }
     vao_ = vbo_ = ebo_ = 0;
     dirty_ = true;

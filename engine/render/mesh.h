@@ -1,7 +1,8 @@
 // Mesh: triangles with positions, normals, texture coordinates and vertex colours.
 //
 // Meshes are shared between renderers (a crocodile's legs are one cylinder mesh scaled four times).
-// The CPU copy stays; the GPU buffers are made on first draw and refreshed after markDirty().
+// The CPU copy stays; the GPU buffers are made on first draw and refreshed after markDirty(). A mesh
+// that goes retires its buffers to the renderer, which deletes them on its context (gpu_epoch.h).
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,8 @@ class Mesh {
     // Binds the vertex array; instances are read from `instanceBuffer` at `byteOffset`
     // (attribute slots 4..8: model matrix columns and tint).
     void bind(unsigned instanceBuffer, size_t byteOffset);
+    // Hands the GPU buffers back (deleted by the renderer at its next drawn frame); the next draw
+    // uploads again. Safe without a context and from any thread.
     void releaseGpu();
 
   private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -32,6 +33,7 @@ RenderSystem* currentRenderSystem = nullptr;
 // the frame's buffers (or a camera's kept view); then the UI goes on top.
 struct RenderSystem::Stages {
     FrameTarget target;
+    FrameTarget held;  // the 3D view kept while the game is paused
     ViewCaches viewCaches;
     RenderQueue queue;
     SceneDrawer scene;
@@ -133,15 +135,18 @@ RenderSystem::~RenderSystem() {
     if (currentRenderSystem == this) currentRenderSystem = nullptr;
     if (!context_) return;
     context_->makeCurrent();
+    deleteRetiredGpuNames();
     if (painter_) painter_->releaseGpu();
     if (stages_) {
         stages_->target.release();
+        stages_->held.release();
         stages_->viewCaches.release();
         stages_->scene.release();
         stages_->sky.release();
         stages_->overdraw.release();
     }
-    // Shared meshes and textures keep their names; the epoch tells them these are gone.
+    // Meshes and textures still alive (shared primitives) keep their names; the epoch tells them
+    // these are gone, and their later release forgets them instead of deleting.
     nextGpuEpoch();
 }
 
@@ -170,15 +175,17 @@ void RenderSystem::render() {
     drewLast_ = false;
     if (!context_ || !drawEnabled) return;
     context_->makeCurrent();
+    // What the scenes unloaded since the last drawn frame gave back: their meshes and textures.
+    deleteRetiredGpuNames();
     if (onScreen_) {
         int w = 0, h = 0;
         context_->drawableSize(w, h);
         if (w > 0 && h > 0 && (w != width_ || h != height_)) resize(w, h);
     }
     Stages& st = *stages_;
-    st.target.ensure(width_, height_,
-                     depthPrecision == DepthPrecision::Bits16 ||
-                         (depthPrecision == DepthPrecision::Automatic && software_));
+    const bool lowDepth = depthPrecision == DepthPrecision::Bits16 ||
+                          (depthPrecision == DepthPrecision::Automatic && software_);
+    st.target.ensure(width_, height_, lowDepth);
     stats_ = RenderStats{};
     st.passes.start(measurePasses);
     glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());
@@ -190,6 +197,70 @@ void RenderSystem::render() {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
+    // Paused, nothing in the 3D view moves: it is drawn once, kept, and copied under the UI of the
+    // frames that follow (the pause panel and its dimming), until the game runs again, a camera
+    // moves or the frame changes size.
+    const bool paused = holdViewWhenPaused && Time::timeScale() <= kHeldTimeScale;
+    const uint64_t views = cameraSignature();
+    const bool viewKept =
+        paused && heldValid_ && views == heldViews_ && heldWidth_ == width_ && heldHeight_ == height_;
+    // The UI is laid out first, on the CPU alone: a frame whose view is kept (or that has none) and
+    // whose UI is the last drawn frame's to the vertex shows nothing new, and is not drawn at all.
+    painter_->begin(width_, height_);
+    for (OverlayEntry& o : overlays_)
+        if (o.layer == OverlayLayer::UnderUi) o.draw(*painter_);
+    drawCanvases(*painter_);
+    for (OverlayEntry& o : overlays_)
+        if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
+    stats_.uiQuads = static_cast<int>(painter_->quadCount());
+    st.passes.lap(stats_.passMs.ui);
+    const uint64_t still = viewKept ? views : cameras_.empty() ? clearSignature() : 0;
+    const std::vector<UiPainter::Vertex>& ui = painter_->vertices();
+    if (still != 0 && still == lastStill_ && drewFrame_ && !redrawRequested_ && lastWidth_ == width_ &&
+        lastHeight_ == height_ && ui.size() == lastUi_.size() &&
+        std::memcmp(ui.data(), lastUi_.data(), ui.size() * sizeof(UiPainter::Vertex)) == 0)
+        return;
+    lastStill_ = still;
+    lastWidth_ = width_;
+    lastHeight_ = height_;
+    lastUi_ = ui;  // keeps its capacity: a steady UI copies without allocating
+    redrawRequested_ = false;
+
+    if (viewKept) {
+        FrameTarget::copyColor(st.held.framebuffer(), st.target.framebuffer(), width_, height_);
+        st.passes.lap(stats_.passMs.clear);
+        st.overdraw.beginScene(measureOverdraw);
+    } else {
+        drawCameras();
+        heldValid_ = false;
+        if (paused) {
+            st.held.ensure(width_, height_, lowDepth);
+            FrameTarget::copyColor(st.target.framebuffer(), st.held.framebuffer(), width_, height_);
+            heldValid_ = true;
+            heldViews_ = views;
+            heldWidth_ = width_;
+            heldHeight_ = height_;
+        }
+    }
+    st.overdraw.beginUi();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    painter_->flush();
+    st.passes.lap(stats_.passMs.ui);
+    st.overdraw.end(width_, height_, stats_);
+    drewFrame_ = true;
+    drewLast_ = true;
+    if (onScreen_) st.target.showOnScreen();
+    if (finishEachFrame)
+        glFinish();
+    else if (!onScreen_)
+        st.target.limitFramesInFlight();
+}
+
+void RenderSystem::drawCameras() {
+    Stages& st = *stages_;
     // Always a full clear, even when the first camera paints every pixel: the rasteriser then
     // starts each tile from the clear value instead of reading the last frame back. It is the colour
     // of the first camera's horizon, as its sky leaves out what lies under the horizon.
@@ -211,27 +282,36 @@ void RenderSystem::render() {
             drawCamera(*camera, time);
         ++stats_.cameras;
     }
-    st.overdraw.beginUi();
+}
 
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    painter_->begin(width_, height_);
-    for (OverlayEntry& o : overlays_)
-        if (o.layer == OverlayLayer::UnderUi) o.draw(*painter_);
-    drawCanvases(*painter_);
-    for (OverlayEntry& o : overlays_)
-        if (o.layer == OverlayLayer::OverUi) o.draw(*painter_);
-    stats_.uiQuads = static_cast<int>(painter_->quadCount());
-    painter_->flush();
-    st.passes.lap(stats_.passMs.ui);
-    st.overdraw.end(width_, height_, stats_);
-    drewFrame_ = true;
-    drewLast_ = true;
-    if (onScreen_) st.target.showOnScreen();
-    if (finishEachFrame)
-        glFinish();
-    else if (!onScreen_)
-        st.target.limitFramesInFlight();
+uint64_t RenderSystem::clearSignature() const {
+    // A frame without cameras shows the clear colour of the running scene's look under its UI.
+    const Vec3 bg = RenderSettings::active().skyHorizon;
+    uint64_t h = 1469598103934665603ull;
+    const auto* p = reinterpret_cast<const unsigned char*>(&bg);
+    for (size_t i = 0; i < sizeof bg; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h | 1;  // never 0, which means "something moves"
+}
+
+uint64_t RenderSystem::cameraSignature() const {
+    // FNV-1a over each enabled camera's identity (its object's creation serial: a camera of the next
+    // scene is another even where memory puts it in the same place), view and viewport, in order.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    for (const Camera* camera : cameras_) {
+        const uint64_t serial = camera->object().serial();
+        mix(&serial, sizeof serial);
+        const Mat4 view = camera->viewMatrix();
+        mix(&view, sizeof view);
+        mix(&camera->viewport, sizeof camera->viewport);
+        mix(&camera->fieldOfView, sizeof camera->fieldOfView);
+    }
+    return h;
 }
 
 bool RenderSystem::pixelRect(const Camera& camera, int& x, int& y, int& w, int& h) const {

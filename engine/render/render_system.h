@@ -112,6 +112,15 @@ class RenderSystem : public EngineSystem {
     // True waits for each pass of the frame and times it (stats().passMs); the waits make the whole
     // frame slower, so only benchmarks looking for where a frame goes turn it on.
     bool measurePasses = false;
+    // True keeps the 3D view while the game is paused (time scale at or under kHeldTimeScale): it is
+    // drawn once, then copied under the overlays and UI of later frames, until the game runs again,
+    // a camera moves or the frame changes size. stats().cameras is 0 on a frame that copied it.
+    bool holdViewWhenPaused = true;
+    static constexpr float kHeldTimeScale = 0.0001f;
+    // A frame that would show what the last one showed (a kept paused view or no 3D view at all,
+    // under the same UI to the vertex) is not drawn: drewLastFrame() is false and the last frame
+    // stays on screen. This draws the next frame whatever it shows (the window was uncovered).
+    void requestRedraw() { redrawRequested_ = true; }
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
 
@@ -123,6 +132,11 @@ class RenderSystem : public EngineSystem {
     // ownTarget: into the bound buffers of the camera's own size (a kept view), not the frame.
     void drawCamera(Camera& camera, double time, bool ownTarget = false);
     void drawCached(Camera& camera, double time);
+    // Clears the frame and draws every enabled camera into it.
+    void drawCameras();
+    // What the enabled cameras show from where: a kept view is stale once it changes.
+    uint64_t cameraSignature() const;
+    uint64_t clearSignature() const;
 
     class OffscreenScreen;
     std::unique_ptr<OffscreenScreen> offscreenScreen_;
@@ -145,6 +159,14 @@ class RenderSystem : public EngineSystem {
     std::vector<OverlayEntry> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
+    // What the last drawn frame showed, to find a frame that shows nothing new.
+    uint64_t lastStill_ = 0;  // 0: a view drawn afresh
+    int lastWidth_ = 0, lastHeight_ = 0;
+    std::vector<UiPainter::Vertex> lastUi_;
+    bool redrawRequested_ = false;
+    bool heldValid_ = false;
+    uint64_t heldViews_ = 0;
+    int heldWidth_ = 0, heldHeight_ = 0;
     bool drewFrame_ = false;
     bool drewLast_ = false;
     bool software_ = false;

@@ -27,8 +27,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool repeat, 
 }
 
 Texture::~Texture() {
-    // GPU names are released by the renderer's context teardown; deleting here could touch a
-    // context that no longer exists.
+    releaseGpu();
 }
 
 void Texture::setPixels(std::vector<uint8_t> rgba) {
@@ -131,7 +130,7 @@ unsigned Texture::bind(int unit) {
 }
 
 void Texture::releaseGpu() {
-    if (glId_ && gpuEpoch_ == gpuEpoch()) glDeleteTextures(1, &glId_);
+    retireGpuName(GpuName::Texture, glId_, gpuEpoch_);
     glId_ = 0;
     dirty_ = true;
 }

@@ -2,7 +2,8 @@
 //
 // Pixels live on the CPU side and are uploaded to the GPU lazily the first time a frame draws with
 // the texture, and again after setPixels(); textures can therefore be made before any GPU context
-// exists (scene builders, tests without a screen).
+// exists (scene builders, tests without a screen). A texture that goes retires its GPU copy to the
+// renderer, which deletes it on its context (gpu_epoch.h).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,8 @@ class Texture {
 
     // --- Used by the renderer (needs a current GPU context). ---
     unsigned bind(int unit);
+    // Hands the GPU copy back (deleted by the renderer at its next drawn frame); the next draw
+    // uploads again. Safe without a context and from any thread.
     void releaseGpu();
 
   private:

@@ -344,6 +344,105 @@ TEST_F(RenderScene, AViewDrawnEveryFewFramesShowsItsLastDrawingInBetween) {
     EXPECT_GT(corner(frame()).b, 240) << "a new size: drawn at once";
 }
 
+// Paused, the 3D view is drawn once and kept under the UI: a change in the scene does not show
+// until the game runs again, a camera moves or the frame changes size, while the UI over it is drawn
+// every frame.
+TEST_F(RenderScene, ThePausedViewIsDrawnOnceAndKeptUnderTheUi) {
+    buildGroundScene();
+    auto& boxObject = engine_->world().create("Box");
+    boxObject.transform().setPosition({0.f, 4.f, -20.f});
+    boxObject.transform().setLocalScale(Vec3(3.f));
+    auto material = makeMaterial("box", Vec4(1.f, 0.f, 0.f, 1.f));
+    boxObject.add<MeshRenderer>(meshes::box(), material);
+    Vec4 uiColor{1.f, 0.f, 1.f, 1.f};
+    render_->addOverlay([&](UiPainter& p) { p.rect({0.f, 0.f, 10.f, 10.f}, uiColor); });
+    auto middle = [&](const RgbaImage& img) { return pixel(img, kWidth / 2, kHeight / 2); };
+    auto corner = [&](const RgbaImage& img) { return pixel(img, 2, 2); };
+
+    Time::setTimeScale(0.000001f);
+    RgbaImage img = frame();
+    EXPECT_EQ(render_->stats().cameras, 1) << "the first paused frame draws the view";
+    EXPECT_GT(middle(img).r, 150);
+    material->color = {0.f, 1.f, 0.f, 1.f};
+    uiColor = {1.f, 1.f, 0.f, 1.f};
+    img = frame();
+    EXPECT_EQ(render_->stats().cameras, 0) << "then it is kept";
+    EXPECT_GT(middle(img).r, 150);
+    EXPECT_LT(middle(img).g, 100);
+    EXPECT_GT(corner(img).g, 200) << "the UI over it is drawn every frame";
+    uiColor = {0.f, 0.f, 0.f, 0.f};
+    EXPECT_LT(corner(frame()).r, 150) << "and only over it: the kept view holds no UI";
+
+    camera_->object().transform().setPosition({0.f, 4.f, -29.f});
+    img = frame();
+    EXPECT_EQ(render_->stats().cameras, 1) << "a camera that moves draws afresh";
+    EXPECT_GT(middle(img).g, 150);
+    render_->resize(kWidth / 2, kHeight / 2);
+    frame();
+    EXPECT_EQ(render_->stats().cameras, 1) << "a new size draws afresh";
+    render_->resize(kWidth, kHeight);
+
+    Time::setTimeScale(1.f);
+    frame();
+    EXPECT_EQ(render_->stats().cameras, 1);
+    frame();
+    EXPECT_EQ(render_->stats().cameras, 1) << "running, every frame draws the view";
+}
+
+// A still screen (a kept paused view, or no 3D view, under a UI that does not change) draws no new
+// frames and keeps the last one; anything that changes draws at once.
+TEST_F(RenderScene, AStillScreenDrawsNoNewFramesUntilSomethingChanges) {
+    buildGroundScene();
+    Vec4 uiColor{1.f, 0.f, 1.f, 1.f};
+    render_->addOverlay([&](UiPainter& p) { p.rect({0.f, 0.f, 10.f, 10.f}, uiColor); });
+    auto corner = [&](const RgbaImage& img) { return pixel(img, 2, 2); };
+
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame());
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "a running 3D view draws every frame";
+
+    Time::setTimeScale(0.000001f);
+    frame();
+    frame();
+    RgbaImage img = frame();
+    EXPECT_FALSE(render_->drewLastFrame()) << "paused under a still UI";
+    EXPECT_GT(corner(img).r, 200) << "the last frame stays";
+    frame();
+    EXPECT_FALSE(render_->drewLastFrame());
+
+    uiColor = {0.f, 1.f, 0.f, 1.f};
+    img = frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "a UI change draws at once";
+    EXPECT_GT(corner(img).g, 200);
+    EXPECT_LT(corner(img).r, 100);
+    frame();
+    EXPECT_FALSE(render_->drewLastFrame());
+    render_->requestRedraw();
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "asked for (the window was uncovered)";
+    camera_->object().transform().setPosition({0.f, 5.f, -30.f});
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "a camera that moves";
+    render_->resize(kWidth / 2, kHeight / 2);
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "a new size";
+    render_->resize(kWidth, kHeight);
+    frame();
+    Time::setTimeScale(1.f);
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame()) << "running again";
+
+    // Without any camera the UI alone decides.
+    camera_->setEnabled(false);
+    frame();
+    frame();
+    EXPECT_FALSE(render_->drewLastFrame()) << "a menu that does not move";
+    uiColor = {0.f, 0.f, 1.f, 1.f};
+    frame();
+    EXPECT_TRUE(render_->drewLastFrame());
+}
+
 // The sky is drawn from just under the horizon up; the rest of the view, where no ground covers it,
 // shows the frame's clear in the horizon's colour. Whichever way the camera turns, nothing above
 // the horizon is left without its sky and nothing under it is darker than the horizon.
