@@ -91,9 +91,11 @@ def main(argv):
 
     def measure(name):
         scene = browser.eval("snapmire.scene()")
-        s0, c0, t0, w0 = browser.eval("snapmire.stats()"), tree_cpu_seconds(browser.process.pid), task_seconds(), time.time()
+        def now():
+            return browser.eval("snapmire.stats()"), tree_cpu_seconds(browser.process.pid), task_seconds(), time.time()
+        s0, c0, t0, w0 = now()
         time.sleep(seconds)
-        s1, c1, t1, w1 = browser.eval("snapmire.stats()"), tree_cpu_seconds(browser.process.pid), task_seconds(), time.time()
+        s1, c1, t1, w1 = now()
         wall = w1 - w0
         rows.append((name, scene, (s1["frames"] - s0["frames"]) / wall, (s1["drawn"] - s0["drawn"]) / wall,
                      (c1 - c0) / wall * 100, (t1 - t0) / wall * 100, shot(name)))
@@ -147,7 +149,8 @@ def main(argv):
 
     print(f"\n{WIDTH} x {HEIGHT} CSS pixels at a ratio of {RATIO} ({WIDTH * RATIO} x {HEIGHT * RATIO}), "
           f"touch, {seconds:.0f} s a screen; CPU in % of one core")
-    print(f"{'screen':<14} {'scene':<12} {'steps/s':>7} {'drawn/s':>7} {'Chromium CPU':>12} {'page main':>9}  screenshot")
+    print(f"{'screen':<14} {'scene':<12} {'steps/s':>7} {'drawn/s':>7} {'Chromium CPU':>12} {'page main':>9}"
+          "  screenshot")
     for name, scene, steps, drawn, cpu, task, path in rows:
         print(f"{name:<14} {scene:<12} {steps:7.1f} {drawn:7.1f} {cpu:11.0f}% {task:8.0f}%  {path}")
     return 0

@@ -91,9 +91,11 @@ for scope in $scopes; do
         if (i >= 2 && peak[i] > after) after = peak[i]
       }
       if (levels >= 2 && (2 in start))
-        printf "  after the first level: %.1f MB at level 2 start, %.1f MB peak (%+.1f MB)\n", start[2], after, after - start[2]
+        printf "  after the first level: %.1f MB at level 2 start, %.1f MB peak (%+.1f MB)\n",
+               start[2], after, after - start[2]
       printf "  max %.1f MB\n", top
       if (window != "") printf "  %s\n", window
     }' "$out/$name.log" "$out/$name.samples"
 done
-for scope in $scopes; do cat "$out/$(echo "$scope" | tr ':' '_').samples"; done | awk '$2 / 1024 > m { m = $2 / 1024 } END { printf "overall max: %.1f MB\n", m }'
+for scope in $scopes; do cat "$out/$(echo "$scope" | tr ':' '_').samples"; done |
+  awk '$2 / 1024 > m { m = $2 / 1024 } END { printf "overall max: %.1f MB\n", m }'
