@@ -23,6 +23,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/image/rgba_image.h"
 #include "engine/render/gpu_context.h"
+#include "engine/render/ui_damage.h"
 #include "engine/render/ui_painter.h"
 
 struct SDL_Window;
@@ -123,6 +124,9 @@ class RenderSystem : public EngineSystem {
     void requestRedraw() { redrawRequested_ = true; }
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
+    // Shows the frame render() just drew on the window: the rectangle that changed alone where the
+    // context can, else the whole frame. Nothing when it drew nothing.
+    void present();
 
   private:
     RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height);
@@ -132,6 +136,14 @@ class RenderSystem : public EngineSystem {
     // ownTarget: into the bound buffers of the camera's own size (a kept view), not the frame.
     void drawCamera(Camera& camera, double time, bool ownTarget = false);
     void drawCached(Camera& camera, double time);
+    // Draws the UI again inside `damage` alone, over the kept view (or the clear colour without
+    // cameras) and the rest of the last frame.
+    void redrawUi(const UiDamage& damage, bool viewKept);
+    // Marks the frame drawn and hands it on: onto the window, or flushed offscreen. `part`: the
+    // rectangle that changed since the last drawn frame, when only that was drawn.
+    void finishFrame(const UiDamage* part = nullptr);
+    // What the frame is cleared to under its cameras (or alone without any).
+    Vec3 frameClearColor() const;
     // Clears the frame and draws every enabled camera into it.
     void drawCameras();
     // What the enabled cameras show from where: a kept view is stale once it changes.
@@ -170,6 +182,11 @@ class RenderSystem : public EngineSystem {
     bool drewFrame_ = false;
     bool drewLast_ = false;
     bool software_ = false;
+    // The part of the window present() shows (showPart_), and whether the window's framebuffer still
+    // holds the last drawn frame (it was shown by a rectangle, not swapped).
+    bool showPart_ = false;
+    bool windowHoldsFrame_ = false;
+    UiDamage shown_;
 };
 
 }  // namespace engine
