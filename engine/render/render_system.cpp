@@ -287,6 +287,10 @@ void RenderSystem::finishFrame(const UiDamage* part) {
     Stages& st = *stages_;
     drewFrame_ = true;
     drewLast_ = true;
+    if (part)
+        stats_.drawn = {part->x, part->y, part->width, part->height};
+    else
+        stats_.drawn = {0, 0, width_, height_};
     // Whole frames are copied onto the window; a frame that changed in one place copies only that
     // place while the window still holds the frame before it.
     showPart_ = part && context_->canPresentRect();

@@ -38,6 +38,11 @@ struct RenderStats {
     int instances = 0;
     int64_t triangles = 0;
     int uiQuads = 0;
+    // The part of the frame drawn (pixels, origin at the top left): all of it, or on a still screen
+    // the rectangle whose UI changed; empty on a frame that drew nothing.
+    struct {
+        int x = 0, y = 0, width = 0, height = 0;
+    } drawn;
     // With measureOverdraw: pixels written per screen pixel by the 3D view (sky included) and by the
     // UI and overlays; 0 otherwise.
     double overdraw = 0.0;
