@@ -125,7 +125,9 @@ class RenderSystem : public EngineSystem {
     static constexpr float kHeldTimeScale = 0.0001f;
     // A frame that would show what the last one showed (a kept paused view or no 3D view at all,
     // under the same UI to the vertex) is not drawn: drewLastFrame() is false and the last frame
-    // stays on screen. This draws the next frame whatever it shows (the window was uncovered).
+    // stays on screen. Over such a view a UI that changed in one place is drawn in that rectangle
+    // alone (stats().drawn). This draws the next frame whole whatever it shows (the window was
+    // uncovered).
     void requestRedraw() { redrawRequested_ = true; }
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
