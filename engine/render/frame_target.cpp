@@ -46,6 +46,13 @@ void FrameTarget::copyColor(unsigned from, unsigned to, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, to);
 }
 
+void FrameTarget::stretchColor(unsigned from, int fromW, int fromH, unsigned to, int toW, int toH) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, fromW, fromH, 0, 0, toW, toH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
 void FrameTarget::showOnScreen() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -26,6 +26,9 @@ class FrameTarget {
 
     // Copies the colour of framebuffer `from` into `to`, both width x height.
     static void copyColor(unsigned from, unsigned to, int width, int height);
+    // Stretches the colour of framebuffer `from` (fromW x fromH) over all of `to` (toW x toH),
+    // filtered, and leaves `to` bound.
+    static void stretchColor(unsigned from, int fromW, int fromH, unsigned to, int toW, int toH);
     // Copies the frame to the default framebuffer (the window or the page's canvas).
     void showOnScreen();
     // The frame, top row first and opaque; empty before the buffers are made.

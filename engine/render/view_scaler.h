@@ -1,0 +1,46 @@
+// ViewScaler: picks the resolution the 3D view is drawn at, as a share of the frame's size, from how
+// long the 3D drawing takes.
+//
+// A device that draws the view within its budget keeps it sharp (scale 1); one that does not (a
+// software rasteriser, a slow phone) draws fewer pixels and the renderer stretches them to the
+// frame, while the UI stays at full resolution on top. The scale moves one step at a time on the
+// median of the last frames, waits after each change for the new figure to show, and only steps
+// back up when the larger view should still fit with room to spare, so it settles instead of
+// hunting. Stretching the view over the frame has a cost of its own (on a software rasteriser it
+// is a full-screen pass): a step down that does not make the view at least 5 % faster is undone,
+// and no smaller step is tried again until reset(). It never changes what the game does, only how
+// sharp the picture is.
+#pragma once
+
+#include <array>
+
+namespace engine {
+
+class ViewScaler {
+  public:
+    // The scales the view can take, sharpest first. A half-size view has a quarter of the pixels.
+    static constexpr std::array<float, 5> kSteps = {1.f, 0.85f, 0.7f, 0.6f, 0.5f};
+    // Frames measured before the scale may move again (also the window of the median).
+    static constexpr int kWindow = 15;
+
+    // Milliseconds the 3D view may take to draw; at or under 0 the scale stays where it is.
+    double budgetMs = 2.0;
+
+    // The scale to draw the next view at.
+    float scale() const { return kSteps[step_]; }
+    // Takes the measured drawing time of a view drawn at scale() (measurements of views drawn at
+    // another scale, which arrive late from the GPU, are given with their own scale and ignored).
+    void addMeasurement(double ms, float drawnAt);
+    // Back to full size and no history (a new device, a resized frame).
+    void reset();
+
+  private:
+    int step_ = 0;
+    int floor_ = static_cast<int>(kSteps.size()) - 1;  // the smallest step worth drawing at
+    std::array<double, kSteps.size()> medianAt_{};      // the last median at each step, 0 unknown
+    std::array<double, kWindow> recent_{};
+    int count_ = 0;
+    bool cameDown_ = false;  // the last window stepped down: this one tells whether it paid
+};
+
+}  // namespace engine
