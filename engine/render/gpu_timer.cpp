@@ -1,8 +1,17 @@
 #include "engine/render/gpu_timer.h"
 
+#include <chrono>
+
 #include "engine/render/gl.h"
 
 namespace engine {
+
+namespace {
+double nowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 
 #ifdef __EMSCRIPTEN__
 // WebGL 2 offers timer queries only through an extension few browsers expose; the view then keeps
@@ -22,6 +31,13 @@ bool GpuTimer::available() const {
 }
 
 void GpuTimer::begin(float tag) {
+    if (wallClock) {
+        glFinish();
+        wallStart_ = nowMs();
+        wallTag_ = tag;
+        open_ = 0;
+        return;
+    }
     Slot& slot = slots_[next_];
     if (slot.pending) return;  // the GPU is four frames behind: skip measuring this one
     if (!slot.query) glGenQueries(1, &slot.query);
@@ -32,6 +48,12 @@ void GpuTimer::begin(float tag) {
 
 void GpuTimer::end() {
     if (open_ < 0) return;
+    if (wallClock) {
+        glFinish();
+        wallMs_ = nowMs() - wallStart_;
+        open_ = -1;
+        return;
+    }
     glEndQuery(GL_TIME_ELAPSED);
     Slot& slot = slots_[open_];
     slot.pending = true;
@@ -41,6 +63,13 @@ void GpuTimer::end() {
 }
 
 bool GpuTimer::take(double& ms, float& tag) {
+    if (wallClock) {
+        if (wallMs_ < 0.0) return false;
+        ms = wallMs_;
+        tag = wallTag_;
+        wallMs_ = -1.0;
+        return true;
+    }
     Slot* newest = nullptr;
     for (Slot& slot : slots_) {
         if (!slot.pending) continue;
@@ -59,9 +88,11 @@ bool GpuTimer::take(double& ms, float& tag) {
 }
 
 void GpuTimer::release() {
+    const bool clock = wallClock;
     for (Slot& slot : slots_)
         if (slot.query) glDeleteQueries(1, &slot.query);
     *this = GpuTimer{};
+    wallClock = clock;
 }
 #endif
 

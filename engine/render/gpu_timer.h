@@ -1,9 +1,11 @@
 // GpuTimer: how long the GPU took over a stretch of commands, read back a few frames later without
 // waiting for it.
 //
-// Each begin/end pair uses one of a few query objects in turn; result() gives the newest finished
-// one. Where the context has no timer queries (a browser without the extension) available() is
-// false and nothing is measured.
+// Each begin/end pair uses one of a few query objects in turn; take() gives the newest finished
+// one. A software rasteriser's timer queries do not see its drawing threads (they report a fraction
+// of the real time), so there the timer waits for the work before and after the stretch and reads
+// the clock instead: the window's present waits for the frame there anyway. Where the context has
+// no timer queries (a browser without the extension) available() is false and nothing is measured.
 #pragma once
 
 #include <array>
@@ -13,6 +15,8 @@ namespace engine {
 class GpuTimer {
   public:
     bool available() const;
+    // Times by waiting for the GPU and reading the clock instead of with queries.
+    bool wallClock = false;
     // Brackets the commands to time; `tag` comes back with their result (the scale they drew at).
     void begin(float tag);
     void end();
@@ -33,6 +37,8 @@ class GpuTimer {
     int next_ = 0;
     int open_ = -1;
     unsigned long long issued_ = 0;
+    double wallStart_ = 0.0, wallMs_ = -1.0;  // wallClock: the open stretch's start, the last result
+    float wallTag_ = 0.f;
 };
 
 }  // namespace engine

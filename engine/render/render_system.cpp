@@ -24,6 +24,7 @@
 #include "engine/render/sky_drawer.h"
 #include "engine/render/view_caches.h"
 #include "engine/render/view_scaler.h"
+#include "engine/render/view_stretch.h"
 #include "engine/ui/dev_gui.h"
 #include "engine/ui/ui_system.h"
 
@@ -42,6 +43,7 @@ struct RenderSystem::Stages {
     FrameTarget view;  // the 3D view drawn below the frame's size, before it is stretched over it
     ViewScaler scaler;
     GpuTimer viewTimer;
+    ViewStretch stretch;
     ViewCaches viewCaches;
     RenderQueue queue;
     SceneDrawer scene;
@@ -128,8 +130,10 @@ bool RenderSystem::init(std::string* error) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"})
         if (description.find(name) != std::string::npos) software_ = true;
     stages_ = std::make_unique<Stages>();
+    stages_->viewTimer.wallClock = software_;
     std::string why;
-    if (!stages_->scene.init(software_, &why) || !stages_->sky.init(&why)) {
+    if (!stages_->scene.init(software_, &why) || !stages_->sky.init(&why) ||
+        !stages_->stretch.init(&why)) {
         Log::error("renderer shaders: ", why);
         if (error) *error = why;
         return false;
@@ -153,6 +157,7 @@ RenderSystem::~RenderSystem() {
         stages_->held.release();
         stages_->view.release();
         stages_->viewTimer.release();
+        stages_->stretch.release();
         stages_->viewCaches.release();
         stages_->scene.release();
         stages_->sky.release();
@@ -298,14 +303,17 @@ void RenderSystem::drawView(float scale, bool lowDepth) {
     drawnScale_ = scaled ? scale : 1.f;
     const bool timed = viewScaleMode == ViewScaleMode::Automatic && st.viewTimer.available();
     if (timed) st.viewTimer.begin(scale);
-    if (scaled) st.view.ensure(viewW_, viewH_, lowDepth);
+    if (scaled) st.view.ensure(viewW_, viewH_, lowDepth, true);
     viewFbo_ = scaled ? st.view.framebuffer() : st.target.framebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
     glViewport(0, 0, viewW_, viewH_);
     drawCameras();
     // Every pixel of the frame comes from the stretched view, so the frame itself needs no clear.
-    if (scaled)
-        FrameTarget::stretchColor(viewFbo_, viewW_, viewH_, st.target.framebuffer(), width_, height_);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());
+        glViewport(0, 0, width_, height_);
+        st.stretch.draw(st.view.colorTexture());
+    }
     if (timed) st.viewTimer.end();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/view_scaler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -13,16 +14,24 @@ void ViewScaler::addMeasurement(double ms, float drawnAt) {
     std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
     const double median = sorted[kWindow / 2];
     medianAt_[step_] = median;
-    const bool cameDown = cameDown_;
-    cameDown_ = false;
-    if (cameDown && median >= medianAt_[step_ - 1] * 0.95) {
-        // Fewer pixels did not pay for the stretch: back to the last step that did.
-        floor_ = --step_;
+    const int cameFrom = cameFrom_;
+    cameFrom_ = -1;
+    if (cameFrom >= 0 && median >= medianAt_[cameFrom] * 0.95) {
+        // Fewer pixels did not pay for the stretch: back to the step that was drawn before.
+        step_ = cameFrom;
+        floor_ = cameFrom;
         return;
     }
     if (median > budgetMs && step_ < floor_) {
-        ++step_;
-        cameDown_ = true;
+        // Straight to the step that fits were all of the time pixel work (or the smallest allowed):
+        // one step at a time, a fixed cost such as the stretch could make every single step look
+        // as if it did not pay.
+        const double wanted = kSteps[step_] * std::sqrt(budgetMs / median);
+        int next = step_ + 1;
+        while (next < floor_ && kSteps[next] > wanted)
+            ++next;
+        cameFrom_ = step_;
+        step_ = next;
     } else if (step_ > 0) {
         // Going up multiplies the pixels by the ratio of the areas; taking all of the time as pixel
         // work overestimates the larger view, so what passes here fits.
@@ -36,7 +45,7 @@ void ViewScaler::reset() {
     floor_ = static_cast<int>(kSteps.size()) - 1;
     medianAt_.fill(0.0);
     count_ = 0;
-    cameDown_ = false;
+    cameFrom_ = -1;
 }
 
 }  // namespace engine

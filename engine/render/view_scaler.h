@@ -3,13 +3,13 @@
 //
 // A device that draws the view within its budget keeps it sharp (scale 1); one that does not (a
 // software rasteriser, a slow phone) draws fewer pixels and the renderer stretches them to the
-// frame, while the UI stays at full resolution on top. The scale moves one step at a time on the
-// median of the last frames, waits after each change for the new figure to show, and only steps
-// back up when the larger view should still fit with room to spare, so it settles instead of
-// hunting. Stretching the view over the frame has a cost of its own (on a software rasteriser it
-// is a full-screen pass): a step down that does not make the view at least 5 % faster is undone,
-// and no smaller step is tried again until reset(). It never changes what the game does, only how
-// sharp the picture is.
+// frame, while the UI stays at full resolution on top. The scale moves on the median of the last
+// frames: down to the step that should fit, up one step at a time and only when the larger view
+// should still fit with room to spare, waiting after each change for the new figure to show, so it
+// settles instead of hunting. Stretching the view over the frame has a cost of its own (on a
+// software rasteriser it is a full-screen pass): a step down that does not make the view at least
+// 5 % faster is undone, and no smaller step is tried again until reset(). It never changes what the
+// game does, only how sharp the picture is.
 #pragma once
 
 #include <array>
@@ -40,7 +40,7 @@ class ViewScaler {
     std::array<double, kSteps.size()> medianAt_{};      // the last median at each step, 0 unknown
     std::array<double, kWindow> recent_{};
     int count_ = 0;
-    bool cameDown_ = false;  // the last window stepped down: this one tells whether it paid
+    int cameFrom_ = -1;  // the step the last window stepped down from: this one tells whether it paid
 };
 
 }  // namespace engine
