@@ -32,7 +32,6 @@ bool GpuTimer::available() const {
 
 void GpuTimer::begin(float tag) {
     if (wallClock) {
-        glFinish();
         wallStart_ = nowMs();
         wallTag_ = tag;
         open_ = 0;

@@ -3,8 +3,9 @@
 //
 // Each begin/end pair uses one of a few query objects in turn; take() gives the newest finished
 // one. A software rasteriser's timer queries do not see its drawing threads (they report a fraction
-// of the real time), so there the timer waits for the work before and after the stretch and reads
-// the clock instead: the window's present waits for the frame there anyway. Where the context has
+// of the real time), so there the timer reads the clock and waits for the work at the end: the
+// window's present waits for the frame there anyway, and a frame timed so starts with nothing of the
+// last one still in flight. Where the context has
 // no timer queries (a browser without the extension) available() is false and nothing is measured.
 #pragma once
 

@@ -42,7 +42,7 @@ struct RenderSystem::Stages {
     FrameTarget held;  // the 3D view kept while the game is paused
     FrameTarget view;  // the 3D view drawn below the frame's size, before it is stretched over it
     ViewScaler scaler;
-    GpuTimer viewTimer;
+    GpuTimer frameTimer;  // the drawing of a frame, view to UI
     ViewStretch stretch;
     ViewCaches viewCaches;
     RenderQueue queue;
@@ -130,7 +130,7 @@ bool RenderSystem::init(std::string* error) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"})
         if (description.find(name) != std::string::npos) software_ = true;
     stages_ = std::make_unique<Stages>();
-    stages_->viewTimer.wallClock = software_;
+    stages_->frameTimer.wallClock = software_;
     std::string why;
     if (!stages_->scene.init(software_, &why) || !stages_->sky.init(&why) ||
         !stages_->stretch.init(&why)) {
@@ -156,7 +156,7 @@ RenderSystem::~RenderSystem() {
         stages_->target.release();
         stages_->held.release();
         stages_->view.release();
-        stages_->viewTimer.release();
+        stages_->frameTimer.release();
         stages_->stretch.release();
         stages_->viewCaches.release();
         stages_->scene.release();
@@ -270,6 +270,7 @@ void RenderSystem::render() {
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     painter_->flush();
+    st.frameTimer.end();  // nothing when this frame's drawing was not timed
     st.passes.lap(stats_.passMs.ui);
     st.overdraw.end(width_, height_, stats_);
     drewFrame_ = true;
@@ -286,11 +287,11 @@ float RenderSystem::chooseViewScale() {
     addDevRows();
     double ms = 0.0;
     float drawnAt = 1.f;
-    if (st.viewTimer.take(ms, drawnAt)) {
-        measuredViewMs_ = ms;
+    if (st.frameTimer.take(ms, drawnAt)) {
+        measuredFrameMs_ = ms;
         st.scaler.addMeasurement(ms, drawnAt);
     }
-    st.scaler.budgetMs = viewBudgetMs;
+    st.scaler.budgetMs = frameBudgetMs;
     if (viewScaleMode == ViewScaleMode::Automatic) return st.scaler.scale();
     return std::clamp(viewScale, 0.25f, 1.f);
 }
@@ -301,8 +302,7 @@ void RenderSystem::drawView(float scale, bool lowDepth) {
     viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
     viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
     drawnScale_ = scaled ? scale : 1.f;
-    const bool timed = viewScaleMode == ViewScaleMode::Automatic && st.viewTimer.available();
-    if (timed) st.viewTimer.begin(scale);
+    if (viewScaleMode == ViewScaleMode::Automatic && st.frameTimer.available()) st.frameTimer.begin(scale);
     if (scaled) st.view.ensure(viewW_, viewH_, lowDepth, true);
     viewFbo_ = scaled ? st.view.framebuffer() : st.target.framebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
@@ -314,7 +314,6 @@ void RenderSystem::drawView(float scale, bool lowDepth) {
         glViewport(0, 0, width_, height_);
         st.stretch.draw(st.view.colorTexture());
     }
-    if (timed) st.viewTimer.end();
 }
 
 void RenderSystem::addDevRows() {
@@ -322,10 +321,10 @@ void RenderSystem::addDevRows() {
     if (devRows_ || !ui) return;
     devRows_ = ui->addDevRows([this](DevGui& gui) {
         char line[160];
-        std::snprintf(line, sizeof line, "3D view %d x %d (scale %.2f, %s)  GPU %.2f ms of %.1f ms budget",
+        std::snprintf(line, sizeof line, "3D view %d x %d (scale %.2f, %s)  frame on the GPU %.2f ms of %.1f ms budget",
                       viewW_, viewH_, static_cast<double>(drawnScale_),
-                      viewScaleMode == ViewScaleMode::Automatic ? "automatic" : "fixed", measuredViewMs_,
-                      viewBudgetMs);
+                      viewScaleMode == ViewScaleMode::Automatic ? "automatic" : "fixed", measuredFrameMs_,
+                      frameBudgetMs);
         gui.text(line);
     });
 }

@@ -127,16 +127,17 @@ class RenderSystem : public EngineSystem {
     // The 3D view's resolution as a share of the frame's; the UI and overlays are always drawn at
     // the frame's full size over it. Fixed draws at viewScale (1: every pixel; pictures and tests
     // stay exact). Automatic lets a ViewScaler choose the scale from the GPU's measured time for the
-    // view, against viewBudgetMs, so a slow device draws fewer pixels rather than missing frames
-    // and draining its battery; a fast one stays at 1. Windows and the browser start automatic.
+    // frame's drawing, against frameBudgetMs, so a slow device draws fewer pixels rather than
+    // missing frames and draining its battery; a fast one stays at 1. Windows and the browser start
+    // automatic.
     enum class ViewScaleMode { Fixed, Automatic };
     ViewScaleMode viewScaleMode = ViewScaleMode::Fixed;
     float viewScale = 1.f;  // Fixed: clamped to [0.25, 1]
-    double viewBudgetMs = 2.0;
-    // The scale the last drawn view was drawn at, and the GPU's latest time for a view (ms; 0 until
-    // one is measured, which happens only in Automatic mode).
+    double frameBudgetMs = 3.0;
+    // The scale the last drawn view was drawn at, and the GPU's latest time for a frame's drawing
+    // (ms; 0 until one is measured, which happens only in Automatic mode).
     float drawnViewScale() const { return drawnScale_; }
-    double measuredViewMs() const { return measuredViewMs_; }
+    double measuredFrameMs() const { return measuredFrameMs_; }
 
   private:
     RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height);
@@ -168,7 +169,7 @@ class RenderSystem : public EngineSystem {
     int viewW_ = 0, viewH_ = 0;
     unsigned viewFbo_ = 0;
     float drawnScale_ = 1.f;
-    double measuredViewMs_ = 0.0;
+    double measuredFrameMs_ = 0.0;
     int devRows_ = 0;
     // The stages of a frame: its buffers, the kept views, the render queue, the scene and sky
     // drawers and the measures (render_system.cpp).

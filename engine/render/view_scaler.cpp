@@ -14,12 +14,15 @@ void ViewScaler::addMeasurement(double ms, float drawnAt) {
     std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
     const double median = sorted[kWindow / 2];
     medianAt_[step_] = median;
+    const int last = static_cast<int>(kSteps.size()) - 1;
+    if (retryIn_ > 0 && --retryIn_ == 0) floor_ = last;
     const int cameFrom = cameFrom_;
     cameFrom_ = -1;
     if (cameFrom >= 0 && median >= medianAt_[cameFrom] * 0.95) {
         // Fewer pixels did not pay for the stretch: back to the step that was drawn before.
         step_ = cameFrom;
         floor_ = cameFrom;
+        retryIn_ = kRetryWindows;
         return;
     }
     if (median > budgetMs && step_ < floor_) {
@@ -43,6 +46,7 @@ void ViewScaler::addMeasurement(double ms, float drawnAt) {
 void ViewScaler::reset() {
     step_ = 0;
     floor_ = static_cast<int>(kSteps.size()) - 1;
+    retryIn_ = 0;
     medianAt_.fill(0.0);
     count_ = 0;
     cameFrom_ = -1;

@@ -39,12 +39,19 @@ TEST(ViewScalerTest, SettlesAtTheSharpestScaleThatFits) {
     }
 }
 
-TEST(ViewScalerTest, AStepDownThatBuysNothingIsUndoneAndNotTriedAgain) {
+TEST(ViewScalerTest, AStepDownThatBuysNothingIsUndoneAndTriedAgainOnlyLater) {
     // Stretching costs as much as the pixels it saves: every smaller view takes as long.
     ViewScaler scaler;
     scaler.budgetMs = 2.0;
-    EXPECT_FLOAT_EQ(settle(scaler, [](float s) { return s < 1.f ? 4.1 : 4.0; }), 1.f);
-    // Reset (a new frame size) tries again.
+    int smaller = 0;
+    for (int i = 0; i < 2 * ViewScaler::kRetryWindows * ViewScaler::kWindow; ++i) {
+        smaller += scaler.scale() < 1.f ? 1 : 0;
+        scaler.addMeasurement(scaler.scale() < 1.f ? 4.1 : 4.0, scaler.scale());
+    }
+    EXPECT_FLOAT_EQ(scaler.scale(), 1.f);
+    // One window down to find out, then one more try after the wait: not a flicker every window.
+    EXPECT_EQ(smaller, 2 * ViewScaler::kWindow);
+    // Reset (a new frame size) tries again at once.
     scaler.reset();
     scaler.addMeasurement(3.0, 1.f);
     for (int i = 0; i < ViewScaler::kWindow; ++i)
