@@ -12,9 +12,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/canvas_drawer.h"
 #include "engine/render/frame_target.h"
-#include "engine/render/gpu_timer.h"
 #include "engine/render/gl.h"
 #include "engine/render/gpu_epoch.h"
+#include "engine/render/gpu_timer.h"
 #include "engine/render/overdraw_counter.h"
 #include "engine/render/pass_timer.h"
 #include "engine/render/render_queue.h"
@@ -132,8 +132,7 @@ bool RenderSystem::init(std::string* error) {
     stages_ = std::make_unique<Stages>();
     stages_->frameTimer.wallClock = software_;
     std::string why;
-    if (!stages_->scene.init(software_, &why) || !stages_->sky.init(&why) ||
-        !stages_->stretch.init(&why)) {
+    if (!stages_->scene.init(software_, &why) || !stages_->sky.init(&why) || !stages_->stretch.init(&why)) {
         Log::error("renderer shaders: ", why);
         if (error) *error = why;
         return false;
@@ -321,8 +320,9 @@ void RenderSystem::addDevRows() {
     if (devRows_ || !ui) return;
     devRows_ = ui->addDevRows([this](DevGui& gui) {
         char line[160];
-        std::snprintf(line, sizeof line, "3D view %d x %d (scale %.2f, %s)  frame on the GPU %.2f ms of %.1f ms budget",
-                      viewW_, viewH_, static_cast<double>(drawnScale_),
+        std::snprintf(line, sizeof line,
+                      "3D view %d x %d (scale %.2f, %s)  frame on the GPU %.2f ms of %.1f ms budget", viewW_,
+                      viewH_, static_cast<double>(drawnScale_),
                       viewScaleMode == ViewScaleMode::Automatic ? "automatic" : "fixed", measuredFrameMs_,
                       frameBudgetMs);
         gui.text(line);

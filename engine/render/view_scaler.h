@@ -31,7 +31,8 @@ class ViewScaler {
     // The scale to draw the next view at.
     float scale() const { return kSteps[step_]; }
     // Takes the measured drawing time of a frame whose view was drawn at scale() (measurements of
-    // views drawn at another scale, which arrive late from the GPU, are given with their own scale and ignored).
+    // views drawn at another scale, which arrive late from the GPU, are given with their own scale and
+    // ignored).
     void addMeasurement(double ms, float drawnAt);
     // Back to full size and no history (a new device, a resized frame).
     void reset();
@@ -39,8 +40,8 @@ class ViewScaler {
   private:
     int step_ = 0;
     int floor_ = static_cast<int>(kSteps.size()) - 1;  // the smallest step worth drawing at
-    int retryIn_ = 0;                                   // windows until floor_ is lifted again
-    std::array<double, kSteps.size()> medianAt_{};      // the last median at each step, 0 unknown
+    int retryIn_ = 0;                                  // windows until floor_ is lifted again
+    std::array<double, kSteps.size()> medianAt_{};     // the last median at each step, 0 unknown
     std::array<double, kWindow> recent_{};
     int count_ = 0;
     int cameFrom_ = -1;  // the step the last window stepped down from: this one tells whether it paid
