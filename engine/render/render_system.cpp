@@ -22,6 +22,7 @@
 #include "engine/render/scene_drawer.h"
 #include "engine/render/screen.h"
 #include "engine/render/sky_drawer.h"
+#include "engine/render/ui_damage.h"
 #include "engine/render/view_caches.h"
 #include "engine/render/view_scaler.h"
 #include "engine/render/view_stretch.h"
@@ -237,15 +238,23 @@ void RenderSystem::render() {
     st.passes.lap(stats_.passMs.ui);
     const uint64_t still = viewKept ? views : cameras_.empty() ? clearSignature() : 0;
     const std::vector<UiPainter::Vertex>& ui = painter_->vertices();
-    if (still != 0 && still == lastStill_ && drewFrame_ && !redrawRequested_ && lastWidth_ == width_ &&
-        lastHeight_ == height_ && ui.size() == lastUi_.size() &&
-        std::memcmp(ui.data(), lastUi_.data(), ui.size() * sizeof(UiPainter::Vertex)) == 0)
+    const bool sameView = still != 0 && still == lastStill_ && drewFrame_ && !redrawRequested_ &&
+                          lastWidth_ == width_ && lastHeight_ == height_;
+    // Over the same still view only the UI that changed is drawn again, or nothing when none did.
+    const UiDamage damage = sameView ? UiDamage::between(lastUi_, ui, width_, height_) : UiDamage{};
+    if (sameView && damage.empty()) {
+        lastUi_ = ui;  // what changed lies off the frame, if anything did
         return;
+    }
     lastStill_ = still;
     lastWidth_ = width_;
     lastHeight_ = height_;
     lastUi_ = ui;  // keeps its capacity: a steady UI copies without allocating
     redrawRequested_ = false;
+    if (sameView && !measureOverdraw && !damage.covers(width_, height_)) {
+        redrawUi(damage, viewKept);
+        return;
+    }
 
     if (viewKept) {
         FrameTarget::copyColor(st.held.framebuffer(), st.target.framebuffer(), width_, height_);
@@ -272,9 +281,50 @@ void RenderSystem::render() {
     st.frameTimer.end();  // nothing when this frame's drawing was not timed
     st.passes.lap(stats_.passMs.ui);
     st.overdraw.end(width_, height_, stats_);
+    finishFrame();
+}
+
+void RenderSystem::redrawUi(const UiDamage& damage, bool viewKept) {
+    // In GL's rows, bottom up. The scissor bounds the copy and the clear as well as the UI.
+    Stages& st = *stages_;
+    glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());
+    glViewport(0, 0, width_, height_);
+    glScissor(damage.x, height_ - damage.y - damage.height, damage.width, damage.height);
+    glEnable(GL_SCISSOR_TEST);
+    if (viewKept) {
+        FrameTarget::copyColor(st.held.framebuffer(), st.target.framebuffer(), width_, height_);
+    } else {
+        const Vec3 bg = frameClearColor();
+        glClearColor(bg.x, bg.y, bg.z, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    st.passes.lap(stats_.passMs.clear);
+    painter_->flush();
+    glDisable(GL_SCISSOR_TEST);
+    st.passes.lap(stats_.passMs.ui);
+    finishFrame(&damage);
+}
+
+void RenderSystem::finishFrame(const UiDamage* part) {
+    Stages& st = *stages_;
     drewFrame_ = true;
     drewLast_ = true;
-    if (onScreen_) st.target.showOnScreen();
+    if (part)
+        stats_.drawn = {part->x, part->y, part->width, part->height};
+    else
+        stats_.drawn = {0, 0, width_, height_};
+    // Whole frames are copied onto the window; a frame that changed in one place copies only that
+    // place while the window still holds the frame before it.
+    showPart_ = part && context_->canPresentRect();
+    if (showPart_) shown_ = *part;
+    if (onScreen_ && showPart_ && windowHoldsFrame_) {
+        glScissor(shown_.x, height_ - shown_.y - shown_.height, shown_.width, shown_.height);
+        glEnable(GL_SCISSOR_TEST);
+        st.target.showOnScreen();
+        glDisable(GL_SCISSOR_TEST);
+    } else if (onScreen_) {
+        st.target.showOnScreen();
+    }
     if (finishEachFrame)
         glFinish();
     else if (!onScreen_)
@@ -329,16 +379,21 @@ void RenderSystem::addDevRows() {
     });
 }
 
-void RenderSystem::drawCameras() {
-    Stages& st = *stages_;
-    // Always a full clear, even when the first camera paints every pixel: the rasteriser then
-    // starts each tile from the clear value instead of reading the last frame back. It is the colour
-    // of the first camera's horizon, as its sky leaves out what lies under the horizon.
+Vec3 RenderSystem::frameClearColor() const {
+    // The colour of the first camera's horizon, as its sky leaves out what lies under the horizon.
     Vec3 bg = RenderSettings::active().skyHorizon * 0.35f;
     if (!cameras_.empty() && cameras_[0]->clear == Camera::Clear::Sky) {
         const Vec4 tint = cameraTint(*cameras_[0]);
         bg = glm::mix(RenderSettings::active().skyHorizon, Vec3(tint), tint.w);
     }
+    return bg;
+}
+
+void RenderSystem::drawCameras() {
+    Stages& st = *stages_;
+    // Always a full clear, even when the first camera paints every pixel: the rasteriser then
+    // starts each tile from the clear value instead of reading the last frame back.
+    const Vec3 bg = frameClearColor();
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     st.passes.lap(stats_.passMs.clear);
@@ -454,6 +509,17 @@ void RenderSystem::drawCamera(Camera& camera, double time, bool ownTarget) {
 
     // The underwater tint is not a pass of its own: the scene and sky shaders blend it in.
     glDisable(GL_SCISSOR_TEST);
+}
+
+void RenderSystem::present() {
+    if (!drewLast_) return;
+    if (showPart_ &&
+        context_->presentRect(shown_.x, height_ - shown_.y - shown_.height, shown_.width, shown_.height)) {
+        windowHoldsFrame_ = true;
+    } else {
+        context_->present();
+        windowHoldsFrame_ = false;  // a swapped back buffer holds nothing known
+    }
 }
 
 RgbaImage RenderSystem::readPixels() {

@@ -23,6 +23,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/image/rgba_image.h"
 #include "engine/render/gpu_context.h"
+#include "engine/render/ui_damage.h"
 #include "engine/render/ui_painter.h"
 
 struct SDL_Window;
@@ -37,6 +38,11 @@ struct RenderStats {
     int instances = 0;
     int64_t triangles = 0;
     int uiQuads = 0;
+    // The part of the frame drawn (pixels, origin at the top left): all of it, or on a still screen
+    // the rectangle whose UI changed; empty on a frame that drew nothing.
+    struct {
+        int x = 0, y = 0, width = 0, height = 0;
+    } drawn;
     // With measureOverdraw: pixels written per screen pixel by the 3D view (sky included) and by the
     // UI and overlays; 0 otherwise.
     double overdraw = 0.0;
@@ -119,10 +125,15 @@ class RenderSystem : public EngineSystem {
     static constexpr float kHeldTimeScale = 0.0001f;
     // A frame that would show what the last one showed (a kept paused view or no 3D view at all,
     // under the same UI to the vertex) is not drawn: drewLastFrame() is false and the last frame
-    // stays on screen. This draws the next frame whatever it shows (the window was uncovered).
+    // stays on screen. Over such a view a UI that changed in one place is drawn in that rectangle
+    // alone (stats().drawn). This draws the next frame whole whatever it shows (the window was
+    // uncovered).
     void requestRedraw() { redrawRequested_ = true; }
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
+    // Shows the frame render() just drew on the window: the rectangle that changed alone where the
+    // context can, else the whole frame. Nothing when it drew nothing.
+    void present();
 
     // The 3D view's resolution as a share of the frame's; the UI and overlays are always drawn at
     // the frame's full size over it. Fixed draws at viewScale (1: every pixel; pictures and tests
@@ -147,6 +158,14 @@ class RenderSystem : public EngineSystem {
     // ownTarget: into the bound buffers of the camera's own size (a kept view), not the frame.
     void drawCamera(Camera& camera, double time, bool ownTarget = false);
     void drawCached(Camera& camera, double time);
+    // Draws the UI again inside `damage` alone, over the kept view (or the clear colour without
+    // cameras) and the rest of the last frame.
+    void redrawUi(const UiDamage& damage, bool viewKept);
+    // Marks the frame drawn and hands it on: onto the window, or flushed offscreen. `part`: the
+    // rectangle that changed since the last drawn frame, when only that was drawn.
+    void finishFrame(const UiDamage* part = nullptr);
+    // What the frame is cleared to under its cameras (or alone without any).
+    Vec3 frameClearColor() const;
     // Draws every enabled camera at `scale` of the frame's size and stretches the result over the
     // whole frame (or straight into it at 1).
     void drawView(float scale, bool lowDepth);
@@ -197,6 +216,11 @@ class RenderSystem : public EngineSystem {
     bool drewFrame_ = false;
     bool drewLast_ = false;
     bool software_ = false;
+    // The part of the window present() shows (showPart_), and whether the window's framebuffer still
+    // holds the last drawn frame (it was shown by a rectangle, not swapped).
+    bool showPart_ = false;
+    bool windowHoldsFrame_ = false;
+    UiDamage shown_;
 };
 
 }  // namespace engine
