@@ -352,7 +352,7 @@ int runWindowLoop(engine::Engine& engine, const WindowLoopOptions& options, std:
                 // The present waits for the drawing to finish (and for the display): it is part of the
                 // frame's drawing.
                 const uint64_t before = SDL_GetPerformanceCounter();
-                render->context().present();
+                render->present();
                 engine.time().drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - before) /
                                              static_cast<double>(frequency);
                 ++drawn;

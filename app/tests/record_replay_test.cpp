@@ -125,6 +125,12 @@ TEST_F(RecordReplayTest, APausedLevelReplaysToTheSameStateWhetherItsFramesWereDr
     expectReplaysAlike(dir, scriptPath("beach1_paused.txt"), "paused.rec");
 }
 
+// The start screen drawn while its button pulses (most frames drawn in part) and its replay drawn
+// not at all end in the same state.
+TEST_F(RecordReplayTest, TheStartScreenReplaysToTheSameStateWhetherItsFramesWereDrawnOrNot) {
+    expectReplaysAlike(dir, scriptPath("start_screen_pulse.txt"), "start.rec");
+}
+
 // A small recording: events before frame 0, ten frames, a checkpoint, events before frame 10,
 // five frames, the end.
 app::Recording sampleRecording() {

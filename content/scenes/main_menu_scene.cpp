@@ -129,6 +129,9 @@ void buildStartScreen(Menu& m, Canvas& start, Canvas& quit, Canvas& loading) {
     playObject.add<Animator>(playPulseController());
     auto& pulse = playObject.add<game::StatePulse>();
     pulse.amplitude = 0.05f;
+    // Twenty sizes a second still read as a smooth breath, and the still start screen draws a frame
+    // in three instead of every one.
+    pulse.stepsPerSecond = 20.f;
     playObject.add<game::ButtonAnimationActive>().can_ = &start;
     Object* badge = node("New", &playObject, kTopRight, {-10.f, -4.f}, {90.f, 40.f});
     Image& badgeFace = image(badge, kRed, 16.f);

@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 #include "engine/render/gl.h"
 
 // The GL drivers keep a few allocations for the life of the process; they are not ours to free. Nor is
@@ -110,12 +112,19 @@ class SdlContext : public GpuContext {
         // Adaptive vsync where the driver has it, plain vsync otherwise.
         if (vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
         if (!vsync) SDL_GL_SetSwapInterval(0);
+        if (!ownsWindow_) findCopySubBuffer();
         return true;
     }
     void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
     void present() override {
         if (!ownsWindow_) SDL_GL_SwapWindow(window_);
     }
+    bool presentRect(int x, int y, int width, int height) override {
+        if (!copySubBuffer_) return false;
+        copySubBuffer_(glxDisplay_, glxDrawable_, x, y, width, height);
+        return true;
+    }
+    bool canPresentRect() const override { return copySubBuffer_ != nullptr; }
     void drawableSize(int& width, int& height) const override {
         if (ownsWindow_) {
             width = height = 0;
@@ -126,10 +135,45 @@ class SdlContext : public GpuContext {
     bool offscreen() const override { return ownsWindow_; }
 
   private:
+    // On an X11 window drawn through GLX, GLX_MESA_copy_sub_buffer copies a rectangle of the back
+    // buffer to the window without a swap, and the back buffer keeps what it holds. The functions are
+    // looked up at run time, so the game needs no GLX library of its own (SDL loads it) and runs the
+    // same without them (Wayland, EGL), presenting whole frames.
+    void findCopySubBuffer() {
+        using GetDisplay = void* (*)();
+        using GetDrawable = unsigned long (*)();
+        using GetContext = void* (*)();
+        using QueryContext = int (*)(void*, void*, int, int*);
+        using QueryExtensions = const char* (*)(void*, int);
+        constexpr int kGlxScreen = 0x800C;
+        auto proc = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+        auto getDisplay = reinterpret_cast<GetDisplay>(proc("glXGetCurrentDisplay"));
+        auto getDrawable = reinterpret_cast<GetDrawable>(proc("glXGetCurrentDrawable"));
+        auto getContext = reinterpret_cast<GetContext>(proc("glXGetCurrentContext"));
+        auto queryContext = reinterpret_cast<QueryContext>(proc("glXQueryContext"));
+        auto queryExtensions = reinterpret_cast<QueryExtensions>(proc("glXQueryExtensionsString"));
+        if (!getDisplay || !getDrawable || !getContext || !queryContext || !queryExtensions) return;
+        void* display = getDisplay();
+        void* context = getContext();
+        const unsigned long drawable = getDrawable();
+        if (!display || !context || !drawable) return;  // not GLX
+        int screen = 0;
+        if (queryContext(display, context, kGlxScreen, &screen) != 0) return;
+        const char* extensions = queryExtensions(display, screen);
+        if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+        copySubBuffer_ = reinterpret_cast<CopySubBuffer>(proc("glXCopySubBufferMESA"));
+        glxDisplay_ = display;
+        glxDrawable_ = drawable;
+    }
+
     SDL_Window* window_;
     SDL_GLContext context_ = nullptr;
     bool ownsWindow_;
     bool ownsVideo_;
+    using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+    CopySubBuffer copySubBuffer_ = nullptr;
+    void* glxDisplay_ = nullptr;
+    unsigned long glxDrawable_ = 0;
 };
 
 std::unique_ptr<GpuContext> createSdlOffscreen(std::string* error) {

@@ -16,8 +16,14 @@ class GpuContext {
   public:
     virtual ~GpuContext() = default;
     virtual void makeCurrent() = 0;
-    // Shows the default framebuffer (window contexts); nothing offscreen.
+    // Shows the default framebuffer (window contexts); nothing offscreen. What the default
+    // framebuffer holds afterwards is undefined.
     virtual void present() = 0;
+    // Shows only this rectangle of the default framebuffer (pixels, x and y from the lower left) and
+    // leaves the framebuffer as it was, so a frame that changed in one place is shown by copying that
+    // place alone. False when the context cannot; canPresentRect() says so beforehand.
+    virtual bool presentRect(int, int, int, int) { return false; }
+    virtual bool canPresentRect() const { return false; }
     // The size of the default framebuffer in pixels (0 x 0 offscreen).
     virtual void drawableSize(int& width, int& height) const = 0;
     virtual bool offscreen() const = 0;

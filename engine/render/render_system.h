@@ -23,6 +23,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/image/rgba_image.h"
 #include "engine/render/gpu_context.h"
+#include "engine/render/ui_damage.h"
 #include "engine/render/ui_painter.h"
 
 struct SDL_Window;
@@ -37,6 +38,11 @@ struct RenderStats {
     int instances = 0;
     int64_t triangles = 0;
     int uiQuads = 0;
+    // The part of the frame drawn (pixels, origin at the top left): all of it, or on a still screen
+    // the rectangle whose UI changed; empty on a frame that drew nothing.
+    struct {
+        int x = 0, y = 0, width = 0, height = 0;
+    } drawn;
     // With measureOverdraw: pixels written per screen pixel by the 3D view (sky included) and by the
     // UI and overlays; 0 otherwise.
     double overdraw = 0.0;
@@ -119,10 +125,30 @@ class RenderSystem : public EngineSystem {
     static constexpr float kHeldTimeScale = 0.0001f;
     // A frame that would show what the last one showed (a kept paused view or no 3D view at all,
     // under the same UI to the vertex) is not drawn: drewLastFrame() is false and the last frame
-    // stays on screen. This draws the next frame whatever it shows (the window was uncovered).
+    // stays on screen. Over such a view a UI that changed in one place is drawn in that rectangle
+    // alone (stats().drawn). This draws the next frame whole whatever it shows (the window was
+    // uncovered).
     void requestRedraw() { redrawRequested_ = true; }
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
+    // Shows the frame render() just drew on the window: the rectangle that changed alone where the
+    // context can, else the whole frame. Nothing when it drew nothing.
+    void present();
+
+    // The 3D view's resolution as a share of the frame's; the UI and overlays are always drawn at
+    // the frame's full size over it. Fixed draws at viewScale (1: every pixel; pictures and tests
+    // stay exact). Automatic lets a ViewScaler choose the scale from the GPU's measured time for the
+    // frame's drawing, against frameBudgetMs, so a slow device draws fewer pixels rather than
+    // missing frames and draining its battery; a fast one stays at 1. Windows and the browser start
+    // automatic.
+    enum class ViewScaleMode { Fixed, Automatic };
+    ViewScaleMode viewScaleMode = ViewScaleMode::Fixed;
+    float viewScale = 1.f;  // Fixed: clamped to [0.25, 1]
+    double frameBudgetMs = 3.0;
+    // The scale the last drawn view was drawn at, and the GPU's latest time for a frame's drawing
+    // (ms; 0 until one is measured, which happens only in Automatic mode).
+    float drawnViewScale() const { return drawnScale_; }
+    double measuredFrameMs() const { return measuredFrameMs_; }
 
   private:
     RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height);
@@ -132,8 +158,22 @@ class RenderSystem : public EngineSystem {
     // ownTarget: into the bound buffers of the camera's own size (a kept view), not the frame.
     void drawCamera(Camera& camera, double time, bool ownTarget = false);
     void drawCached(Camera& camera, double time);
-    // Clears the frame and draws every enabled camera into it.
+    // Draws the UI again inside `damage` alone, over the kept view (or the clear colour without
+    // cameras) and the rest of the last frame.
+    void redrawUi(const UiDamage& damage, bool viewKept);
+    // Marks the frame drawn and hands it on: onto the window, or flushed offscreen. `part`: the
+    // rectangle that changed since the last drawn frame, when only that was drawn.
+    void finishFrame(const UiDamage* part = nullptr);
+    // What the frame is cleared to under its cameras (or alone without any).
+    Vec3 frameClearColor() const;
+    // Draws every enabled camera at `scale` of the frame's size and stretches the result over the
+    // whole frame (or straight into it at 1).
+    void drawView(float scale, bool lowDepth);
+    // Clears the bound view buffers and draws every enabled camera into them.
     void drawCameras();
+    // The scale to draw this frame's view at; takes the GPU's finished measurements.
+    float chooseViewScale();
+    void addDevRows();
     // What the enabled cameras show from where: a kept view is stale once it changes.
     uint64_t cameraSignature() const;
     uint64_t clearSignature() const;
@@ -144,6 +184,12 @@ class RenderSystem : public EngineSystem {
     SDL_Window* window_ = nullptr;
     bool onScreen_ = false;  // drawn frames are copied to the default framebuffer
     int width_ = 0, height_ = 0;
+    // This frame's 3D view: its buffers' size and framebuffer (the frame's own at scale 1).
+    int viewW_ = 0, viewH_ = 0;
+    unsigned viewFbo_ = 0;
+    float drawnScale_ = 1.f;
+    double measuredFrameMs_ = 0.0;
+    int devRows_ = 0;
     // The stages of a frame: its buffers, the kept views, the render queue, the scene and sky
     // drawers and the measures (render_system.cpp).
     struct Stages;
@@ -170,6 +216,11 @@ class RenderSystem : public EngineSystem {
     bool drewFrame_ = false;
     bool drewLast_ = false;
     bool software_ = false;
+    // The part of the window present() shows (showPart_), and whether the window's framebuffer still
+    // holds the last drawn frame (it was shown by a rectangle, not swapped).
+    bool showPart_ = false;
+    bool windowHoldsFrame_ = false;
+    UiDamage shown_;
 };
 
 }  // namespace engine

@@ -18,7 +18,10 @@ void StatePulse::update() {
     float scale = 1.f;
     if (playing) {
         phase_ = std::fmod(phase_ + engine::Time::unscaledDeltaTime() / std::max(periodSeconds, 0.05f), 1.f);
-        scale = 1.f + amplitude * std::sin(phase_ * 6.2831853f);
+        // The sine is sampled at the start of each step, so the steps follow the same swing.
+        const float steps = stepsPerSecond * std::max(periodSeconds, 0.05f);
+        const float shown = steps > 0.f ? std::floor(phase_ * steps) / steps : phase_;
+        scale = 1.f + amplitude * std::sin(shown * 6.2831853f);
     }
     transform().setLocalScale(engine::Vec3(scale, scale, 1.f));
 }

@@ -16,6 +16,9 @@ class StatePulse : public engine::Component {
     float amplitude = 0.08f;
     float periodSeconds = 1.f;
     bool hideWhenIdle = false;
+    // How often a second the visible size changes (0: every frame). A still screen draws only the
+    // frames whose picture changed, so a slower step costs a pulsing button fewer drawn frames.
+    float stepsPerSecond = 0.f;
 
     void update() override;
 

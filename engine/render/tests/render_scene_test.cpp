@@ -262,6 +262,44 @@ TEST_F(RenderScene, CamerasDrawByDepthAndTheMapViewSitsInItsCorner) {
     EXPECT_EQ(render_->stats().cameras, 1);
 }
 
+TEST_F(RenderScene, AScaledViewFillsTheFrameUnderAUiAtFullResolution) {
+    // The 3D view drawn at half size is stretched over the whole frame; the UI on top is drawn at
+    // the frame's own size, pixel for pixel as at full scale.
+    buildGroundScene();
+    UiDrawList box;
+    box.reset(nullptr, 0, 1.f);
+    UiDrawItem& face = box.add();
+    face.rect = {11.f, 7.f, 21.f, 13.f};  // odd edges: a half-size UI would blur or move them
+    face.color = {1.f, 0.f, 1.f, 1.f};
+    render_->addOverlay([&](UiPainter& p) { drawUiList(p, box); });
+
+    const RgbaImage sharp = frame();
+    render_->viewScale = 0.5f;
+    const RgbaImage scaled = frame();
+    EXPECT_FLOAT_EQ(render_->drawnViewScale(), 0.5f);
+    ASSERT_EQ(scaled.width, kWidth);
+    ASSERT_EQ(scaled.height, kHeight);
+    // The view covers the frame: sky at the top, ground at the bottom, in every corner.
+    for (int x : {1, kWidth - 2}) {
+        EXPECT_GT(pixel(scaled, x, 2).b, pixel(scaled, x, 2).r + 40) << "sky at x " << x;
+        EXPECT_GT(pixel(scaled, x, kHeight - 2).g, pixel(scaled, x, kHeight - 2).r) << "ground at x " << x;
+    }
+    double diff = 0.0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            diff += std::abs(pixel(scaled, x, y).g - pixel(sharp, x, y).g);
+    EXPECT_LT(diff / (kWidth * kHeight), 12.0) << "the scaled view shows the same picture";
+    // The box's edges sit on the same pixels in both.
+    for (int y = 5; y < 22; ++y)
+        for (int x = 9; x < 34; ++x) {
+            const bool inside = x >= 11 && x < 32 && y >= 7 && y < 20;
+            if (!inside) continue;
+            EXPECT_EQ(pixel(scaled, x, y).r, pixel(sharp, x, y).r) << x << "," << y;
+            EXPECT_EQ(pixel(scaled, x, y).g, 0) << x << "," << y;
+        }
+    EXPECT_NE(pixel(sharp, 10, 6).g, 0) << "outside the box the view shows";
+}
+
 // The map view draws the ground and what is on the map, and leaves out renderers off the map (a
 // creature, shown there by its marker); the main camera still draws them.
 TEST_F(RenderScene, MapViewLeavesOutWhatIsOffTheMapAndKeepsTheGround) {
@@ -441,6 +479,70 @@ TEST_F(RenderScene, AStillScreenDrawsNoNewFramesUntilSomethingChanges) {
     uiColor = {0.f, 0.f, 1.f, 1.f};
     frame();
     EXPECT_TRUE(render_->drewLastFrame());
+}
+
+// On a still screen (no 3D view, or a kept paused one) a UI that changes in one place draws only
+// the rectangle around where the change was and is; that frame equals a whole redraw of the same
+// UI, with no ghost left of a larger shape, what lies over the change included.
+TEST_F(RenderScene, AStillScreenRedrawsOnlyWhatChangedAndMatchesAWholeRedraw) {
+    buildGroundScene();
+    float grow = 0.f;
+    const char* count = "7";
+    render_->addOverlay([&](UiPainter& p) {
+        p.gradientRect({0.f, 0.f, 160.f, 90.f}, {0.1f, 0.3f, 0.2f, 0.6f}, {0.f, 0.1f, 0.1f, 0.9f});
+        p.icon(Icon::Star, {120.f, 8.f, 30.f, 30.f}, Vec4(1.f));
+        p.roundedRect({40.f - grow, 40.f - grow * 0.5f, 50.f + 2.f * grow, 24.f + grow}, 8.f,
+                      {0.95f, 0.55f, 0.1f, 0.9f});
+        p.text(count, {40.f, 40.f, 50.f, 24.f}, 14.f, Vec4(1.f), TextAlign::Center);
+        p.rect({80.f, 30.f, 30.f, 10.f}, {0.2f, 0.2f, 0.9f, 0.7f});  // over the change
+    });
+    auto maxDifference = [](const RgbaImage& a, const RgbaImage& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+            most = std::max(most, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+        return a.pixels.size() == b.pixels.size() ? most : 256;
+    };
+    struct Screen {
+        const char* name;
+        bool paused;
+    };
+    for (const Screen screen : {Screen{"a menu without a 3D view", false}, Screen{"a paused level", true}}) {
+        SCOPED_TRACE(screen.name);
+        camera_->setEnabled(screen.paused);
+        Time::setTimeScale(screen.paused ? 0.f : 1.f);
+        grow = 0.f;
+        count = "7";
+        render_->requestRedraw();
+        for (int i = 0; i < 3; ++i)
+            frame();
+        ASSERT_FALSE(render_->drewLastFrame()) << "still";
+        // Each step's shape or count, and the part of the frame that must be drawn again: where the
+        // larger of the two shapes (or the count) lies.
+        struct Step {
+            float grow;
+            const char* count;
+            int left, top, right, bottom;
+        };
+        for (const Step step : {Step{6.f, "7", 34, 37, 96, 67}, Step{2.f, "7", 34, 37, 96, 67},
+                                Step{0.f, "7", 38, 39, 92, 65}, Step{0.f, "10", 60, 45, 70, 58}}) {
+            grow = step.grow;
+            count = step.count;
+            const RgbaImage part = frame();
+            ASSERT_TRUE(render_->drewLastFrame()) << "grow " << grow << ", count " << count;
+            const auto& drawn = render_->stats().drawn;
+            EXPECT_LE(drawn.x, step.left) << "grow " << grow << ", count " << count;
+            EXPECT_LE(drawn.y, step.top) << "grow " << grow << ", count " << count;
+            EXPECT_GE(drawn.x + drawn.width, step.right) << "grow " << grow << ", count " << count;
+            EXPECT_GE(drawn.y + drawn.height, step.bottom) << "grow " << grow << ", count " << count;
+            EXPECT_LE(drawn.x + drawn.width, 112) << "the star stays as it was";
+            EXPECT_GE(drawn.y, 25) << "the top stays as it was";
+            render_->requestRedraw();
+            const RgbaImage whole = frame();
+            EXPECT_EQ(render_->stats().drawn.width, kWidth) << "asked for: a whole frame";
+            EXPECT_LE(maxDifference(part, whole), 1) << "grow " << grow << ", count " << count;
+        }
+    }
+    Time::setTimeScale(1.f);
 }
 
 // The sky is drawn from just under the horizon up; the rest of the view, where no ground covers it,

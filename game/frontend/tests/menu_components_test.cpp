@@ -27,6 +27,7 @@
 #include "game/frontend/frontend_operations.h"
 #include "game/frontend/full_screen_option.h"
 #include "game/frontend/imgcolorch.h"
+#include "game/frontend/state_pulse.h"
 #include "game/state/pref_keys.h"
 
 using namespace engine;
@@ -108,6 +109,41 @@ TEST_F(MenuComponentsTest, ButtonAnimationPlaysOnlyWhileItsCanvasIsShown) {
     canvas.setEnabled(false);
     run(0.05);
     EXPECT_FALSE(anim.getBool("Play"));
+}
+
+// The pulse swings through its whole amplitude each period, its size changing every frame or, with
+// steps, that many times a second on the same sine.
+TEST_F(MenuComponentsTest, PulseSwingsThroughItsAmplitudeInSteps) {
+    auto controller = std::make_shared<AnimatorController>("Pulse");
+    controller->addState("Pulse", 1.f, true);
+    controller->finalize("Pulse");
+    struct Case {
+        float stepsPerSecond;
+        int changesInASecond;
+    };
+    for (const Case c : {Case{0.f, 60}, Case{20.f, 20}}) {
+        Object* o = createObject("Play");
+        o->add<Animator>(controller);
+        auto& pulse = o->add<game::StatePulse>();
+        pulse.amplitude = 0.05f;
+        pulse.stepsPerSecond = c.stepsPerSecond;
+        run(0.05);
+        int changes = 0;
+        float last = o->transform().localScale().x, low = last, high = last;
+        for (int frame = 0; frame < 60; ++frame) {
+            run(1.0 / 60.0);
+            const float scale = o->transform().localScale().x;
+            changes += scale != last;
+            last = scale;
+            low = std::min(low, scale);
+            high = std::max(high, scale);
+        }
+        EXPECT_NEAR(changes, c.changesInASecond, 1) << c.stepsPerSecond << " steps a second";
+        EXPECT_GT(high, 1.048f) << c.stepsPerSecond;
+        EXPECT_LT(low, 0.952f) << c.stepsPerSecond;
+        destroy(o);
+        run(1.0 / 60.0);
+    }
 }
 
 TEST_F(MenuComponentsTest, PressedPictureComesBackAfterHalfASecond) {
