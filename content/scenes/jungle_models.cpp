@@ -15,8 +15,8 @@ using namespace engine;
 namespace {
 
 // The shapes the props are made of, without the faces nobody sees: trunks and vines are open tubes
-// (their ends are in the ground or under a crown), crowns and leaves are low lenses (a ring of facets
-// above and below), which read as rounded foliage from below and from afar.
+// (their ends are in the ground or under a crown), crowns are low lenses (a ring of facets above and
+// below), which read as rounded foliage from below and from afar, and leaves are flat boards.
 MeshPtr tube(int sides) {
     static const std::array<MeshPtr, 9> tubes = [] {
         std::array<MeshPtr, 9> t{};
@@ -83,9 +83,9 @@ MeshPtr treeLevel(int variant, int level) {
     // Broad leaves sticking out of the crown's rim.
     if (level == 0)
         for (int k = 0; k < 4; ++k)
-            p.push_back({lens(4, 2),
+            p.push_back({meshes::board(),
                          meshes::placed({std::cos(k * 1.57f) * 3.8f, h + 0.2f, std::sin(k * 1.57f) * 3.6f},
-                                        {2.4f, 0.14f, 1.2f}, {-15.f, -90.f * k, 0.f}),
+                                        {2.2f, 0.12f, 1.1f}, {-15.f, -90.f * k, 0.f}),
                          green(kCanopyGreens, variant + k)});
     // Lianas hanging from the crown, nearly to the ground.
     const int lianas = level == 0 ? 4 : level == 1 ? 2 : 0;
@@ -99,13 +99,13 @@ MeshPtr treeLevel(int variant, int level) {
     return meshes::merge("JungleTree", p);
 }
 
-// Five fronds near by; farther off every `every`th of them, in fewer facets.
+// Five fronds near by; farther off every `every`th of them.
 MeshPtr fernLevel(int variant, int every) {
     std::vector<meshes::Piece> p;
     for (int k = 0; k < 5; k += every) {
         const float a = k * 1.26f;
-        p.push_back({lens(every == 1 ? 4 : 3, 2),
-                     meshes::placed({std::cos(a) * 0.7f, 0.4f, std::sin(a) * 0.7f}, {1.7f, 0.07f, 0.45f},
+        p.push_back({meshes::board(),
+                     meshes::placed({std::cos(a) * 0.7f, 0.4f, std::sin(a) * 0.7f}, {1.6f, 0.06f, 0.4f},
                                     {0.f, -72.f * k, 25.f}),
                      green(kFernGreens, variant + k)});
     }

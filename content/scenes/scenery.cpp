@@ -117,18 +117,15 @@ Object* sandPatch(const Area& area, float height, Object* parent, bool drawSurfa
 namespace {
 
 // A palm: a slightly leaning trunk (an open tube: its foot is in the sand, its top under the leaves)
-// under five drooping leaves, each a flat lens that shows from above and below. Far off, a thinner
-// trunk and three leaves of three sides.
+// under five drooping leaves, each a flat board. Far off, a thinner trunk.
 MeshPtr palmLevel(bool near) {
     const Vec4 bark{0.42f, 0.3f, 0.18f, 1.f}, leaves{0.3f, 0.62f, 0.22f, 1.f};
-    static const MeshPtr trunk6 = meshes::makeCylinder(6, false), trunk3 = meshes::makeCylinder(3, false);
-    static const MeshPtr leaf4 = meshes::makeSphere(4, 2), leaf3 = meshes::makeSphere(3, 2);
     std::vector<meshes::Piece> p;
-    p.push_back({near ? trunk6 : trunk3,
+    p.push_back({meshes::makeCylinder(near ? 6 : 3, false),
                  meshes::placed({0.f, 2.5f, 0.f}, {0.35f, 5.f, 0.35f}, {4.f, 0.f, 0.f}), bark});
-    for (int i = 0; i < 5; i += near ? 1 : 2)
-        p.push_back({near ? leaf4 : leaf3,
-                     meshes::placed({0.f, 5.1f, 0.f}, {0.7f, 0.1f, 3.3f}, {-12.f, 72.f * i, 0.f}), leaves});
+    for (int i = 0; i < 5; ++i)
+        p.push_back({meshes::board(),
+                     meshes::placed({0.f, 5.1f, 0.f}, {0.6f, 0.08f, 3.2f}, {-12.f, 72.f * i, 0.f}), leaves});
     return meshes::merge("Palm", p);
 }
 

@@ -247,6 +247,11 @@ MeshPtr quad() {
     static MeshPtr shared = makeGrid(1.f, 1.f, 1, 1);
     return shared;
 }
+MeshPtr board() {
+    static MeshPtr shared = merge("board", {{quad(), placed({0.f, 0.5f, 0.f}, Vec3(1.f))},
+                                            {quad(), placed({0.f, -0.5f, 0.f}, {1.f, -1.f, 1.f})}});
+    return shared;
+}
 MeshPtr disc() {
     static MeshPtr shared = [] {
         FacetBuilder b;

@@ -21,6 +21,9 @@ MeshPtr cylinder();
 MeshPtr cone();
 MeshPtr quad();  // 1 x 1 in the XZ plane, facing up
 MeshPtr disc();  // diameter 1 in the XZ plane, facing up (blob shadows)
+// A box's top and bottom faces only, 1 x 1 x 1: a thin flat thing (a leaf, a frond) that shows from
+// above and below, without the edges nobody sees.
+MeshPtr board();
 
 MeshPtr makeSphere(int segments, int rings);
 // Without `caps` only its side: a trunk standing in the ground under a crown, a hanging vine.
