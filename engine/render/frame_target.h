@@ -16,13 +16,15 @@ namespace engine {
 class FrameTarget {
   public:
     // Makes the buffers at this size and depth precision (16 bits when `lowDepth`, else 24), or
-    // remakes them when either changed.
-    void ensure(int width, int height, bool lowDepth);
+    // remakes them when either changed. `sampled` keeps the colour in a texture (colorTexture())
+    // that shaders can read, filtered, instead of a plain buffer.
+    void ensure(int width, int height, bool lowDepth, bool sampled = false);
     // Deletes the GPU objects; the context they were made on must be current.
     void release();
 
     bool made() const { return fbo_ != 0; }
     unsigned framebuffer() const { return fbo_; }
+    unsigned colorTexture() const { return colorTex_; }
 
     // Copies the colour of framebuffer `from` into `to`, both width x height.
     static void copyColor(unsigned from, unsigned to, int width, int height);
@@ -35,9 +37,10 @@ class FrameTarget {
     void limitFramesInFlight();
 
   private:
-    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    unsigned fbo_ = 0, colorRb_ = 0, colorTex_ = 0, depthRb_ = 0;
     int width_ = 0, height_ = 0;
     bool lowDepth_ = false;
+    bool sampled_ = false;
     // Offscreen frames still being drawn (oldest at nextFence_).
     static constexpr int kFramesInFlight = 2;
     __GLsync* fences_[kFramesInFlight] = {};

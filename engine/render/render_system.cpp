@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/engine.h"
@@ -13,6 +14,7 @@
 #include "engine/render/frame_target.h"
 #include "engine/render/gl.h"
 #include "engine/render/gpu_epoch.h"
+#include "engine/render/gpu_timer.h"
 #include "engine/render/overdraw_counter.h"
 #include "engine/render/pass_timer.h"
 #include "engine/render/render_queue.h"
@@ -21,6 +23,10 @@
 #include "engine/render/screen.h"
 #include "engine/render/sky_drawer.h"
 #include "engine/render/view_caches.h"
+#include "engine/render/view_scaler.h"
+#include "engine/render/view_stretch.h"
+#include "engine/ui/dev_gui.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -34,6 +40,10 @@ RenderSystem* currentRenderSystem = nullptr;
 struct RenderSystem::Stages {
     FrameTarget target;
     FrameTarget held;  // the 3D view kept while the game is paused
+    FrameTarget view;  // the 3D view drawn below the frame's size, before it is stretched over it
+    ViewScaler scaler;
+    GpuTimer frameTimer;  // the drawing of a frame, view to UI
+    ViewStretch stretch;
     ViewCaches viewCaches;
     RenderQueue queue;
     SceneDrawer scene;
@@ -94,6 +104,7 @@ std::unique_ptr<RenderSystem> RenderSystem::createForWindow(SDL_Window* window, 
     context->drawableSize(w, h);
     std::unique_ptr<RenderSystem> system(new RenderSystem(std::move(context), window, w, h));
     if (!system->init(error)) return nullptr;
+    system->viewScaleMode = ViewScaleMode::Automatic;
     return system;
 }
 
@@ -108,6 +119,7 @@ std::unique_ptr<RenderSystem> RenderSystem::createOnScreen(std::unique_ptr<GpuCo
     std::unique_ptr<RenderSystem> system(new RenderSystem(std::move(context), nullptr, w, h));
     system->onScreen_ = true;
     if (!system->init(error)) return nullptr;
+    system->viewScaleMode = ViewScaleMode::Automatic;
     return system;
 }
 
@@ -118,8 +130,9 @@ bool RenderSystem::init(std::string* error) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"})
         if (description.find(name) != std::string::npos) software_ = true;
     stages_ = std::make_unique<Stages>();
+    stages_->frameTimer.wallClock = software_;
     std::string why;
-    if (!stages_->scene.init(software_, &why) || !stages_->sky.init(&why)) {
+    if (!stages_->scene.init(software_, &why) || !stages_->sky.init(&why) || !stages_->stretch.init(&why)) {
         Log::error("renderer shaders: ", why);
         if (error) *error = why;
         return false;
@@ -133,6 +146,7 @@ bool RenderSystem::init(std::string* error) {
 RenderSystem::~RenderSystem() {
     if (offscreenScreen_ && Screen::backend() == offscreenScreen_.get()) Screen::setBackend(nullptr);
     if (currentRenderSystem == this) currentRenderSystem = nullptr;
+    if (devRows_ && UiSystem::instance()) UiSystem::instance()->removeDevRows(devRows_);
     if (!context_) return;
     context_->makeCurrent();
     deleteRetiredGpuNames();
@@ -140,6 +154,9 @@ RenderSystem::~RenderSystem() {
     if (stages_) {
         stages_->target.release();
         stages_->held.release();
+        stages_->view.release();
+        stages_->frameTimer.release();
+        stages_->stretch.release();
         stages_->viewCaches.release();
         stages_->scene.release();
         stages_->sky.release();
@@ -155,8 +172,12 @@ RenderSystem* RenderSystem::instance() {
 }
 
 void RenderSystem::resize(int width, int height) {
-    width_ = std::max(width, 1);
-    height_ = std::max(height, 1);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // What pays at one size may not at another: the view scale starts over.
+    if (stages_ && (width != width_ || height != height_)) stages_->scaler.reset();
+    width_ = width;
+    height_ = height;
 }
 
 int RenderSystem::addOverlay(Overlay overlay, OverlayLayer layer) {
@@ -231,7 +252,7 @@ void RenderSystem::render() {
         st.passes.lap(stats_.passMs.clear);
         st.overdraw.beginScene(measureOverdraw);
     } else {
-        drawCameras();
+        drawView(chooseViewScale(), lowDepth);
         heldValid_ = false;
         if (paused) {
             st.held.ensure(width_, height_, lowDepth);
@@ -248,6 +269,7 @@ void RenderSystem::render() {
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     painter_->flush();
+    st.frameTimer.end();  // nothing when this frame's drawing was not timed
     st.passes.lap(stats_.passMs.ui);
     st.overdraw.end(width_, height_, stats_);
     drewFrame_ = true;
@@ -257,6 +279,54 @@ void RenderSystem::render() {
         glFinish();
     else if (!onScreen_)
         st.target.limitFramesInFlight();
+}
+
+float RenderSystem::chooseViewScale() {
+    Stages& st = *stages_;
+    addDevRows();
+    double ms = 0.0;
+    float drawnAt = 1.f;
+    if (st.frameTimer.take(ms, drawnAt)) {
+        measuredFrameMs_ = ms;
+        st.scaler.addMeasurement(ms, drawnAt);
+    }
+    st.scaler.budgetMs = frameBudgetMs;
+    if (viewScaleMode == ViewScaleMode::Automatic) return st.scaler.scale();
+    return std::clamp(viewScale, 0.25f, 1.f);
+}
+
+void RenderSystem::drawView(float scale, bool lowDepth) {
+    Stages& st = *stages_;
+    const bool scaled = scale < 0.999f;
+    viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
+    viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
+    drawnScale_ = scaled ? scale : 1.f;
+    if (viewScaleMode == ViewScaleMode::Automatic && st.frameTimer.available()) st.frameTimer.begin(scale);
+    if (scaled) st.view.ensure(viewW_, viewH_, lowDepth, true);
+    viewFbo_ = scaled ? st.view.framebuffer() : st.target.framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+    glViewport(0, 0, viewW_, viewH_);
+    drawCameras();
+    // Every pixel of the frame comes from the stretched view, so the frame itself needs no clear.
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, st.target.framebuffer());
+        glViewport(0, 0, width_, height_);
+        st.stretch.draw(st.view.colorTexture());
+    }
+}
+
+void RenderSystem::addDevRows() {
+    UiSystem* ui = UiSystem::instance();
+    if (devRows_ || !ui) return;
+    devRows_ = ui->addDevRows([this](DevGui& gui) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "3D view %d x %d (scale %.2f, %s)  frame on the GPU %.2f ms of %.1f ms budget", viewW_,
+                      viewH_, static_cast<double>(drawnScale_),
+                      viewScaleMode == ViewScaleMode::Automatic ? "automatic" : "fixed", measuredFrameMs_,
+                      frameBudgetMs);
+        gui.text(line);
+    });
 }
 
 void RenderSystem::drawCameras() {
@@ -316,11 +386,11 @@ uint64_t RenderSystem::cameraSignature() const {
 
 bool RenderSystem::pixelRect(const Camera& camera, int& x, int& y, int& w, int& h) const {
     const ViewRect& v = camera.viewport;
-    x = static_cast<int>(std::lround(std::clamp(v.x, 0.f, 1.f) * width_));
-    y = static_cast<int>(std::lround(std::clamp(v.y, 0.f, 1.f) * height_));
-    w = static_cast<int>(std::lround(std::clamp(v.width, 0.f, 1.f) * width_));
-    h = std::min(static_cast<int>(std::lround(std::clamp(v.height, 0.f, 1.f) * height_)), height_ - y);
-    w = std::min(w, width_ - x);
+    x = static_cast<int>(std::lround(std::clamp(v.x, 0.f, 1.f) * viewW_));
+    y = static_cast<int>(std::lround(std::clamp(v.y, 0.f, 1.f) * viewH_));
+    w = static_cast<int>(std::lround(std::clamp(v.width, 0.f, 1.f) * viewW_));
+    h = std::min(static_cast<int>(std::lround(std::clamp(v.height, 0.f, 1.f) * viewH_)), viewH_ - y);
+    w = std::min(w, viewW_ - x);
     return w > 0 && h > 0;
 }
 
@@ -330,7 +400,7 @@ void RenderSystem::drawCached(Camera& camera, double time) {
     bool redraw = false;
     const ViewCaches::View& view = stages_->viewCaches.use(camera, w, h, frameCount_, redraw);
     if (redraw) drawCamera(camera, time, true);
-    ViewCaches::show(view, x, y, stages_->target.framebuffer());
+    ViewCaches::show(view, x, y, viewFbo_);
 }
 
 void RenderSystem::drawCamera(Camera& camera, double time, bool ownTarget) {
@@ -341,7 +411,7 @@ void RenderSystem::drawCamera(Camera& camera, double time, bool ownTarget) {
     // A camera over the whole screen (or its own buffers) needs no scissor, and as the first one
     // drawn its depth is fresh from the frame's clear; a partial clear is the slow kind for a
     // software rasteriser.
-    const bool fullScreen = ownTarget || (x == 0 && y == 0 && w == width_ && h == height_);
+    const bool fullScreen = ownTarget || (x == 0 && y == 0 && w == viewW_ && h == viewH_);
     const bool freshDepth = !ownTarget && fullScreen && stats_.cameras == 0;
     if (fullScreen) {
         glDisable(GL_SCISSOR_TEST);
@@ -369,7 +439,7 @@ void RenderSystem::drawCamera(Camera& camera, double time, bool ownTarget) {
     Stages& st = *stages_;
     const Mat4 viewProj = proj * view;
     st.passes.lap(stats_.passMs.opaque);  // a camera's clear goes with its opaque pass
-    st.queue.collect(camera, viewProj, height_);
+    st.queue.collect(camera, viewProj, viewH_);
     st.scene.upload(st.queue);
     st.passes.lap(stats_.passMs.collect);
     st.scene.draw(st.queue, false, camera, viewProj, time, stats_);

@@ -124,6 +124,21 @@ class RenderSystem : public EngineSystem {
     // True when the last render() call drew (the window loop presents only then).
     bool drewLastFrame() const { return drewLast_; }
 
+    // The 3D view's resolution as a share of the frame's; the UI and overlays are always drawn at
+    // the frame's full size over it. Fixed draws at viewScale (1: every pixel; pictures and tests
+    // stay exact). Automatic lets a ViewScaler choose the scale from the GPU's measured time for the
+    // frame's drawing, against frameBudgetMs, so a slow device draws fewer pixels rather than
+    // missing frames and draining its battery; a fast one stays at 1. Windows and the browser start
+    // automatic.
+    enum class ViewScaleMode { Fixed, Automatic };
+    ViewScaleMode viewScaleMode = ViewScaleMode::Fixed;
+    float viewScale = 1.f;  // Fixed: clamped to [0.25, 1]
+    double frameBudgetMs = 3.0;
+    // The scale the last drawn view was drawn at, and the GPU's latest time for a frame's drawing
+    // (ms; 0 until one is measured, which happens only in Automatic mode).
+    float drawnViewScale() const { return drawnScale_; }
+    double measuredFrameMs() const { return measuredFrameMs_; }
+
   private:
     RenderSystem(std::unique_ptr<GpuContext> context, SDL_Window* window, int width, int height);
     bool init(std::string* error);
@@ -132,8 +147,14 @@ class RenderSystem : public EngineSystem {
     // ownTarget: into the bound buffers of the camera's own size (a kept view), not the frame.
     void drawCamera(Camera& camera, double time, bool ownTarget = false);
     void drawCached(Camera& camera, double time);
-    // Clears the frame and draws every enabled camera into it.
+    // Draws every enabled camera at `scale` of the frame's size and stretches the result over the
+    // whole frame (or straight into it at 1).
+    void drawView(float scale, bool lowDepth);
+    // Clears the bound view buffers and draws every enabled camera into them.
     void drawCameras();
+    // The scale to draw this frame's view at; takes the GPU's finished measurements.
+    float chooseViewScale();
+    void addDevRows();
     // What the enabled cameras show from where: a kept view is stale once it changes.
     uint64_t cameraSignature() const;
     uint64_t clearSignature() const;
@@ -144,6 +165,12 @@ class RenderSystem : public EngineSystem {
     SDL_Window* window_ = nullptr;
     bool onScreen_ = false;  // drawn frames are copied to the default framebuffer
     int width_ = 0, height_ = 0;
+    // This frame's 3D view: its buffers' size and framebuffer (the frame's own at scale 1).
+    int viewW_ = 0, viewH_ = 0;
+    unsigned viewFbo_ = 0;
+    float drawnScale_ = 1.f;
+    double measuredFrameMs_ = 0.0;
+    int devRows_ = 0;
     // The stages of a frame: its buffers, the kept views, the render queue, the scene and sky
     // drawers and the measures (render_system.cpp).
     struct Stages;

@@ -60,6 +60,14 @@ Game& runningGame() {
         if (!made.app->init(made.error) || !made.app->startFirstScene(made.error)) return made;
         made.renderer = made.app->startDrawing(made.error);
         if (made.renderer) made.renderer->finishEachFrame = true;
+        // The 3D view's scale chosen from its measured time, as a window or the browser draws it;
+        // SNAPMIRE_BENCH_SCALE=S (0.25-1) draws every level at S instead.
+        if (made.renderer) {
+            const char* scale = getenv("SNAPMIRE_BENCH_SCALE");
+            made.renderer->viewScaleMode = scale ? engine::RenderSystem::ViewScaleMode::Fixed
+                                                 : engine::RenderSystem::ViewScaleMode::Automatic;
+            if (scale) made.renderer->viewScale = static_cast<float>(std::atof(scale));
+        }
         // SNAPMIRE_BENCH_SMALL=1 draws at 320 x 180: what of a pass shrinks with it is pixel work.
         if (made.renderer && getenv("SNAPMIRE_BENCH_SMALL")) made.renderer->resize(320, 180);
         // SNAPMIRE_BENCH_DRAW=0 keeps the renderer but draws nothing: the same frames' logic alone.
@@ -192,6 +200,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["cameras"] = stats.cameras;
+    state.counters["view_scale"] = g.renderer->drawnViewScale();
     state.counters["ui_quads"] = stats.uiQuads;
     state.counters["overdraw"] = measured.overdraw;
     state.counters["ui_overdraw"] = measured.uiOverdraw;

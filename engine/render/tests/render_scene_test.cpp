@@ -262,6 +262,44 @@ TEST_F(RenderScene, CamerasDrawByDepthAndTheMapViewSitsInItsCorner) {
     EXPECT_EQ(render_->stats().cameras, 1);
 }
 
+TEST_F(RenderScene, AScaledViewFillsTheFrameUnderAUiAtFullResolution) {
+    // The 3D view drawn at half size is stretched over the whole frame; the UI on top is drawn at
+    // the frame's own size, pixel for pixel as at full scale.
+    buildGroundScene();
+    UiDrawList box;
+    box.reset(nullptr, 0, 1.f);
+    UiDrawItem& face = box.add();
+    face.rect = {11.f, 7.f, 21.f, 13.f};  // odd edges: a half-size UI would blur or move them
+    face.color = {1.f, 0.f, 1.f, 1.f};
+    render_->addOverlay([&](UiPainter& p) { drawUiList(p, box); });
+
+    const RgbaImage sharp = frame();
+    render_->viewScale = 0.5f;
+    const RgbaImage scaled = frame();
+    EXPECT_FLOAT_EQ(render_->drawnViewScale(), 0.5f);
+    ASSERT_EQ(scaled.width, kWidth);
+    ASSERT_EQ(scaled.height, kHeight);
+    // The view covers the frame: sky at the top, ground at the bottom, in every corner.
+    for (int x : {1, kWidth - 2}) {
+        EXPECT_GT(pixel(scaled, x, 2).b, pixel(scaled, x, 2).r + 40) << "sky at x " << x;
+        EXPECT_GT(pixel(scaled, x, kHeight - 2).g, pixel(scaled, x, kHeight - 2).r) << "ground at x " << x;
+    }
+    double diff = 0.0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            diff += std::abs(pixel(scaled, x, y).g - pixel(sharp, x, y).g);
+    EXPECT_LT(diff / (kWidth * kHeight), 12.0) << "the scaled view shows the same picture";
+    // The box's edges sit on the same pixels in both.
+    for (int y = 5; y < 22; ++y)
+        for (int x = 9; x < 34; ++x) {
+            const bool inside = x >= 11 && x < 32 && y >= 7 && y < 20;
+            if (!inside) continue;
+            EXPECT_EQ(pixel(scaled, x, y).r, pixel(sharp, x, y).r) << x << "," << y;
+            EXPECT_EQ(pixel(scaled, x, y).g, 0) << x << "," << y;
+        }
+    EXPECT_NE(pixel(sharp, 10, 6).g, 0) << "outside the box the view shows";
+}
+
 // The map view draws the ground and what is on the map, and leaves out renderers off the map (a
 // creature, shown there by its marker); the main camera still draws them.
 TEST_F(RenderScene, MapViewLeavesOutWhatIsOffTheMapAndKeepsTheGround) {
