@@ -99,8 +99,9 @@ MeshPtr treeLevel(int variant, int level) {
     return meshes::merge("JungleTree", p);
 }
 
-// Five fronds near by; farther off every `every`th of them.
-MeshPtr fernLevel(int variant, int every) {
+// Five fronds near by (level 0); farther off every other one.
+MeshPtr fernLevel(int variant, int level) {
+    const int every = level + 1;
     std::vector<meshes::Piece> p;
     for (int k = 0; k < 5; k += every) {
         const float a = k * 1.26f;
@@ -156,6 +157,18 @@ MeshPtr fenceLevel(float length, float height, int level) {
     return meshes::merge("BambooFence", p);
 }
 
+// A prop in each of the greens, near and (below `coarseBelow`) far.
+std::array<MeshPtr, kGreenVariants> inGreens(MeshPtr (*level)(int variant, int level), float coarseBelow) {
+    std::array<MeshPtr, kGreenVariants> out{};
+    for (int v = 0; v < kGreenVariants; ++v)
+        out[static_cast<size_t>(v)] = meshes::withCoarse({{level(v, 0), coarseBelow}, {level(v, 1), 0.f}});
+    return out;
+}
+
+size_t pick(int variant, int variants) {
+    return static_cast<size_t>(((variant % variants) + variants) % variants);
+}
+
 }  // namespace
 
 // The sizes on screen (pixels of bounding radius at which the next coarser level takes over) were
@@ -168,28 +181,17 @@ MeshPtr treeMesh(int variant) {
                 {{treeLevel(v, 0), 220.f}, {treeLevel(v, 1), 70.f}, {treeLevel(v, 2), 0.f}});
         return t;
     }();
-    return trees[static_cast<size_t>(((variant % kTreeVariants) + kTreeVariants) % kTreeVariants)];
+    return trees[pick(variant, kTreeVariants)];
 }
 
 MeshPtr fernMesh(int variant) {
-    static const std::array<MeshPtr, kGreenVariants> ferns = [] {
-        std::array<MeshPtr, kGreenVariants> f{};
-        for (int v = 0; v < kGreenVariants; ++v)
-            f[static_cast<size_t>(v)] =
-                meshes::withCoarse({{fernLevel(v, 1), 100.f}, {fernLevel(v, 2), 0.f}});
-        return f;
-    }();
-    return ferns[static_cast<size_t>(((variant % kGreenVariants) + kGreenVariants) % kGreenVariants)];
+    static const std::array<MeshPtr, kGreenVariants> ferns = inGreens(fernLevel, 100.f);
+    return ferns[pick(variant, kGreenVariants)];
 }
 
 MeshPtr bushMesh(int variant) {
-    static const std::array<MeshPtr, kGreenVariants> bushes = [] {
-        std::array<MeshPtr, kGreenVariants> b{};
-        for (int v = 0; v < kGreenVariants; ++v)
-            b[static_cast<size_t>(v)] = meshes::withCoarse({{bushLevel(v, 0), 25.f}, {bushLevel(v, 1), 0.f}});
-        return b;
-    }();
-    return bushes[static_cast<size_t>(((variant % kGreenVariants) + kGreenVariants) % kGreenVariants)];
+    static const std::array<MeshPtr, kGreenVariants> bushes = inGreens(bushLevel, 25.f);
+    return bushes[pick(variant, kGreenVariants)];
 }
 
 MeshPtr acaciaMesh() {
