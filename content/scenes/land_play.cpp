@@ -8,6 +8,7 @@
 
 #include "content/scenes/creature_kinds.h"
 #include "content/scenes/health_bar_view.h"
+#include "content/scenes/jungle_models.h"
 #include "content/scenes/scenery.h"
 #include "content/sounds/land_sounds.h"
 #include "engine/animation/animator.h"
@@ -289,16 +290,8 @@ void fence(Object* parent, Vec3 at, float yaw, const LandPlay& play) {
     box.center = {0.f, play.fenceHeight * 0.5f, 0.f};
     if (play.env == game::state::kEnvJungle) {
         // In the Jungle the same fence is a row of bamboo canes lashed to two cross poles.
-        const Vec4 cane{0.62f, 0.66f, 0.3f, 1.f}, lashing{0.42f, 0.4f, 0.2f, 1.f};
-        const int canes = std::max(2, static_cast<int>(play.fenceLength / 0.2f));
-        for (int i = 0; i < canes; ++i) {
-            const float x = (static_cast<float>(i) / static_cast<float>(canes - 1) - 0.5f) * play.fenceLength;
-            const float h = play.fenceHeight * (1.f + 0.12f * static_cast<float>((i * 7) % 3));
-            offMap(piece(f, "Cane", meshes::cylinder(), cane, {x, h * 0.5f, 0.f}, {0.09f, h, 0.09f}));
-        }
-        for (float y : {0.3f, 0.75f})
-            piece(f, "Pole", meshes::cylinder(), lashing, {0.f, y * play.fenceHeight, 0.06f},
-                  {0.07f, play.fenceLength, 0.07f}, {0.f, 0.f, 90.f});
+        offMap(piece(f, "Bamboo", jungle::bambooFenceMesh(play.fenceLength, play.fenceHeight), Vec4(1.f),
+                     Vec3(0.f), Vec3(1.f)));
         return;
     }
     const Vec4 wood{0.55f, 0.38f, 0.2f, 1.f};
@@ -407,6 +400,10 @@ void buildRoster(const LandPlay& play, const LandScene& scene) {
 
 // ---- Scenery.
 
+// Undergrowth smaller on screen than this (pixels of radius) is left out: far off it is a speck in
+// the haze, and the Jungle has hundreds of ferns and bushes.
+constexpr float kUndergrowthPixels = 16.f;
+
 void hut(Object* parent, const PlacedItem& item) {
     Object* h = createObject("Hut", parent);
     h->transform().setPosition(item.ground);
@@ -486,49 +483,25 @@ void broadleaf(Object* parent, const PlacedItem& item) {
     piece(t, "Top", meshes::sphere(), {0.34f, 0.62f, 0.24f, 1.f}, {0.5f, 5.6f, 0.3f}, {2.6f, 2.2f, 2.6f});
 }
 
-// A rainforest giant: a tall trunk with buttress roots under a wide, layered canopy of broad
-// leaves, lianas hanging from it to the ground.
+// A rainforest giant under its layered canopy and lianas, and ferns close to the ground (see
+// jungle_models.h): one merged mesh each.
 void jungleTree(Object* parent, const PlacedItem& item, int i) {
     Object* t = createObject("JungleTree", parent);
     t->transform().setPosition(item.ground);
     t->transform().setEulerAngles({0.f, item.yaw, 0.f});
     t->transform().setLocalScale(Vec3(item.scale));
     t->add<CapsuleCollider>(0.5f, 8.f).center = {0.f, 4.f, 0.f};
-    const float h = 8.f + (i % 4) * 1.8f;
-    const Vec4 bark{0.4f, 0.33f, 0.24f, 1.f};
-    offMap(piece(t, "Trunk", meshes::cylinder(), bark, {0.f, h * 0.5f, 0.f}, {0.7f, h, 0.7f}));
-    for (int r = 0; r < 2; ++r)
-        offMap(piece(t, "Root", meshes::box(), bark, {0.f, 0.6f, 0.f}, {0.15f, 1.3f, 2.f},
-                     {0.f, 90.f * r, 0.f}));
-    const Vec4 leaves[] = {{0.09f, 0.34f, 0.1f, 1.f}, {0.16f, 0.45f, 0.12f, 1.f}, {0.22f, 0.5f, 0.1f, 1.f}};
-    piece(t, "Canopy", meshes::sphere(), leaves[i % 3], {0.f, h + 0.6f, 0.f}, {8.f, 2.2f, 7.f});
-    piece(t, "Canopy2", meshes::sphere(), leaves[(i + 1) % 3], {1.6f, h + 1.6f, -1.f}, {5.f, 1.8f, 5.f});
-    piece(t, "Canopy3", meshes::sphere(), leaves[(i + 2) % 3], {-2.f, h - 0.4f, 1.4f}, {4.6f, 1.5f, 4.2f});
-    // Broad leaves sticking out of the crown's rim.
-    for (int k = 0; k < 4; ++k)
-        offMap(piece(t, "Leaf", meshes::box(), leaves[(i + k) % 3],
-                     {std::cos(k * 1.57f) * 3.8f, h + 0.2f, std::sin(k * 1.57f) * 3.6f}, {2.2f, 0.12f, 1.1f},
-                     {-15.f, -90.f * k, 0.f}));
-    const Vec4 liana{0.22f, 0.3f, 0.1f, 1.f};
-    for (int v = 0; v < 4; ++v) {
-        const float a = v * 1.6f + 0.3f * (i % 5), len = h - 1.f - (v % 2) * 2.f;
-        offMap(piece(t, "Liana", meshes::cylinder(), liana,
-                     {std::cos(a) * 2.8f, h - 0.8f - len * 0.5f, std::sin(a) * 2.8f}, {0.07f, len, 0.07f},
-                     {6.f * (v % 3), 0.f, -5.f + 4.f * (v % 2)}));
-    }
+    t->add<MeshRenderer>(jungle::treeMesh(i), colour(Vec4(1.f)));
 }
 
-// Ferns: a fan of long fronds close to the ground.
 void fern(Object* parent, const PlacedItem& item, int i) {
-    const Vec4 greens[] = {{0.2f, 0.5f, 0.14f, 1.f}, {0.28f, 0.58f, 0.16f, 1.f}, {0.14f, 0.42f, 0.12f, 1.f}};
     Object* f = createObject("Fern", parent);
     f->transform().setPosition(item.ground);
     f->transform().setEulerAngles({0.f, item.yaw, 0.f});
     f->transform().setLocalScale(Vec3(item.scale));
-    for (int k = 0; k < 5; ++k)
-        offMap(piece(f, "Frond", meshes::box(), greens[(i + k) % 3],
-                     {std::cos(k * 1.26f) * 0.7f, 0.4f, std::sin(k * 1.26f) * 0.7f}, {1.6f, 0.06f, 0.4f},
-                     {0.f, -72.f * k, 25.f}));
+    auto& look = f->add<MeshRenderer>(jungle::fernMesh(i), colour(Vec4(1.f)));
+    look.onMap = false;
+    look.detailPixels = kUndergrowthPixels;
 }
 
 // A mud pool: dark wet earth with a glossy brown puddle in it.
@@ -543,12 +516,11 @@ void mudPool(Object* parent, const PlacedItem& item) {
 }
 
 void bush(Object* parent, const PlacedItem& item, int i) {
-    const Vec4 greens[] = {{0.15f, 0.45f, 0.15f, 1.f}, {0.22f, 0.52f, 0.18f, 1.f}, {0.1f, 0.36f, 0.12f, 1.f}};
     Object* b = createObject("Bush", parent);
     b->transform().setPosition(item.ground);
-    piece(b, "Leaves", meshes::sphere(), greens[i % 3], {0.f, 0.5f, 0.f}, Vec3(2.2f, 1.4f, 2.f) * item.scale);
-    offMap(piece(b, "Fern", meshes::cone(), greens[(i + 1) % 3], {0.6f, 0.9f, 0.3f},
-                 Vec3(1.f, 1.8f, 1.f) * item.scale));
+    b->transform().setEulerAngles({0.f, item.yaw, 0.f});
+    b->transform().setLocalScale(Vec3(item.scale));
+    b->add<MeshRenderer>(jungle::bushMesh(i), colour(Vec4(1.f))).detailPixels = kUndergrowthPixels;
 }
 
 void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
@@ -561,9 +533,7 @@ void savanna(Object* parent, const PlacedItem& item, const Heightfield& field) {
         Vec3 world = item.ground + at;
         Object* a = createObject("Acacia", s);
         a->transform().setPosition({world.x, field.heightAt(world.x, world.z), world.z});
-        offMap(piece(a, "Trunk", meshes::cylinder(), {0.4f, 0.3f, 0.18f, 1.f}, {0.f, 1.6f, 0.f},
-                     {0.3f, 3.2f, 0.3f}));
-        piece(a, "Crown", meshes::sphere(), {0.35f, 0.5f, 0.18f, 1.f}, {0.f, 3.4f, 0.f}, {5.f, 0.8f, 5.f});
+        a->add<MeshRenderer>(jungle::acaciaMesh(), colour(Vec4(1.f)));
     }
 }
 

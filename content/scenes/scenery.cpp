@@ -114,9 +114,30 @@ Object* sandPatch(const Area& area, float height, Object* parent, bool drawSurfa
     return o;
 }
 
+namespace {
+
+// A palm: a slightly leaning trunk (an open tube: its foot is in the sand, its top under the leaves)
+// under five drooping leaves, each a flat board. Far off, a thinner trunk.
+MeshPtr palmLevel(bool near) {
+    const Vec4 bark{0.42f, 0.3f, 0.18f, 1.f}, leaves{0.3f, 0.62f, 0.22f, 1.f};
+    std::vector<meshes::Piece> p;
+    p.push_back({meshes::makeCylinder(near ? 6 : 3, false),
+                 meshes::placed({0.f, 2.5f, 0.f}, {0.35f, 5.f, 0.35f}, {4.f, 0.f, 0.f}), bark});
+    for (int i = 0; i < 5; ++i)
+        p.push_back({meshes::board(),
+                     meshes::placed({0.f, 5.1f, 0.f}, {0.6f, 0.08f, 3.2f}, {-12.f, 72.f * i, 0.f}), leaves});
+    return meshes::merge("Palm", p);
+}
+
+MeshPtr palmMesh() {
+    static const MeshPtr shared = meshes::withCoarse({{palmLevel(true), 120.f}, {palmLevel(false), 0.f}});
+    return shared;
+}
+
+}  // namespace
+
 Object* tree(const std::string& kind, Vec3 ground, float scale, Object* parent) {
     static const MaterialPtr bark = makeMaterial("Bark", {0.42f, 0.3f, 0.18f, 1.f});
-    static const MaterialPtr palmLeaves = makeMaterial("PalmLeaves", {0.3f, 0.62f, 0.22f, 1.f});
     static const MaterialPtr pineNeedles = makeMaterial("PineNeedles", {0.12f, 0.36f, 0.16f, 1.f});
     Object* o = createObject(kind == "palm" ? "Palm" : "Pine", parent);
     o->transform().setPosition(ground);
@@ -131,10 +152,9 @@ Object* tree(const std::string& kind, Vec3 ground, float scale, Object* parent) 
         p->add<MeshRenderer>(std::move(mesh), material).onMap = std::string_view(name) != "Trunk";
     };
     if (kind == "palm") {
-        piece("Trunk", meshes::cylinder(), bark, {0.f, 2.5f, 0.f}, {0.35f, 5.f, 0.35f}, {4.f, 0.f, 0.f});
-        for (int i = 0; i < 5; ++i)
-            piece("Leaf", meshes::box(), palmLeaves, {0.f, 5.1f, 0.f}, {0.6f, 0.08f, 3.2f},
-                  {-12.f, 72.f * i, 0.f});
+        // One merged mesh: the Beach and the Jungle stand scores of palms.
+        static const MaterialPtr white = makeMaterial("Palm", Vec4(1.f));
+        o->add<MeshRenderer>(palmMesh(), white);
     } else {
         piece("Trunk", meshes::cylinder(), bark, {0.f, 1.f, 0.f}, {0.4f, 2.f, 0.4f}, Vec3(0.f));
         piece("Crown", meshes::cone(), pineNeedles, {0.f, 2.f, 0.f}, {3.f, 5.f, 3.f}, Vec3(0.f));

@@ -128,10 +128,11 @@ MeshPtr makeSphere(int segments, int rings) {
     return lathe("sphere", profile, segments);
 }
 
-MeshPtr makeCylinder(int segments) {
+MeshPtr makeCylinder(int segments, bool caps) {
     FacetBuilder b;
     segments = std::max(segments, 3);
     MeshPtr side = lathe("cylinder", {{0.5f, -0.5f}, {0.5f, 0.5f}}, segments);
+    if (!caps) return side;
     b.vertices = side->vertices;
     b.indices = side->indices;
     capDisc(b, 0.5f, 0.5f, segments, true);
@@ -168,14 +169,40 @@ MeshPtr makeCone(int segments) {
     return b.build("cone");
 }
 
-namespace {
-// The shared primitives come in levels of detail, each the next one's coarse stand-in below a size
-// on screen (pixels of radius): every triangle costs a software rasteriser its set-up, and what is
-// small on screen looks the same with fewer.
-struct Detail {
-    MeshPtr mesh;
-    float coarseBelow;  // the next level below this size (the last level's is unused)
-};
+Mat4 placed(Vec3 pos, Vec3 size, Vec3 euler) {
+    Mat4 m = glm::mat4_cast(fromEuler(euler));
+    m[0] *= size.x;
+    m[1] *= size.y;
+    m[2] *= size.z;
+    m[3] = Vec4(pos, 1.f);
+    return m;
+}
+
+MeshPtr merge(std::string name, const std::vector<Piece>& pieces) {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const Piece& p : pieces) {
+        if (!p.mesh) continue;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.transform)));
+        // A mirroring transform turns the faces inside out: their winding is turned back.
+        const bool mirrored = glm::determinant(glm::mat3(p.transform)) < 0.f;
+        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        for (Vertex v : p.mesh->vertices) {
+            v.position = Vec3(p.transform * Vec4(v.position, 1.f));
+            v.normal = glm::normalize(normalMatrix * v.normal);
+            v.color *= p.color;
+            vertices.push_back(v);
+        }
+        const std::vector<uint32_t>& src = p.mesh->indices;
+        for (size_t i = 0; i + 2 < src.size(); i += 3) {
+            indices.push_back(base + src[i]);
+            indices.push_back(base + src[mirrored ? i + 2 : i + 1]);
+            indices.push_back(base + src[mirrored ? i + 1 : i + 2]);
+        }
+    }
+    return std::make_shared<Mesh>(std::move(name), std::move(vertices), std::move(indices));
+}
+
 MeshPtr withCoarse(const std::vector<Detail>& levels) {
     for (size_t i = 0; i + 1 < levels.size(); ++i) {
         levels[i].mesh->coarse = levels[i + 1].mesh;
@@ -183,6 +210,8 @@ MeshPtr withCoarse(const std::vector<Detail>& levels) {
     }
     return levels.front().mesh;
 }
+
+namespace {
 // A cylinder's or cone's levels of detail, which go by the size across its axis.
 MeshPtr roundAboutY(MeshPtr fine) {
     for (Mesh* m = fine.get(); m; m = m->coarse.get())
@@ -216,6 +245,11 @@ MeshPtr cone() {
 }
 MeshPtr quad() {
     static MeshPtr shared = makeGrid(1.f, 1.f, 1, 1);
+    return shared;
+}
+MeshPtr board() {
+    static MeshPtr shared = merge("board", {{quad(), placed({0.f, 0.5f, 0.f}, Vec3(1.f))},
+                                            {quad(), placed({0.f, -0.5f, 0.f}, {1.f, -1.f, 1.f})}});
     return shared;
 }
 MeshPtr disc() {

@@ -21,11 +21,39 @@ MeshPtr cylinder();
 MeshPtr cone();
 MeshPtr quad();  // 1 x 1 in the XZ plane, facing up
 MeshPtr disc();  // diameter 1 in the XZ plane, facing up (blob shadows)
+// A box's top and bottom faces only, 1 x 1 x 1: a thin flat thing (a leaf, a frond) that shows from
+// above and below, without the edges nobody sees.
+MeshPtr board();
 
 MeshPtr makeSphere(int segments, int rings);
-MeshPtr makeCylinder(int segments);
+// Without `caps` only its side: a trunk standing in the ground under a crown, a hanging vine.
+MeshPtr makeCylinder(int segments, bool caps = true);
 MeshPtr makeCapsule(int segments, int rings);
 MeshPtr makeCone(int segments);
+
+// Levels of detail, finest first, each the next one's coarse stand-in below a size on screen (pixels
+// of radius): every triangle costs a software rasteriser its set-up, and what is small on screen looks
+// the same with fewer. The shared primitives come this way; returns the finest.
+struct Detail {
+    MeshPtr mesh;
+    float coarseBelow;  // the next level below this size (the last level's is unused)
+};
+MeshPtr withCoarse(const std::vector<Detail>& levels);
+
+// One piece of a merged mesh: a mesh's triangles placed by `transform` (a part's local matrix), all
+// in one vertex colour.
+struct Piece {
+    MeshPtr mesh;
+    Mat4 transform{1.f};
+    Vec4 color{1.f};
+};
+// The local matrix of a piece: scaled by `size`, turned by `euler` (degrees), then moved to `pos`, as
+// an object's transform places it.
+Mat4 placed(Vec3 pos, Vec3 size, Vec3 euler = Vec3(0.f));
+// Many pieces as one mesh with their colours in its vertices: a prop of a dozen parts (a tree's trunk,
+// crowns and vines) becomes one renderer and one instance, which a white material draws as placed.
+MeshPtr merge(std::string name, const std::vector<Piece>& pieces);
+
 // A flat grid in the XZ plane, `size` across, centred on the origin (water surfaces).
 MeshPtr makeGrid(float sizeX, float sizeZ, int cellsX, int cellsZ, Vec4 color = Vec4(1.f));
 
