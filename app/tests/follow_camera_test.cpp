@@ -64,8 +64,9 @@ class FollowCameraTest : public HeadlessGame {
             ASSERT_EQ(shown[i + 1].path, "/Player/PlayCamera");
             EXPECT_LE(std::abs(deltaAngle(shown[i].yaw, shown[i + 1].yaw)), 25.f)
                 << "pair " << i / 2 << ": crocodile " << shown[i].yaw << ", camera " << shown[i + 1].yaw;
-            if (i > 0)  // the stick really turned the crocodile
+            if (i > 0) {  // the stick really turned the crocodile
                 EXPECT_GE(std::abs(deltaAngle(shown[i - 2].yaw, shown[i].yaw)), 60.f) << "pair " << i / 2;
+            }
         }
     }
 

@@ -61,7 +61,9 @@ TEST(WaterRosters, EachLevelAsksForWhatItsTargetSays) {
         EXPECT_EQ(r.sharks.count, targets[i].sharks);
         EXPECT_EQ(r.whales.count, targets[i].whales);
         EXPECT_EQ(r.jellyfish.count, targets[i].jellyfish);
-        if (i + 1 == 14) EXPECT_EQ(r.level14Fishes, 2);
+        if (i + 1 == 14) {
+            EXPECT_EQ(r.level14Fishes, 2);
+        }
         EXPECT_GE(r.paths.size(), 5u);
         EXPECT_FALSE(r.fishTemplates.empty());
     }

@@ -1,6 +1,7 @@
 // RgbaImage: a picture as 8-bit RGBA pixels, rows from the top, tightly packed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

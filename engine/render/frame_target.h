@@ -5,8 +5,6 @@
 // keeps the driver from queuing frames without end.
 #pragma once
 
-#include <cstddef>  // rgba_image.h uses size_t without including it
-
 #include "engine/image/rgba_image.h"
 
 struct __GLsync;

@@ -61,7 +61,9 @@ TEST(DataFolder, FollowsTheXdgRulesAndCreatesTheFolders) {
         const bool data = std::string(c.variable) == "XDG_DATA_HOME";
         EXPECT_EQ((data ? dataFolder() : stateFolder()).string(), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected));
-        if (data) EXPECT_EQ(defaultPrefStorePath().string(), c.expected + "/prefs.db");
+        if (data) {
+            EXPECT_EQ(defaultPrefStorePath().string(), c.expected + "/prefs.db");
+        }
     }
 }
 

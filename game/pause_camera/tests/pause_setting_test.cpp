@@ -169,8 +169,12 @@ TEST_F(PauseSettingTest, EveryWayOutRestoresTimeAndTheListenerAsItsRuleSays) {
                   c.hidesBanner);
         EXPECT_EQ(game::PauseSetting::levelbool, c.levelbool);
         frame();
-        if (*c.scene) EXPECT_EQ(engine.scenes().activeName(), c.scene);
-        if (!*c.scene) EXPECT_TRUE(engine.world().findPath("/Pause"));
+        if (*c.scene) {
+            EXPECT_EQ(engine.scenes().activeName(), c.scene);
+        }
+        if (!*c.scene) {
+            EXPECT_TRUE(engine.world().findPath("/Pause"));
+        }
     }
     EXPECT_TRUE(Log::contains("Loading active howa hn"));
 }
