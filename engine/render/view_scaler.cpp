@@ -13,12 +13,11 @@ void ViewScaler::addMeasurement(double ms, float drawnAt) {
     std::array<double, kWindow> sorted = recent_;
     std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
     const double median = sorted[kWindow / 2];
-    medianAt_[step_] = median;
     const int last = static_cast<int>(kSteps.size()) - 1;
     if (retryIn_ > 0 && --retryIn_ == 0) floor_ = last;
     const int cameFrom = cameFrom_;
     cameFrom_ = -1;
-    if (cameFrom >= 0 && median >= medianAt_[cameFrom] * 0.95) {
+    if (cameFrom >= 0 && median >= cameFromMedian_ * 0.95) {
         // Fewer pixels did not pay for the stretch: back to the step that was drawn before.
         step_ = cameFrom;
         floor_ = cameFrom;
@@ -34,6 +33,7 @@ void ViewScaler::addMeasurement(double ms, float drawnAt) {
         while (next < floor_ && kSteps[next] > wanted)
             ++next;
         cameFrom_ = step_;
+        cameFromMedian_ = median;
         step_ = next;
     } else if (step_ > 0) {
         // Going up multiplies the pixels by the ratio of the areas; taking all of the time as pixel
@@ -47,7 +47,6 @@ void ViewScaler::reset() {
     step_ = 0;
     floor_ = static_cast<int>(kSteps.size()) - 1;
     retryIn_ = 0;
-    medianAt_.fill(0.0);
     count_ = 0;
     cameFrom_ = -1;
 }

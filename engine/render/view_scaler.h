@@ -41,10 +41,11 @@ class ViewScaler {
     int step_ = 0;
     int floor_ = static_cast<int>(kSteps.size()) - 1;  // the smallest step worth drawing at
     int retryIn_ = 0;                                  // windows until floor_ is lifted again
-    std::array<double, kSteps.size()> medianAt_{};     // the last median at each step, 0 unknown
     std::array<double, kWindow> recent_{};
     int count_ = 0;
-    int cameFrom_ = -1;  // the step the last window stepped down from: this one tells whether it paid
+    // The step the last window stepped down from and its median: this window tells whether it paid.
+    int cameFrom_ = -1;
+    double cameFromMedian_ = 0.0;
 };
 
 }  // namespace engine
